@@ -1,0 +1,142 @@
+# Build rules shared by every module of both builds.
+
+if(VESK_WINDOWS)
+  # The installation folder: programs, libraries, runtime DLLs and data, laid
+  # out as on a user's machine. Test programs live apart and find the DLLs
+  # through WINEPATH.
+  set(VESK_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+  set(VESK_TEST_DIR ${CMAKE_BINARY_DIR}/testbin)
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${VESK_DIST_DIR})
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${VESK_DIST_DIR})
+  set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  file(MAKE_DIRECTORY ${VESK_DIST_DIR} ${VESK_TEST_DIR})
+
+  # Narrow text is GBK (code page 936); sources are UTF-8.
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK -Wall -Wextra
+                      -Wno-unused-parameter -Wno-cast-function-type)
+  add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0700)
+  # One C++ runtime for every module: libstdc++ and libgcc as DLLs, so strings,
+  # heap buffers and exceptions may cross module boundaries.
+  add_link_options(-shared-libgcc)
+
+
+  # Copy the shared runtime beside the programs.
+  set(_rt)
+  if(VESK_ARCH STREQUAL "x86_64")
+    set(_libgcc libgcc_s_seh-1.dll)
+    set(VESK_WINE /usr/lib/wine/wine64)
+    set(VESK_WINEARCH win64)
+    set(VESK_WINESERVER /usr/lib/wine/wineserver64)
+  else()
+    set(_libgcc libgcc_s_dw2-1.dll)
+    set(VESK_WINE /usr/lib/wine/wine)
+    set(VESK_WINEARCH win32)
+    if(EXISTS /usr/lib/wine/wineserver64)
+      set(VESK_WINESERVER /usr/lib/wine/wineserver64)
+    else()
+      set(VESK_WINESERVER /usr/lib/wine/wineserver32)
+    endif()
+  endif()
+  foreach(_dll libstdc++-6.dll ${_libgcc} libwinpthread-1.dll zlib1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_dll}
+                    OUTPUT_VARIABLE _p OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${_p}" OR NOT EXISTS "${_p}")
+      file(GLOB _p /usr/lib/gcc/${VESK_ARCH}-w64-mingw32/*-posix/${_dll}
+                   /usr/${VESK_ARCH}-w64-mingw32/lib/${_dll})
+      list(GET _p 0 _p)
+    endif()
+    if(NOT EXISTS "${_p}")
+      message(FATAL_ERROR "runtime DLL ${_dll} not found")
+    endif()
+    list(APPEND _rt ${_p})
+  endforeach()
+  set(VESK_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(VESK_XVFB_DISPLAY 97 CACHE STRING "X display the test run starts Xvfb on")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/../tools/wine-vars.sh.in
+                 ${CMAKE_BINARY_DIR}/wine-vars.sh @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh.in
+                 ${CMAKE_BINARY_DIR}/wine-run.sh @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+
+  add_custom_target(runtime_dlls ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_rt} ${VESK_DIST_DIR}
+    COMMENT "Copying the C++ runtime DLLs into the installation folder")
+else()
+  option(VESK_SANITIZE "Build host code with ASan and UBSan" ON)
+  set(VESK_TEST_DIR ${CMAKE_BINARY_DIR}/testbin)
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  if(VESK_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
+
+set(VESK_PEERS_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/peers)
+get_filename_component(VESK_PEERS_DIR ${VESK_PEERS_DIR} ABSOLUTE)
+
+# GoogleTest from Debian's sources, built with this build's compiler.
+macro(vesk_add_googletest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(_t gtest gtest_main gmock gmock_main)
+    if(TARGET ${_t})
+      target_compile_options(${_t} PRIVATE -w)
+    endif()
+  endforeach()
+endmacro()
+
+# Google Benchmark (host build only; benchmarks are not tests).
+macro(vesk_add_benchmark_support)
+  if(NOT VESK_WINDOWS)
+    find_package(benchmark QUIET)
+  endif()
+endmacro()
+
+# vesk_test(name SOURCES a.cpp ... LIBS x y [DATA_DIR dir] [TIMEOUT s] [LABELS l])
+# One test executable, run by ctest as one process (under Wine in the Windows
+# build). Extra environment for the test: VESK_PEERS (the scripted peers).
+function(vesk_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock)
+  if(NOT "gtest_main" IN_LIST T_LIBS)
+    target_link_libraries(${name} PRIVATE gtest_main)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
+  if(VESK_WINDOWS)
+    add_dependencies(${name} runtime_dlls)
+    target_link_options(${name} PRIVATE -mconsole)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "VESK_PEERS=${VESK_PEERS_DIR};VESK_TEST_DIR=${VESK_TEST_DIR};${T_ENV}")
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+# vesk_portable_library(name SOURCES ... [SHARED_ON_WINDOWS] [DEFINE_EXPORT macro])
+# Code without the Windows API: a static library in the host build, and in the
+# Windows build a DLL when SHARED_ON_WINDOWS is given.
+function(vesk_portable_library name)
+  cmake_parse_arguments(L "SHARED_ON_WINDOWS" "EXPORT_MACRO" "SOURCES;PUBLIC_INCLUDE" ${ARGN})
+  if(VESK_WINDOWS AND L_SHARED_ON_WINDOWS)
+    add_library(${name} SHARED ${L_SOURCES})
+    set_target_properties(${name} PROPERTIES PREFIX "" )
+    add_dependencies(${name} runtime_dlls)
+    if(L_EXPORT_MACRO)
+      target_compile_definitions(${name} PRIVATE ${L_EXPORT_MACRO}_BUILD)
+      target_compile_definitions(${name} INTERFACE ${L_EXPORT_MACRO}_IMPORT)
+    endif()
+  else()
+    add_library(${name} STATIC ${L_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC ${L_PUBLIC_INCLUDE})
+endfunction()

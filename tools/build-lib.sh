@@ -1,0 +1,21 @@
+# Sourced: how each build is configured and built.
+
+configure_and_build() {  # configure_and_build host|win32|win64
+  local name="$1" args=()
+  case "$name" in
+    host)  args=(-DCMAKE_BUILD_TYPE=Debug) ;;
+    win32) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
+    win64) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake") ;;
+  esac
+  if [ ! -f "build/$name/CMakeCache.txt" ]; then
+    cmake -S . -B "build/$name" -G Ninja "${args[@]}" >/dev/null
+  fi
+  echo "== build $name"
+  cmake --build "build/$name" -j "$(nproc)"
+}
+
+# The Windows build whose tests run here: win32 where 32-bit Wine starts,
+# win64 otherwise.
+windows_test_build() {
+  if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo win32; else echo win64; fi
+}

@@ -1,0 +1,139 @@
+// Writing and reading back typical protocol texts with Loomreader, beside the
+// same work with pugixml, and the ratio of the two. Not a test.
+#include "Loomreader.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A game request of about ten elements: a play of eight cards.
+void WriteRequestOurs(std::string& out) {
+    XMLTextWriter w;
+    w.WriteStartElement("GameMessage");
+    w.WriteAttributeString("game", "QTZ");
+    w.WriteStartElement("Message");
+    w.WriteAttributeString("name", "ChuPai");
+    w.WriteAttributeString("type", "Request");
+    for (int i = 0; i < 8; ++i) {
+        w.WriteStartElement("Card");
+        w.WriteAttributeString("value", std::to_string(3 + i));
+        w.WriteAttributeString("color", std::to_string(i % 4));
+        w.WriteEndElement();
+    }
+    w.WriteEndElement();
+    w.WriteEndElement();
+    unsigned len = 0;
+    unsigned char* data = w.GetXmlData(&len);
+    out.assign(reinterpret_cast<char*>(data), len);
+    delete[] data;
+}
+
+void WriteRequestPugi(std::string& out) {
+    pugi::xml_document doc;
+    auto gm = doc.append_child("GameMessage");
+    gm.append_attribute("game") = "QTZ";
+    auto m = gm.append_child("Message");
+    m.append_attribute("name") = "ChuPai";
+    m.append_attribute("type") = "Request";
+    for (int i = 0; i < 8; ++i) {
+        auto c = m.append_child("Card");
+        c.append_attribute("value") = std::to_string(3 + i).c_str();
+        c.append_attribute("color") = std::to_string(i % 4).c_str();
+    }
+    struct Sink : pugi::xml_writer {
+        std::string* s;
+        void write(const void* d, size_t n) override { s->append(static_cast<const char*>(d), n); }
+    } sink;
+    out.clear();
+    sink.s = &out;
+    doc.save(sink, "", pugi::format_raw | pugi::format_no_declaration);
+}
+
+// A game list of about 9,000 characters.
+std::string GameList() {
+    std::string s = "<GameMessage game=\"Lobby\"><Message name=\"GameList\" type=\"Request\">";
+    for (int i = 0; s.size() < 8900; ++i)
+        s += "<Game id=\"" + std::to_string(i) + "\" name=\"game" + std::to_string(i) +
+             "\" exe=\"qtz.exe\" ver=\"1.0." + std::to_string(i) + "\" kind=\"1\"/>";
+    s += "</Message></GameMessage>";
+    return s;
+}
+
+size_t ReadOurs(const std::string& text) {
+    XMLTextReader r;
+    r.SetXmlData(text.data(), static_cast<int>(text.size()));
+    size_t n = 0;
+    while (r.Read())
+        while (r.MoveToNextAttribute()) n += r.Value().size();
+    return n;
+}
+
+size_t ReadPugi(const std::string& text) {
+    pugi::xml_document doc;
+    doc.load_buffer(text.data(), text.size());
+    size_t n = 0;
+    struct Walker : pugi::xml_tree_walker {
+        size_t* n;
+        bool for_each(pugi::xml_node& node) override {
+            for (auto a : node.attributes()) *n += std::strlen(a.value());
+            return true;
+        }
+    } walker;
+    walker.n = &n;
+    doc.traverse(walker);
+    return n;
+}
+
+void BM_Request_Loomreader(benchmark::State& st) {
+    std::string text;
+    for (auto _ : st) {
+        WriteRequestOurs(text);
+        benchmark::DoNotOptimize(ReadOurs(text));
+    }
+}
+void BM_Request_pugixml(benchmark::State& st) {
+    std::string text;
+    for (auto _ : st) {
+        WriteRequestPugi(text);
+        benchmark::DoNotOptimize(ReadPugi(text));
+    }
+}
+void BM_GameList_Loomreader(benchmark::State& st) {
+    const std::string text = GameList();
+    for (auto _ : st) benchmark::DoNotOptimize(ReadOurs(text));
+}
+void BM_GameList_pugixml(benchmark::State& st) {
+    const std::string text = GameList();
+    for (auto _ : st) benchmark::DoNotOptimize(ReadPugi(text));
+}
+BENCHMARK(BM_Request_Loomreader);
+BENCHMARK(BM_Request_pugixml);
+BENCHMARK(BM_GameList_Loomreader);
+BENCHMARK(BM_GameList_pugixml);
+
+// Ratio of ours to pugixml, each timed over the same number of rounds.
+template <class F> double Time(F f, int rounds) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::string text;
+    const std::string list = GameList();
+    std::printf("game list text: %zu characters\n", list.size());
+    double req = Time([&] { WriteRequestOurs(text); ReadOurs(text); }, 20000) /
+                 Time([&] { WriteRequestPugi(text); ReadPugi(text); }, 20000);
+    double gl = Time([&] { ReadOurs(list); }, 2000) / Time([&] { ReadPugi(list); }, 2000);
+    std::printf("ratio ours/pugixml: request write+read %.2f, game list read %.2f\n", req, gl);
+    return 0;
+}
