@@ -96,11 +96,16 @@ macro(vesk_add_benchmark_support)
   endif()
 endmacro()
 
-# vesk_test(name SOURCES a.cpp ... LIBS x y [DATA_DIR dir] [TIMEOUT s] [LABELS l])
+# vesk_test(name SOURCES a.cpp ... LIBS x y [PEERS] [TIMEOUT s] [LABELS l] [ENV K=V ...])
 # One test executable, run by ctest as one process (under Wine in the Windows
-# build). Extra environment for the test: VESK_PEERS (the scripted peers).
+# build). Environment for the test: VESK_PEERS (the scripted peers' folder).
+# PEERS runs the test under tests/peers/peerhost.py, so that it can start
+# scripted peers through testpeers::PeerHost (tests/support).
 function(vesk_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "PEERS" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(T_PEERS)
+    list(APPEND T_LIBS test_support)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock)
   if(NOT "gtest_main" IN_LIST T_LIBS)
@@ -114,7 +119,17 @@ function(vesk_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  if(T_PEERS)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(_run)
+    if(VESK_WINDOWS)
+      set(_run ${CMAKE_BINARY_DIR}/wine-run.sh)
+    endif()
+    add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${VESK_PEERS_DIR}/peerhost.py --
+             ${_run} $<TARGET_FILE:${name}> --gtest_color=no)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "VESK_PEERS=${VESK_PEERS_DIR};VESK_TEST_DIR=${VESK_TEST_DIR};${T_ENV}")
   if(T_LABELS)

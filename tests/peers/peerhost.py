@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Starts scripted peers on request of a test program.
+
+    peerhost.py -- COMMAND ARGS...
+
+listens on a loopback control port, runs COMMAND with the port in the
+environment variable VESK_PEERHOST_PORT, and exits with COMMAND's exit code.
+A Windows test running under Wine cannot start Linux programs itself, so it
+asks this host over a TCP connection, one line per request:
+
+    START script.py ARGS...   ->  OK <id> <rest of the peer's READY line>
+                                  or ERR <text>
+    STOP <id>                 ->  OK <exit code> <n>, then the n lines the
+                                  peer printed after READY
+    (connection closed)       ->  every peer it started is stopped
+
+A peer is a script in this folder that prints "READY <port> ..." on its first
+line of standard output once it listens, and keeps printing one line per
+event it wants to report. Every peer listens on 127.0.0.1 only.
+"""
+import os
+import shlex
+import socket
+import subprocess
+import sys
+import threading
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Peer:
+    def __init__(self, argv):
+        self.proc = subprocess.Popen(
+            [sys.executable, *argv], cwd=HERE, stdout=subprocess.PIPE,
+            stdin=subprocess.DEVNULL, text=True, encoding="latin-1", bufsize=1)
+        self.ready = self.proc.stdout.readline().rstrip("\n")
+        self.lines = []
+        self.reader = threading.Thread(target=self._drain, daemon=True)
+        self.reader.start()
+
+    def _drain(self):
+        for line in self.proc.stdout:
+            self.lines.append(line.rstrip("\n"))
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.reader.join(5)
+        return self.proc.returncode
+
+
+def serve_client(conn):
+    peers = {}
+    next_id = 1
+    f = conn.makefile("rw", encoding="latin-1", newline="\n")
+    try:
+        for line in f:
+            words = shlex.split(line.strip())
+            if not words:
+                continue
+            if words[0] == "START" and len(words) >= 2:
+                script = os.path.basename(words[1])
+                if not os.path.isfile(os.path.join(HERE, script)):
+                    f.write("ERR no peer %s\n" % script)
+                else:
+                    p = Peer([script, *words[2:]])
+                    if not p.ready.startswith("READY"):
+                        p.stop()
+                        f.write("ERR peer did not start: %s\n" % p.ready)
+                    else:
+                        peers[next_id] = p
+                        f.write("OK %d %s\n" % (next_id, p.ready[5:].strip()))
+                        next_id += 1
+            elif words[0] == "STOP" and len(words) == 2 and int(words[1]) in peers:
+                p = peers.pop(int(words[1]))
+                rc = p.stop()
+                f.write("OK %d %d\n" % (rc, len(p.lines)))
+                for l in p.lines:
+                    f.write(l + "\n")
+            else:
+                f.write("ERR bad request\n")
+            f.flush()
+    except (OSError, ValueError):
+        pass
+    finally:
+        for p in peers.values():
+            p.stop()
+        conn.close()
+
+
+def main():
+    if "--" not in sys.argv:
+        sys.exit("usage: peerhost.py -- COMMAND ARGS...")
+    command = sys.argv[sys.argv.index("--") + 1:]
+    srv = socket.socket()
+    srv.bind(("127.0.0.1", 0))
+    srv.listen(8)
+    port = srv.getsockname()[1]
+
+    def accept_loop():
+        while True:
+            try:
+                conn, _ = srv.accept()
+            except OSError:
+                return
+            threading.Thread(target=serve_client, args=(conn,), daemon=True).start()
+
+    threading.Thread(target=accept_loop, daemon=True).start()
+    env = dict(os.environ, VESK_PEERHOST_PORT=str(port))
+    rc = subprocess.call(command, env=env)
+    srv.close()
+    sys.exit(rc)
+
+
+if __name__ == "__main__":
+    main()
