@@ -1,0 +1,193 @@
+// The server choice against scripted lobby servers on loopback: the fastest
+// answer wins and is written for the login, a fast enough answer ends the run
+// at once, silent servers are given up after time2, servers of another net
+// type are not probed, packet answers count, and a second run probes again.
+#include "LobbyData.h"
+#include "LoginRoad.h"
+#include "PeerHost.h"
+#include "ServerChoice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using loginroad::Installation;
+using loginroad::Lines;
+using loginroad::Loopback;
+
+namespace {
+
+class ChoiceTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CLobbyData::Destroy();
+        ServerAddressBook::Destroy();
+    }
+
+    // Starts one scripted server per argument list; their entries in order.
+    std::vector<ServerEntry> StartServers(const std::vector<std::string>& arguments,
+                                          const std::vector<std::string>& netTypes = {}) {
+        std::vector<ServerEntry> servers;
+        for (size_t i = 0; i < arguments.size(); ++i) {
+            peers_.push_back(host_.Start("lobby_server.py " + arguments[i]));
+            servers.push_back(
+                Loopback(peers_.back().port, i < netTypes.size() ? netTypes[i] : "1"));
+        }
+        return servers;
+    }
+
+    // Writes the installation and loads it as the store's engine set-up does.
+    void Install(const std::vector<ServerEntry>& servers, int time1, int time2) {
+        inst_.system["time1"] = std::to_string(time1);
+        inst_.system["time2"] = std::to_string(time2);
+        inst_.WriteConfig();
+        inst_.WriteServers(servers);
+        inst_.WriteUpdater("127.0.0.1", 1, 2); // the server of the last start
+        inst_.LoadIntoFreshStore();
+        ASSERT_EQ(1, CLobbyData::Instance()->InitEngines(0));
+    }
+
+    // Polls the run the way the login thread does; milliseconds it took.
+    int Run(ServerCol& choice, int limitMs = 30000) {
+        const DWORD start = GetTickCount();
+        choice.Start();
+        while (choice.Poll() != 1) {
+            if (GetTickCount() - start > static_cast<DWORD>(limitMs)) {
+                ADD_FAILURE() << "the choice did not end";
+                break;
+            }
+            Sleep(1);
+        }
+        return static_cast<int>(GetTickCount() - start);
+    }
+
+    static std::string Written(const ServerEntry& s) {
+        return "<config><value ip=\"" + s.ip + "\" port=\"" + s.port + "\" comport=\"" +
+               s.comport + "\"/></config>";
+    }
+
+    std::vector<std::string> Stop(size_t i) { return host_.Stop(peers_[i]); }
+
+    testpeers::PeerHost host_;
+    std::vector<testpeers::Peer> peers_;
+    Installation inst_;
+    const std::string before_ = "<config><value ip=\"127.0.0.1\" port=\"1\" comport=\"2\"/></config>";
+};
+
+TEST_F(ChoiceTest, AnAnswerWithinTime1EndsTheRunAtOnce) {
+    const auto servers = StartServers({"--ping-delay 2500", "", "--ping-delay 2500"});
+    Install(servers, 400, 6000);
+    ServerCol choice;
+    const int took = Run(choice);
+    EXPECT_LT(took, 2000) << "the run waited for the slow servers";
+    EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue());
+    EXPECT_EQ(1u, Lines(Stop(1), "PING text").size());
+    // The slow ones were probed too, before the fast answer ended the run.
+    EXPECT_EQ(1u, Lines(Stop(0), "PING").size());
+}
+
+TEST_F(ChoiceTest, TheFastestOfSeveralWinsWhenNoneIsFastEnough) {
+    const auto servers =
+        StartServers({"--ping-delay 600", "--ping-delay 100", "--ping-delay 1100"});
+    Install(servers, 0, 6000);
+    ServerCol choice;
+    const int took = Run(choice);
+    EXPECT_GE(took, 1000) << "every answer is waited for";
+    EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue());
+}
+
+TEST_F(ChoiceTest, SilentServersAreGivenUpAfterTime2WithoutAWinner) {
+    const auto servers = StartServers({"--ping-silent", "--ping-silent", "--refuse"});
+    Install(servers, 80, 700);
+    ServerCol choice;
+    const int took = Run(choice);
+    EXPECT_GE(took, 650);
+    EXPECT_LT(took, 5000);
+    EXPECT_EQ(before_, inst_.UpdaterValue()) << "no winner: the last server stays";
+    EXPECT_EQ(1u, Lines(Stop(0), "PING").size());
+}
+
+TEST_F(ChoiceTest, TwelveSilentServersAreProbedNineAtATime) {
+    std::vector<std::string> arguments(12, "--ping-silent");
+    const auto servers = StartServers(arguments);
+    Install(servers, 80, 600);
+    ServerCol choice;
+    const int took = Run(choice);
+    // The last three wait for a free slot: two time-outs in a row.
+    EXPECT_GE(took, 1150);
+    EXPECT_EQ(before_, inst_.UpdaterValue());
+    for (size_t i = 0; i < servers.size(); ++i)
+        EXPECT_EQ(1u, Lines(Stop(i), "PING").size()) << "server " << i;
+}
+
+TEST_F(ChoiceTest, ServersOfAnotherNetTypeAreNotProbed) {
+    const auto servers = StartServers({"--ping-delay 50", "--ping-delay 200", "--ping-delay 50"},
+                                      {"1", "2", "1"});
+    Install(servers, 0, 4000);
+    CLobbyData::Instance()->m_netType = 2;
+    ServerCol choice;
+    Run(choice);
+    EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue()) << "the slower server of the line wins";
+    EXPECT_TRUE(Lines(Stop(0), "CONNECTED").empty());
+    EXPECT_TRUE(Lines(Stop(2), "CONNECTED").empty());
+    EXPECT_EQ(1u, Lines(Stop(1), "PING").size());
+    EXPECT_EQ(2, CLobbyData::Instance()->m_netType);
+}
+
+// Three servers fill three slots, so the list of servers still to probe is
+// empty while the probes run. The run must leave the net type alone, or the
+// next run would probe nothing.
+TEST_F(ChoiceTest, ASecondRunProbesEveryServerAgain) {
+    const auto servers =
+        StartServers({"--ping-delay 400", "--ping-delay 50", "--ping-delay 700"});
+    Install(servers, 0, 4000);
+    for (int run = 0; run < 2; ++run) {
+        inst_.WriteUpdater("127.0.0.1", 1, 2);
+        ServerCol choice;
+        Run(choice);
+        EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue()) << "run " << run;
+        EXPECT_EQ(0, CLobbyData::Instance()->m_netType) << "run " << run;
+    }
+    // The same object may be started again as well.
+    ServerCol again;
+    Run(again);
+    Run(again);
+    for (size_t i = 0; i < servers.size(); ++i)
+        EXPECT_EQ(4u, Lines(Stop(i), "PING").size()) << "server " << i;
+}
+
+TEST_F(ChoiceTest, PacketAnswersCountWithThePacketSwitchOn) {
+    const auto servers = StartServers({"--ping-delay 300", "--ping-delay 50"});
+    inst_.msgType = "1";
+    Install(servers, 0, 5000);
+    ASSERT_EQ(1, CLobbyData::Instance()->m_packetSwitch);
+    ServerCol choice;
+    const int took = Run(choice);
+    EXPECT_LT(took, 4000) << "the packet answers were not read";
+    EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue());
+    const auto lines = Stop(1);
+    EXPECT_EQ(1u, Lines(lines, "PING packet").size());
+    EXPECT_EQ(1u, Lines(lines, "SENT packet PingData").size());
+}
+
+TEST_F(ChoiceTest, WrongAnswersDoNotWin) {
+    // Another envelope game, another message name, a refusal: no winner.
+    const auto servers = StartServers(
+        {"--ping-game Lobby", "--ping-name KeepAlive", "--refuse", "--ping-delay 300"});
+    Install(servers, 0, 1500);
+    ServerCol choice;
+    Run(choice);
+    EXPECT_EQ(Written(servers[3]), inst_.UpdaterValue()) << "only the right answer counts";
+}
+
+TEST_F(ChoiceTest, NoAnswerAtAllKeepsTheLastServer) {
+    const auto servers = StartServers({"--ping-game Lobby", "--ping-name KeepAlive", "--refuse"});
+    Install(servers, 0, 800);
+    ServerCol choice;
+    const int took = Run(choice);
+    EXPECT_GE(took, 750) << "the ignored answer leaves its probe waiting until time2";
+    EXPECT_EQ(before_, inst_.UpdaterValue());
+}
+
+} // namespace

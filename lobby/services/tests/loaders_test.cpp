@@ -1,0 +1,429 @@
+// The start-up step framework with steps of the test's own, then the lobby's
+// notice step and whole start-up sequence against a scripted web server and
+// the scripted lobby installation.
+#include "LobbyData.h"
+#include "LobbyLoading.h"
+#include "LoginRoad.h"
+#include "NetEngineEx.h"
+#include "PeerHost.h"
+#include "ServerChoice.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using loginroad::Hex;
+using loginroad::Installation;
+using loginroad::Lines;
+using loginroad::OwnerWindow;
+using loginroad::WaitFor;
+
+namespace {
+
+// ------------------------------------------------------------ the framework
+
+// A step whose work is scripted by the test: it reports ok after an
+// optional wait for release, and times out like the lobby's steps.
+class ScriptedStep : public CLoaderBase {
+public:
+    explicit ScriptedStep(int ok, bool hold = false, DWORD limit = kTimeLimit)
+        : ok_(ok), release_(CreateEventA(nullptr, TRUE, hold ? FALSE : TRUE, nullptr)) {
+        m_timeLimit = limit;
+    }
+    ~ScriptedStep() override {
+        SetEvent(release_);
+        JoinThread();
+        CloseHandle(release_);
+    }
+    int Run() override {
+        ++runs;
+        WaitForSingleObject(release_, INFINITE);
+        if (reports) Notify(ok_);
+        return 0;
+    }
+    void Tick(int, int*) override { TimeOutTick(); }
+    void Release() { SetEvent(release_); }
+
+    std::atomic<int> runs{0};
+    bool reports = true;
+
+private:
+    int ok_;
+    HANDLE release_;
+};
+
+// A sequence that records what it is told; the error decision is the test's.
+class RecordingSequence : public CLoadingBase {
+public:
+    void OnLoaderDone(CLoaderBase* step, int ok) override {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            reports.push_back({step, ok});
+        }
+        CLoadingBase::OnLoaderDone(step, ok);
+    }
+    void OnError(CLoaderBase* step, int* ok) override {
+        ++errors;
+        *ok = goOn;
+    }
+    void OnAllDone() override { ++allDone; }
+    size_t Reports() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return reports.size();
+    }
+
+    struct Report {
+        CLoaderBase* step;
+        int ok;
+    };
+    std::vector<Report> reports;
+    std::atomic<int> allDone{0};
+    std::atomic<int> errors{0};
+    int goOn = 0;
+
+private:
+    std::mutex mutex_;
+};
+
+TEST(StepFramework, StepsRunOneAfterAnother) {
+    ScriptedStep a(1), b(1), c(1);
+    RecordingSequence seq;
+    for (ScriptedStep* s : {&a, &b, &c}) {
+        s->SetObserver(&seq);
+        seq.AddLoader(s);
+    }
+    ASSERT_EQ(1, seq.StartFirst());
+    ASSERT_TRUE(WaitFor([&] { return seq.allDone > 0; }, 5000));
+    EXPECT_EQ(1, a.runs);
+    EXPECT_EQ(1, b.runs);
+    EXPECT_EQ(1, c.runs);
+    EXPECT_EQ(&c, seq.GetCurrentLoader());
+    EXPECT_EQ(0, seq.errors);
+}
+
+TEST(StepFramework, AFailedStepStopsTheSequenceUnlessTheDecisionGoesOn) {
+    for (int goOn = 0; goOn < 2; ++goOn) {
+        ScriptedStep a(1), b(0), c(1);
+        RecordingSequence seq;
+        seq.goOn = goOn;
+        for (ScriptedStep* s : {&a, &b, &c}) {
+            s->SetObserver(&seq);
+            seq.AddLoader(s);
+        }
+        ASSERT_EQ(1, seq.StartFirst());
+        ASSERT_TRUE(WaitFor([&] { return seq.errors > 0; }, 5000));
+        if (goOn) {
+            ASSERT_TRUE(WaitFor([&] { return seq.allDone > 0; }, 5000));
+            EXPECT_EQ(1, c.runs);
+        } else {
+            Sleep(100);
+            EXPECT_EQ(0, c.runs) << "nothing after a failure";
+            EXPECT_EQ(&b, seq.GetCurrentLoader()) << "the failed step stays current";
+            EXPECT_EQ(0, seq.allDone);
+        }
+    }
+}
+
+// A step that runs past its limit is reported failed by the owner's tick,
+// once: later ticks of a step already given up report nothing more. Timer
+// ids other than the sequence's never reach the step.
+TEST(StepFramework, TheTimeOutTickReportsOncePerStart) {
+    ScriptedStep slow(1, /*hold=*/true, /*limit=*/200);
+    slow.reports = false;
+    RecordingSequence seq;
+    slow.SetObserver(&seq);
+    seq.AddLoader(&slow);
+    seq.OnTimer(CLoadingBase::kTimerId); // no current step yet: nothing
+    ASSERT_EQ(1, seq.StartFirst());
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 900) {
+        seq.OnTimer(CLoadingBase::kTimerId + 1);
+        seq.OnTimer(CLoadingBase::kTimerId);
+        Sleep(10);
+    }
+    ASSERT_EQ(1u, seq.Reports());
+    EXPECT_EQ(0, seq.reports[0].ok);
+    EXPECT_EQ(&slow, seq.reports[0].step);
+    slow.Release();
+}
+
+TEST(StepFramework, OtherTimerIdsNeverTimeAStepOut) {
+    ScriptedStep slow(1, true, 100);
+    slow.reports = false;
+    RecordingSequence seq;
+    slow.SetObserver(&seq);
+    seq.AddLoader(&slow);
+    ASSERT_EQ(1, seq.StartFirst());
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 400) {
+        seq.OnTimer(12345);
+        Sleep(10);
+    }
+    EXPECT_EQ(0u, seq.Reports());
+}
+
+TEST(StepFramework, NoThreadMeansNoStart) {
+    ScriptedStep a(1);
+    RecordingSequence seq;
+    a.SetObserver(&seq);
+    seq.AddLoader(&a);
+    CJetThread::s_refuseThreads = true;
+    const int started = seq.StartFirst();
+    const int withEvent = a.StartWithEvent();
+    CJetThread::s_refuseThreads = false;
+    EXPECT_EQ(0, started);
+    EXPECT_EQ(0, withEvent);
+    EXPECT_EQ(nullptr, seq.GetCurrentLoader());
+    Sleep(50);
+    EXPECT_EQ(0, a.runs);
+    // Once threads can be made again the step starts (the event went away).
+    EXPECT_EQ(1, a.StartWithEvent());
+    EXPECT_EQ(0, a.StartWithEvent()) << "a run event exists";
+}
+
+TEST(StepFramework, StateCodes) {
+    CLoaderBase step;
+    EXPECT_EQ(12, step.GetState());
+    const struct {
+        unsigned code;
+        int expected;
+    } sequence[] = {{5, 5}, {13, 5}, {1, 1}, {11, 11}, {2, 11}, {3, 11}, {0, 11},
+                    {12, 12}, {11, 11}, {4, 4},  {6, 6},  {99, 6}};
+    for (const auto& s : sequence) {
+        step.SetState(s.code);
+        EXPECT_EQ(s.expected, step.GetState()) << "after " << s.code;
+    }
+}
+
+TEST(StepFramework, DottedStatusLine) {
+    CLoaderRes step;
+    step.SetStatusText("ab.c");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 22; ++i) {
+        step.Draw(nullptr, 0, 0, 0, 0);
+        seen.push_back(step.GetStatusText());
+    }
+    EXPECT_EQ("ab.c.", seen[0]);
+    EXPECT_EQ("ab.c" + std::string(20, '.'), seen[19]);
+    // Past 24 bytes every dot goes, the text's own included.
+    EXPECT_EQ("abc", seen[20]);
+    EXPECT_EQ("abc.", seen[21]);
+}
+
+// ------------------------------------------------------------ the notice step
+
+class NoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override { CLobbyData::Destroy(); }
+    void TearDown() override { CLobbyData::Destroy(); }
+
+    // Serves the page with the arguments and fetches it with a notice step
+    // alone; returns the server's lines.
+    std::vector<std::string> Fetch(const std::string& serverArguments) {
+        peer_ = host_.Start("lobby_server.py --http " + serverArguments);
+        path_ = "/notice" + std::to_string(GetTickCount()) + ".htm";
+        CLobbyData::Instance()->m_noticeUrl =
+            "http://127.0.0.1:" + std::to_string(peer_.port) + path_;
+        step_.SetObserver(&seq_);
+        seq_.AddLoader(&step_);
+        EXPECT_EQ(1, seq_.StartFirst());
+        EXPECT_TRUE(WaitFor([&] { return seq_.Reports() > 0; }, 60000));
+        step_.JoinThread();
+        return host_.Stop(peer_);
+    }
+
+    testpeers::PeerHost host_;
+    testpeers::Peer peer_;
+    std::string path_;
+    RecordingSequence seq_;
+    CLoaderNotice step_;
+};
+
+// "公告：服务器维护" followed by ASCII, long enough to span several pieces.
+const wchar_t kNoticeWide[] = L"公告：今晚服务器维护，请提前下线。Notice 123";
+const char kNoticeGbk[] = "公告：今晚服务器维护，请提前下线。Notice 123";
+
+std::string NoticeBodyHex(const wchar_t* text, bool oddByte = false) {
+    std::string bytes = "\xff\xfe";
+    for (const wchar_t* p = text; *p; ++p) {
+        bytes += static_cast<char>(*p & 0xff);
+        bytes += static_cast<char>((*p >> 8) & 0xff);
+    }
+    if (oddByte) bytes += 'Z';
+    return Hex(bytes);
+}
+
+TEST_F(NoticeTest, WholePageInOnePiece) {
+    const auto lines = Fetch("--body-hex " + NoticeBodyHex(kNoticeWide));
+    ASSERT_EQ(1u, seq_.reports.size());
+    EXPECT_EQ(1, seq_.reports[0].ok);
+    ASSERT_NE(nullptr, step_.GetNoticeText());
+    EXPECT_EQ(Hex(kNoticeGbk), Hex(step_.GetNoticeText()));
+    EXPECT_STREQ("读取公告成功", step_.GetStatusText());
+    ASSERT_EQ(1u, Lines(lines, "HTTP").size());
+    EXPECT_EQ("HTTP GET " + path_ + " AGENT My Sesssion", Lines(lines, "HTTP")[0]);
+}
+
+TEST_F(NoticeTest, PageArrivingInSeveralPiecesIsReadWhole) {
+    Fetch("--body-hex " + NoticeBodyHex(kNoticeWide) + " --pieces 5 --piece-gap 250");
+    ASSERT_EQ(1u, seq_.reports.size());
+    EXPECT_EQ(1, seq_.reports[0].ok);
+    ASSERT_NE(nullptr, step_.GetNoticeText());
+    EXPECT_EQ(Hex(kNoticeGbk), Hex(step_.GetNoticeText()));
+}
+
+TEST_F(NoticeTest, OnlyTheMarkGivesAnEmptyText) {
+    Fetch("--body-hex fffe");
+    ASSERT_NE(nullptr, step_.GetNoticeText());
+    EXPECT_STREQ("", step_.GetNoticeText());
+    EXPECT_EQ(1, seq_.reports[0].ok);
+}
+
+TEST_F(NoticeTest, AnOddLastByteIsDropped) {
+    Fetch("--body-hex " + NoticeBodyHex(L"ab公", true));
+    ASSERT_NE(nullptr, step_.GetNoticeText());
+    EXPECT_EQ(Hex("ab公"), Hex(step_.GetNoticeText()));
+}
+
+TEST_F(NoticeTest, NotFoundIsAFailedFetch) {
+    Fetch("--status 404");
+    ASSERT_EQ(1u, seq_.reports.size());
+    EXPECT_EQ(0, seq_.reports[0].ok);
+    EXPECT_EQ(nullptr, step_.GetNoticeText());
+    EXPECT_STREQ("读取公告失败,请登陆!", step_.GetStatusText());
+}
+
+TEST(NoticeUnreachable, NoServerIsAFailedConnection) {
+    CLobbyData::Destroy();
+    testpeers::PeerHost host;
+    const testpeers::Peer closed = host.Start("lobby_server.py --refuse");
+    CLobbyData::Instance()->m_noticeUrl =
+        "http://127.0.0.1:" + std::to_string(closed.port) + "/notice.htm";
+    RecordingSequence seq;
+    CLoaderNotice step;
+    step.SetObserver(&seq);
+    seq.AddLoader(&step);
+    ASSERT_EQ(1, seq.StartFirst());
+    ASSERT_TRUE(WaitFor([&] { return seq.Reports() > 0; }, 60000));
+    EXPECT_EQ(0, seq.reports[0].ok);
+    EXPECT_EQ(nullptr, step.GetNoticeText());
+    EXPECT_STREQ("连接公告服务器失败,请登陆!", step.GetStatusText());
+    step.JoinThread();
+    CLobbyData::Destroy();
+}
+
+// --------------------------------------------------------- the whole sequence
+
+class SequenceTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CLobbyData::Destroy();
+        ServerAddressBook::Destroy();
+    }
+
+    void Install(const std::string& noticeArguments, bool withServers = true) {
+        notice_ = host_.Start("lobby_server.py --http " + noticeArguments);
+        inst_.system["notice_url"] =
+            "http://127.0.0.1:" + std::to_string(notice_.port) + "/n" +
+            std::to_string(GetTickCount()) + ".htm";
+        inst_.WriteConfig();
+        if (withServers) inst_.WriteServers({loginroad::Loopback(1000)});
+        inst_.WriteUpdater("127.0.0.1", 1001, 1000);
+        inst_.LoadIntoFreshStore();
+    }
+
+    // Runs the sequence with a window that forwards its timer like the
+    // login window; the WM_USER+1 records.
+    std::vector<OwnerWindow::Record> RunSequence(CLoading& loading, OwnerWindow& owner) {
+        SetTimer(owner.Handle(), static_cast<UINT_PTR>(CLoadingBase::kTimerId), 50, nullptr);
+        owner.onTimer = [&](UINT_PTR id) { loading.OnTimer(static_cast<int>(id)); };
+        EXPECT_EQ(1, loading.Init(owner.Handle()));
+        EXPECT_TRUE(owner.PumpUntil([&] { return !owner.Of(WM_USER + 1).empty(); }, 60000));
+        owner.PumpFor(400); // nothing more comes
+        KillTimer(owner.Handle(), static_cast<UINT_PTR>(CLoadingBase::kTimerId));
+        return owner.Of(WM_USER + 1);
+    }
+
+    testpeers::PeerHost host_;
+    testpeers::Peer notice_;
+    Installation inst_;
+};
+
+TEST_F(SequenceTest, EngineThenNoticeThenOneDoneMessage) {
+    Install("--body-hex " + NoticeBodyHex(kNoticeWide));
+    OwnerWindow owner;
+    CLoading loading;
+    const auto done = RunSequence(loading, owner);
+    ASSERT_EQ(1u, done.size());
+    EXPECT_EQ(1u, done[0].wParam);
+    EXPECT_EQ(Hex(kNoticeGbk), Hex(done[0].text));
+    EXPECT_EQ(loading.m_noticeStep.GetNoticeText(), loading.m_noticeStep.GetNoticeText());
+    EXPECT_STREQ("引擎加载成功", loading.m_engineStep.GetStatusText());
+    EXPECT_STREQ("客户端初始化完成", loading.m_noticeStep.GetStatusText());
+    EXPECT_STREQ("客户端初始化完成", loading.GetCurrentStatusText());
+    CLobbyData* store = CLobbyData::Instance();
+    EXPECT_NE(nullptr, store->NetEngine());
+    EXPECT_NE(nullptr, store->Protocol());
+    EXPECT_EQ(10000, store->m_timeValue[2]) << "the time settings are numbers now";
+    EXPECT_EQ(1u, Lines(host_.Stop(notice_), "HTTP GET").size());
+}
+
+TEST_F(SequenceTest, AMissingServerListStopsTheSequenceBeforeTheNotice) {
+    Install("--body-hex fffe", /*withServers=*/false);
+    OwnerWindow owner;
+    CLoading loading;
+    const auto done = RunSequence(loading, owner);
+    ASSERT_EQ(1u, done.size());
+    EXPECT_EQ(0u, done[0].wParam);
+    EXPECT_EQ(std::string(kLoadConfigErrorText), done[0].text);
+    EXPECT_STREQ("引擎加载失败", loading.m_engineStep.GetStatusText());
+    EXPECT_EQ(nullptr, loading.m_noticeStep.GetNoticeText());
+    EXPECT_EQ(nullptr, CLobbyData::Instance()->NetEngine());
+    EXPECT_TRUE(Lines(host_.Stop(notice_), "HTTP").empty()) << "the notice step never ran";
+}
+
+TEST_F(SequenceTest, AFailedNoticeStillCompletesTheStartUp) {
+    Install("--status 404");
+    OwnerWindow owner;
+    CLoading loading;
+    const auto done = RunSequence(loading, owner);
+    ASSERT_EQ(1u, done.size());
+    EXPECT_EQ(1u, done[0].wParam);
+    EXPECT_TRUE(done[0].null) << "no notice text";
+    EXPECT_STREQ("读取公告失败,请登陆!", loading.m_noticeStep.GetStatusText());
+}
+
+TEST_F(SequenceTest, DestroyingTheSequenceDuringAFetchEndsItQuietly) {
+    Install("--hang");
+    OwnerWindow owner;
+    std::unique_ptr<CLoading> loading(new CLoading);
+    ASSERT_EQ(1, loading->Init(owner.Handle()));
+    // The server holds the request: the notice step blocks in the fetch.
+    ASSERT_TRUE(WaitFor([&] { return std::string(loading->m_noticeStep.GetStatusText()) ==
+                                     "连接公告服务器中"; },
+                        30000));
+    Sleep(300);
+    const DWORD start = GetTickCount();
+    loading.reset(); // stops the fetch and waits for both threads
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    owner.PumpFor(300);
+    EXPECT_TRUE(owner.Of(WM_USER + 1).empty()) << "nothing is posted after the end";
+}
+
+TEST_F(SequenceTest, NoThreadNoStart) {
+    Install("--body-hex fffe");
+    OwnerWindow owner;
+    CLoading loading;
+    CJetThread::s_refuseThreads = true;
+    const int started = loading.Init(owner.Handle());
+    CJetThread::s_refuseThreads = false;
+    EXPECT_EQ(0, started);
+    owner.PumpFor(500);
+    EXPECT_TRUE(owner.Of(WM_USER + 1).empty());
+}
+
+} // namespace

@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""Scripted lobby server for the login road: server probes, the login
+challenge, the machine-identifier line and the notice page. Standard library
+only; listens on 127.0.0.1 only. An independent reading of the wire formats:
+frames, XML texts, compact packets (ids from the lobby's Msg.ini, read here
+on its own) and the shared digest.
+
+    lobby_server.py [options]            lobby server (login and pings)
+    lobby_server.py --refuse             a port on which nothing listens
+    lobby_server.py --http [options]     the notice web server
+
+Lobby server options:
+    --user NAME:PASS[:locked]  an account (repeatable); locked answers
+                               LoginSuccess with the locked flag set
+    --salt TEXT                the login salt (default the lobby's default)
+    --key TEXT                 the LoginKey key (default 32 random hex digits)
+    --low-version              answer every Login with LowClientVersion
+    --silent                   accept connections, answer nothing
+    --reply-form same|text|packet   form of the answers (default same as asked)
+    --ping-delay MS            wait before answering a probe (default 0)
+    --ping-silent              never answer a probe
+    --ping-game TEXT           envelope game value of the probe answer (QTZ)
+    --ping-name TEXT           message name of the probe answer (PingData)
+    --msgini PATH              the message-id table (default: the lobby's)
+    --stall-accept MS          connections wait this long before they are
+                               established (the listen queue is kept full)
+
+Notice server options:
+    --status N                 HTTP status (default 200)
+    --notice TEXT              body: a byte-order mark and TEXT in UTF-16LE
+    --body-hex HEX             body: exactly these bytes
+    --pieces N                 send the body in N pieces ...
+    --piece-gap MS             ... this far apart (default 300)
+    --hang                     read the request, never answer
+
+Lines printed after READY (one per event):
+    CONNECTED
+    LOGIN <form> id=<id> version=<version> gamename=<name>
+    VALIDATE <form> id=<id> ok|bad
+    MAC <form> <value>
+    PING <form>
+    RECV <form> <name>
+    SENT <form> <name>
+    CLOSED
+    HTTP GET <path> AGENT <user agent>
+"""
+import argparse
+import configparser
+import os
+import random
+import socket
+import struct
+import sys
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_MSGINI = os.path.join(HERE, "..", "..", "lobby", "data", "Msg.ini")
+# The lobby's default login salt (its setting "loginsalt" overrides it).
+DEFAULT_SALT = "vekmoqtz"
+
+OUT_LOCK = threading.Lock()
+
+
+def report(line):
+    with OUT_LOCK:
+        sys.stdout.write(line + "\n")
+        sys.stdout.flush()
+
+
+# ---------------------------------------------------------------- digest ----
+# MD5 as RFC 1321 has it, except that an input whose length is a non-zero
+# multiple of 64 gets no 0x80 byte: only zeros and the bit length follow.
+
+_S = [7, 12, 17, 22] * 4 + [5, 9, 14, 20] * 4 + [4, 11, 16, 23] * 4 + [6, 10, 15, 21] * 4
+_K = [int(abs(__import__("math").sin(i + 1)) * 2 ** 32) & 0xFFFFFFFF for i in range(64)]
+
+
+def _rotl(x, n):
+    x &= 0xFFFFFFFF
+    return ((x << n) | (x >> (32 - n))) & 0xFFFFFFFF
+
+
+def _compress(state, block):
+    m = struct.unpack("<16I", block)
+    a, b, c, d = state
+    for i in range(64):
+        if i < 16:
+            f, g = (b & c) | (~b & d), i
+        elif i < 32:
+            f, g = (d & b) | (~d & c), (5 * i + 1) % 16
+        elif i < 48:
+            f, g = b ^ c ^ d, (3 * i + 5) % 16
+        else:
+            f, g = c ^ (b | (~d & 0xFFFFFFFF)), (7 * i) % 16
+        f &= 0xFFFFFFFF
+        a, d, c, b = d, c, b, (b + _rotl(a + f + _K[i] + m[g], _S[i])) & 0xFFFFFFFF
+    return [(x + y) & 0xFFFFFFFF for x, y in zip(state, (a, b, c, d))]
+
+
+def shared_digest(data):
+    """32 lower-case hex digits of the shared digest of the bytes data."""
+    state = [0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476]
+    whole = len(data) - len(data) % 64
+    for i in range(0, whole, 64):
+        state = _compress(state, data[i:i + 64])
+    tail = bytearray(data[whole:])
+    if tail or not data:
+        tail.append(0x80)
+    if len(tail) > 56:
+        tail.extend(b"\0" * (64 - len(tail)))
+        state = _compress(state, bytes(tail))
+        tail = bytearray()
+    tail.extend(b"\0" * (56 - len(tail)))
+    tail.extend(struct.pack("<II", (len(data) * 8) & 0xFFFFFFFF, 0))
+    state = _compress(state, bytes(tail))
+    return struct.pack("<4I", *state).hex()
+
+
+# ------------------------------------------------------- message-id table ----
+
+def read_message_table(path):
+    """name -> id and id -> name from an INI file of the lobby's layout."""
+    parser = configparser.RawConfigParser(strict=False, inline_comment_prefixes=None)
+    parser.optionxform = lambda key: key.strip().lower()
+    with open(path, encoding="latin-1") as f:
+        parser.read_file(f)
+    count = int(parser.get("TotalMessageNum", "count", fallback="0").strip() or 0)
+    by_name, by_id = {}, {}
+    for i in range(1, count + 1):
+        sec = "message%d" % i
+        if not parser.has_section(sec):
+            continue
+        try:
+            mid = int(parser.get(sec, "id", fallback="0").strip())
+        except ValueError:
+            continue
+        name = parser.get(sec, "name", fallback="").strip()
+        by_name.setdefault(name, mid)
+        by_id.setdefault(mid & 0xFF, name)
+    return by_name, by_id
+
+
+# ---------------------------------------------------------------- forms ----
+
+# Fields of the packets this server reads and writes, in packet order.
+REQUEST_FIELDS = {"Login": 2, "PlayerValidate": 2, "RequestRoomList": 1, "PingData": 0,
+                  "MACAddr": 1}
+REPLY_FIELDS = {
+    "LoginKey": ("LoginKey", "player", ["id", "ticket"]),
+    "LoginSuccess": ("Login", "player", ["name", "money", "vip", "locked", "memberId",
+                                         "nickName", "sex", "moneyVesk", "gouWuJuan"]),
+    "LoginFailed": ("LoginKey", "failed", ["reason"]),
+    "LowClientVersion": ("QTZ", None, []),
+    "PingData": ("QTZ", None, []),
+}
+
+
+def xml_escape(value):
+    return value.replace(b'"', b"&quot;").replace(b"<", b"&lt;").replace(b">", b"&gt;")
+
+
+def build_text(game, name, body, values, extra=None):
+    out = b'<GameMessage game="' + game.encode() + b'"><Message name="' + name.encode() + \
+        b'" type="Request"'
+    if body is None:
+        return out + b"/></GameMessage>"
+    out += b"><" + body.encode()
+    for attr, value in values:
+        out += b" " + attr.encode() + b'="' + xml_escape(value) + b'"'
+    return out + b"/></Message></GameMessage>"
+
+
+def parse_text(body):
+    """(message name, [attribute values of the third element]) of an XML
+    text, by position; None when it is not one."""
+    elements = []
+    pos = 0
+    while True:
+        start = body.find(b"<", pos)
+        if start < 0:
+            break
+        end = body.find(b">", start)
+        if end < 0:
+            return None
+        tag = body[start + 1:end]
+        pos = end + 1
+        if tag.startswith(b"/"):
+            continue
+        tag = tag.rstrip(b"/").strip()
+        name, _, rest = tag.partition(b" ")
+        values = []
+        while True:
+            eq = rest.find(b"=")
+            if eq < 0:
+                break
+            q1 = rest.find(b'"', eq)
+            q2 = rest.find(b'"', q1 + 1)
+            if q1 < 0 or q2 < 0:
+                return None
+            values.append(rest[q1 + 1:q2].replace(b"&quot;", b'"').replace(b"&lt;", b"<")
+                          .replace(b"&gt;", b">"))
+            rest = rest[q2 + 1:]
+        elements.append((name, values))
+    if len(elements) < 2 or not elements[1][1]:
+        return None
+    body_values = elements[2][1] if len(elements) > 2 else []
+    return elements[1][1][0].decode("latin-1"), body_values
+
+
+class Lobby:
+    def __init__(self, args):
+        self.args = args
+        self.accounts = {}
+        for spec in args.user:
+            parts = spec.split(":")
+            self.accounts[parts[0]] = (parts[1] if len(parts) > 1 else "", parts[2:])
+        self.by_name, self.by_id = {}, {}
+        if os.path.isfile(args.msgini):
+            self.by_name, self.by_id = read_message_table(args.msgini)
+
+    # ---- framing ----
+    @staticmethod
+    def recv_exact(conn, n):
+        data = b""
+        while len(data) < n:
+            chunk = conn.recv(n - len(data))
+            if not chunk:
+                return None
+            data += chunk
+        return data
+
+    def send(self, conn, asked_form, name, values, extra=None):
+        form = asked_form if self.args.reply_form == "same" else self.args.reply_form
+        game, body, attrs = REPLY_FIELDS[name]
+        if name == "PingData":
+            game, name_on_wire = self.args.ping_game, self.args.ping_name
+        else:
+            name_on_wire = name
+        if form == "packet":
+            mid = self.by_name.get(name_on_wire)
+            if mid is None:
+                report("NOID %s" % name_on_wire)
+                return
+            payload = bytes([1, mid & 0xFF, 1])
+            for value in values:
+                payload += struct.pack("<H", len(value)) + value
+            kind = 0
+        else:
+            pairs = list(zip(attrs, values))
+            if extra is not None:
+                pairs.append(("extra", extra))
+            payload = build_text(game, name_on_wire, body, pairs)
+            kind = 1
+        conn.sendall(struct.pack("<IB", len(payload), kind) + payload)
+        report("SENT %s %s" % (form, name_on_wire))
+
+    def read_packet(self, body):
+        if len(body) < 3:
+            return None
+        name = self.by_id.get(body[1])
+        if name is None:
+            return "?%d" % body[1], []
+        values, pos = [], 3
+        for _ in range(REQUEST_FIELDS.get(name, 0)):
+            if pos + 2 > len(body):
+                return None
+            (n,) = struct.unpack_from("<H", body, pos)
+            values.append(body[pos + 2:pos + 2 + n])
+            pos += 2 + n
+        return name, values
+
+    # ---- one connection ----
+    def serve(self, conn):
+        report("CONNECTED")
+        key = (self.args.key or "%032x" % random.getrandbits(128)).encode("latin-1")
+        try:
+            while True:
+                header = self.recv_exact(conn, 5)
+                if header is None:
+                    break
+                length, kind = struct.unpack("<IB", header)
+                body = self.recv_exact(conn, length) if length else b""
+                if body is None:
+                    break
+                if self.args.silent:
+                    report("RECV %s ignored" % ("text" if kind == 1 else "packet"))
+                    continue
+                if kind == 1:
+                    form = "text"
+                    if body.startswith(b"MAC="):
+                        report("MAC text %s" % body[4:].decode("latin-1"))
+                        continue
+                    parsed = parse_text(body)
+                else:
+                    form = "packet"
+                    parsed = self.read_packet(body)
+                if parsed is None:
+                    report("RECV %s unreadable" % form)
+                    continue
+                self.handle(conn, form, parsed[0], parsed[1], key)
+        except OSError:
+            pass
+        finally:
+            conn.close()
+            report("CLOSED")
+
+    def handle(self, conn, form, name, values, key):
+        values = values + [b""] * 4
+        if name == "PingData":
+            report("PING %s" % form)
+            if self.args.ping_silent:
+                return
+            time.sleep(self.args.ping_delay / 1000.0)
+            self.send(conn, form, "PingData", [])
+        elif name == "Login":
+            report("LOGIN %s id=%s version=%s gamename=%s" % (
+                form, values[0].decode("latin-1"), values[1].decode("latin-1"),
+                values[2].decode("latin-1")))
+            if self.args.low_version:
+                self.send(conn, form, "LowClientVersion", [])
+            else:
+                self.send(conn, form, "LoginKey", [values[0], key])
+        elif name == "PlayerValidate":
+            user = values[0].decode("latin-1")
+            account = self.accounts.get(user)
+            salt = self.args.salt.encode("latin-1")
+            ok = False
+            if account is not None:
+                credential = shared_digest(account[0].encode("latin-1") + salt).upper()
+                inner = shared_digest(credential.encode() + salt)
+                ok = shared_digest(inner.encode() + key).encode() == values[1]
+            report("VALIDATE %s id=%s %s" % (form, user, "ok" if ok else "bad"))
+            if not ok:
+                reason = "用户不存在" if account is None else "密码错误"
+                self.send(conn, form, "LoginFailed", [reason.encode("gbk")])
+                return
+            locked = b"True" if "locked" in account[1] else b"False"
+            self.send(conn, form, "LoginSuccess",
+                      [values[0], b"1234", b"False", locked, b"77", "牌友".encode("gbk"),
+                       b"1", b"56", b"9"], extra=b"x1")
+        elif name == "MACAddr":
+            report("MAC %s %s" % (form, values[0].decode("latin-1")))
+        else:
+            report("RECV %s %s" % (form, name))
+
+
+def serve_lobby(args):
+    lobby = Lobby(args)
+    srv = socket.socket()
+    srv.bind(("127.0.0.1", 0))
+    port = srv.getsockname()[1]
+    fillers = []
+    if args.stall_accept:
+        # A listen queue of one, filled by a connection of our own: the
+        # kernel drops the client's handshake until the queue is drained,
+        # and the client's connect retries.
+        srv.listen(0)
+        for _ in range(2):
+            f = socket.socket()
+            f.setblocking(False)
+            try:
+                f.connect(("127.0.0.1", port))
+            except BlockingIOError:
+                pass
+            fillers.append(f)
+        time.sleep(0.2)
+    else:
+        srv.listen(16)
+    print("READY %d" % port, flush=True)
+    if args.stall_accept:
+        time.sleep(args.stall_accept / 1000.0)
+        srv.setblocking(False)
+        try:
+            while True:
+                srv.accept()[0].close()
+        except (BlockingIOError, OSError):
+            pass
+        srv.setblocking(True)
+        srv.listen(16)
+        report("ACCEPTING")
+    while True:
+        conn, _ = srv.accept()
+        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        threading.Thread(target=lobby.serve, args=(conn,), daemon=True).start()
+
+
+def serve_refuse():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    print("READY %d" % port, flush=True)
+    while True:
+        time.sleep(60)
+
+
+def serve_http(args):
+    if args.body_hex is not None:
+        body = bytes.fromhex(args.body_hex)
+    else:
+        body = b"\xff\xfe" + (args.notice or "").encode("utf-16-le")
+    srv = socket.socket()
+    srv.bind(("127.0.0.1", 0))
+    srv.listen(16)
+    print("READY %d" % srv.getsockname()[1], flush=True)
+
+    def one(conn):
+        try:
+            request = b""
+            while b"\r\n\r\n" not in request:
+                chunk = conn.recv(4096)
+                if not chunk:
+                    return
+                request += chunk
+            lines = request.split(b"\r\n")
+            path = lines[0].split(b" ")[1].decode("latin-1") if b" " in lines[0] else "?"
+            agent = ""
+            for line in lines[1:]:
+                if line.lower().startswith(b"user-agent:"):
+                    agent = line[11:].strip().decode("latin-1")
+            report("HTTP %s %s AGENT %s" % (lines[0].split(b" ")[0].decode("latin-1"), path,
+                                             agent))
+            if args.hang:
+                while conn.recv(4096):
+                    pass
+                return
+            reason = {200: "OK", 404: "Not Found"}.get(args.status, "Status")
+            payload = body if args.status == 200 else b"<html>gone</html>"
+            head = ("HTTP/1.1 %d %s\r\nContent-Type: text/html\r\nContent-Length: %d\r\n"
+                    "Cache-Control: no-cache, no-store\r\nConnection: close\r\n\r\n" % (args.status, reason, len(payload))).encode()
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            pieces = max(1, args.pieces) if args.status == 200 else 1
+            size = (len(payload) + pieces - 1) // pieces if payload else 0
+            conn.sendall(head)
+            for i in range(pieces):
+                part = payload[i * size:(i + 1) * size] if size else b""
+                if part:
+                    if i:
+                        time.sleep(args.piece_gap / 1000.0)
+                    conn.sendall(part)
+            time.sleep(0.2)
+        except OSError:
+            pass
+        finally:
+            conn.close()
+
+    while True:
+        conn, _ = srv.accept()
+        threading.Thread(target=one, args=(conn,), daemon=True).start()
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--refuse", action="store_true")
+    p.add_argument("--http", action="store_true")
+    p.add_argument("--user", action="append", default=[])
+    p.add_argument("--salt", default=DEFAULT_SALT)
+    p.add_argument("--key", default=None)
+    p.add_argument("--low-version", action="store_true")
+    p.add_argument("--silent", action="store_true")
+    p.add_argument("--reply-form", default="same", choices=["same", "text", "packet"])
+    p.add_argument("--ping-delay", type=int, default=0)
+    p.add_argument("--ping-silent", action="store_true")
+    p.add_argument("--ping-game", default="QTZ")
+    p.add_argument("--ping-name", default="PingData")
+    p.add_argument("--msgini", default=DEFAULT_MSGINI)
+    p.add_argument("--stall-accept", type=int, default=0)
+    p.add_argument("--hang", action="store_true")
+    p.add_argument("--status", type=int, default=200)
+    p.add_argument("--notice", default=None)
+    p.add_argument("--body-hex", default=None)
+    p.add_argument("--pieces", type=int, default=1)
+    p.add_argument("--piece-gap", type=int, default=300)
+    args = p.parse_args()
+    if args.refuse:
+        serve_refuse()
+    elif args.http:
+        serve_http(args)
+    else:
+        serve_lobby(args)
+
+
+if __name__ == "__main__":
+    main()
