@@ -43,9 +43,9 @@ int CJetThread::Start() {
         CloseHandle(m_thread);
         m_thread = nullptr;
     }
-    if (s_refuseThreads) return 0;
     unsigned id = 0;
-    const uintptr_t handle = _beginthreadex(nullptr, 0, &CJetThread::ThreadProc, this, 0, &id);
+    const uintptr_t handle =
+        s_refuseThreads ? 0 : _beginthreadex(nullptr, 0, &CJetThread::ThreadProc, this, 0, &id);
     // No thread: say so, or the caller waits for a report that never comes.
     if (handle == 0) return 0;
     m_threadId = id;

@@ -2,6 +2,12 @@
 
 #include "LobbyData.h"
 
+#include <wininet.h>
+
+#include <process.h>
+
+#include <atomic>
+#include <memory>
 #include <vector>
 
 const char* const kLoadConfigErrorText =
@@ -75,22 +81,156 @@ void CLoaderRes::Draw(HDC dc, int x, int y, int a, int b) {
 
 // ---------------------------------------------------------------- notice step
 
+namespace {
+
+// One HTTP fetch of the notice page, on a worker thread of its own that
+// shares nothing with the step but this object. A blocked fetch can so be
+// left behind when the step is abandoned: it ends by itself when the server
+// answers or the connection drops, and frees the object last.
+class NoticeFetch {
+public:
+    enum Outcome { kFetched, kRefused, kBroken };
+
+    explicit NoticeFetch(const std::string& address)
+        : address_(address), done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        InitializeCriticalSection(&lock_);
+    }
+    ~NoticeFetch() {
+        CloseHandles();
+        if (done_) CloseHandle(done_);
+        DeleteCriticalSection(&lock_);
+    }
+    NoticeFetch(const NoticeFetch&) = delete;
+    NoticeFetch& operator=(const NoticeFetch&) = delete;
+
+    HANDLE Done() const { return done_; }
+    bool RequestSent() const { return sent_; }
+    Outcome Result() const { return outcome_; }
+    const std::vector<char>& Body() const { return body_; }
+
+    // Closes the fetch's handles, which ends a call blocked on them where
+    // the system allows it.
+    void Cancel() {
+        Hold hold(&lock_);
+        cancelled_ = true;
+        CloseHandles();
+    }
+
+    static unsigned __stdcall Proc(void* arg) {
+        std::shared_ptr<NoticeFetch>* self = static_cast<std::shared_ptr<NoticeFetch>*>(arg);
+        (*self)->Perform();
+        delete self;
+        return 0;
+    }
+
+    void Perform() {
+        Outcome outcome = kBroken;
+        HINTERNET session = Publish(&session_, InternetOpenA("My Sesssion",
+                                                             INTERNET_OPEN_TYPE_PRECONFIG,
+                                                             nullptr, nullptr, 0));
+        char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {0};
+        std::vector<char> path(address_.size() + 2, '\0');
+        std::vector<char> extra(address_.size() + 2, '\0');
+        URL_COMPONENTSA parts = {};
+        parts.dwStructSize = sizeof parts;
+        parts.lpszHostName = host;
+        parts.dwHostNameLength = sizeof host;
+        parts.lpszUrlPath = path.data();
+        parts.dwUrlPathLength = static_cast<DWORD>(path.size());
+        parts.lpszExtraInfo = extra.data();
+        parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
+
+        if (session && !address_.empty() &&
+            InternetCrackUrlA(address_.c_str(), static_cast<DWORD>(address_.size()), 0, &parts)) {
+            std::string object = std::string(path.data()) + extra.data();
+            if (object.empty()) object = "/";
+            HINTERNET connection =
+                Publish(&connection_, InternetConnectA(session, host, parts.nPort, nullptr, nullptr,
+                                                       INTERNET_SERVICE_HTTP, 0, 1));
+            HINTERNET request =
+                connection ? Publish(&request_, HttpOpenRequestA(connection, "GET", object.c_str(),
+                                                                 nullptr, nullptr, nullptr,
+                                                                 INTERNET_FLAG_EXISTING_CONNECT, 1))
+                           : nullptr;
+            if (!connection || !request) {
+                outcome = kRefused;
+            } else if (HttpSendRequestA(request, nullptr, 0, nullptr, 0)) {
+                sent_ = true;
+                DWORD code = 0;
+                DWORD size = sizeof code;
+                HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &code,
+                               &size, nullptr);
+                if (code != 200) {
+                    outcome = kRefused;
+                } else {
+                    // The page may arrive in several pieces: read to its end.
+                    char buffer[4096];
+                    for (;;) {
+                        DWORD got = 0;
+                        if (!InternetReadFile(request, buffer, sizeof buffer, &got)) break;
+                        if (got == 0) {
+                            outcome = kFetched;
+                            break;
+                        }
+                        body_.insert(body_.end(), buffer, buffer + got);
+                    }
+                }
+            }
+        }
+        {
+            Hold hold(&lock_);
+            CloseHandles();
+            if (cancelled_) outcome = kBroken;
+        }
+        outcome_ = outcome;
+        SetEvent(done_);
+    }
+
+private:
+    // Keeps a new handle where Cancel finds it; after a cancel it is closed.
+    HINTERNET Publish(HINTERNET* slot, HINTERNET handle) {
+        Hold hold(&lock_);
+        if (cancelled_) {
+            if (handle) InternetCloseHandle(handle);
+            return nullptr;
+        }
+        *slot = handle;
+        return handle;
+    }
+    void CloseHandles() {
+        if (request_) InternetCloseHandle(request_);
+        if (connection_) InternetCloseHandle(connection_);
+        if (session_) InternetCloseHandle(session_);
+        request_ = connection_ = session_ = nullptr;
+    }
+
+    const std::string address_;
+    HANDLE done_;
+    CRITICAL_SECTION lock_; // guards the handles and cancelled_
+    HINTERNET session_ = nullptr;
+    HINTERNET connection_ = nullptr;
+    HINTERNET request_ = nullptr;
+    bool cancelled_ = false;
+    std::atomic<bool> sent_{false};
+    std::atomic<Outcome> outcome_{kBroken};
+    std::vector<char> body_; // the worker's until Done is set
+};
+
+} // namespace
+
 CLoaderNotice::CLoaderNotice()
-    : m_notice(nullptr), m_session(nullptr), m_connection(nullptr), m_request(nullptr),
-      m_aborted(false) {}
+    : m_notice(nullptr), m_abort(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
 CLoaderNotice::~CLoaderNotice() {
     Abort();
     JoinThread();
+    if (m_abort) CloseHandle(m_abort);
     delete[] m_notice;
 }
 
 int CLoaderNotice::Start() {
     SetStatusText("正在连接公告服务器");
-    {
-        Hold hold(&m_lock);
-        m_aborted = false;
-    }
+    if (m_abort) ResetEvent(m_abort);
     return CLoaderBase::Start();
 }
 
@@ -100,17 +240,7 @@ const char* CLoaderNotice::GetNoticeText() {
 }
 
 void CLoaderNotice::Abort() {
-    Hold hold(&m_lock);
-    m_aborted = true;
-    CloseHandles();
-}
-
-void CLoaderNotice::CloseHandles() {
-    // Children first; closing a handle also ends a call blocked on it.
-    if (m_request) InternetCloseHandle(m_request);
-    if (m_connection) InternetCloseHandle(m_connection);
-    if (m_session) InternetCloseHandle(m_session);
-    m_request = m_connection = m_session = nullptr;
+    if (m_abort) SetEvent(m_abort);
 }
 
 void CLoaderNotice::Draw(HDC dc, int x, int y, int a, int b) {
@@ -120,83 +250,35 @@ void CLoaderNotice::Draw(HDC dc, int x, int y, int a, int b) {
 
 int CLoaderNotice::Run() {
     SetStatusText("连接公告服务器中");
-    const std::string address = CLobbyData::Instance()->m_noticeUrl;
+    std::shared_ptr<NoticeFetch> fetch(new NoticeFetch(CLobbyData::Instance()->m_noticeUrl));
+    auto* handed = new std::shared_ptr<NoticeFetch>(fetch);
+    const uintptr_t worker = _beginthreadex(nullptr, 0, &NoticeFetch::Proc, handed, 0, nullptr);
+    if (worker) {
+        CloseHandle(reinterpret_cast<HANDLE>(worker));
+    } else {
+        NoticeFetch::Proc(handed); // no second thread: fetch on this one
+    }
 
-    enum Outcome { kFetched, kRefused, kBroken } outcome = kBroken;
-    std::vector<char> body;
-
-    // Each handle is published under the lock, so that Abort can close it
-    // while a call on it blocks; the calls themselves run without the lock.
-    auto publish = [this](HINTERNET* slot, HINTERNET handle) {
-        Hold hold(&m_lock);
-        if (m_aborted) {
-            if (handle) InternetCloseHandle(handle);
-            return HINTERNET(nullptr);
-        }
-        *slot = handle;
-        return handle;
-    };
-
-    HINTERNET session = publish(&m_session, InternetOpenA("My Sesssion", INTERNET_OPEN_TYPE_PRECONFIG,
-                                                          nullptr, nullptr, 0));
-    char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {0};
-    std::vector<char> path(address.size() + 2, '\0');
-    std::vector<char> extra(address.size() + 2, '\0');
-    URL_COMPONENTSA parts = {};
-    parts.dwStructSize = sizeof parts;
-    parts.lpszHostName = host;
-    parts.dwHostNameLength = sizeof host;
-    parts.lpszUrlPath = path.data();
-    parts.dwUrlPathLength = static_cast<DWORD>(path.size());
-    parts.lpszExtraInfo = extra.data();
-    parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
-
-    if (session && !address.empty() &&
-        InternetCrackUrlA(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts)) {
-        const std::string object = std::string(path.data()) + extra.data();
-        HINTERNET connection =
-            publish(&m_connection, InternetConnectA(session, host, parts.nPort, nullptr, nullptr,
-                                                    INTERNET_SERVICE_HTTP, 0, 1));
-        HINTERNET request =
-            connection
-                ? publish(&m_request,
-                          HttpOpenRequestA(connection, "GET", object.empty() ? "/" : object.c_str(),
-                                           nullptr, nullptr, nullptr,
-                                           INTERNET_FLAG_EXISTING_CONNECT, 1))
-                : nullptr;
-        if (!connection || !request) {
-            outcome = kRefused;
-        } else if (HttpSendRequestA(request, nullptr, 0, nullptr, 0)) {
+    bool sentShown = false;
+    for (;;) {
+        HANDLE events[2] = {fetch->Done(), m_abort};
+        const DWORD woke = WaitForMultipleObjects(m_abort ? 2 : 1, events, FALSE, 20);
+        if (!sentShown && fetch->RequestSent()) {
             SetStatusText("正在读取公告");
-            DWORD code = 0;
-            DWORD size = sizeof code;
-            HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &code, &size,
-                           nullptr);
-            if (code != 200) {
-                outcome = kRefused;
-            } else {
-                // The page may arrive in several pieces: read to its end.
-                char buffer[4096];
-                for (;;) {
-                    DWORD got = 0;
-                    if (!InternetReadFile(request, buffer, sizeof buffer, &got)) break;
-                    if (got == 0) {
-                        outcome = kFetched;
-                        break;
-                    }
-                    body.insert(body.end(), buffer, buffer + got);
-                }
-            }
+            sentShown = true;
+        }
+        if (woke == WAIT_OBJECT_0) break;
+        if (woke == WAIT_OBJECT_0 + 1) {
+            // Abandoned: the fetch is left to end by itself, unreported.
+            fetch->Cancel();
+            return 0;
         }
     }
-    {
-        Hold hold(&m_lock);
-        CloseHandles();
-        if (m_aborted && outcome == kFetched) outcome = kBroken;
-    }
+    if (!sentShown && fetch->RequestSent()) SetStatusText("正在读取公告");
 
-    if (outcome == kFetched) {
-        char* text = NoticeToAnsi(body);
+    switch (fetch->Result()) {
+    case NoticeFetch::kFetched: {
+        char* text = NoticeToAnsi(fetch->Body());
         {
             Hold hold(&m_lock);
             delete[] m_notice;
@@ -204,12 +286,16 @@ int CLoaderNotice::Run() {
         }
         SetStatusText("读取公告成功");
         Notify(1);
-    } else if (outcome == kRefused) {
+        break;
+    }
+    case NoticeFetch::kRefused:
         SetStatusText("读取公告失败,请登陆!");
         Notify(0);
-    } else {
+        break;
+    default:
         SetStatusText("连接公告服务器失败,请登陆!");
         Notify(0);
+        break;
     }
     return 0;
 }

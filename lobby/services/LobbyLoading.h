@@ -16,8 +16,6 @@
 
 #include "Loaders.h"
 
-#include <wininet.h>
-
 #include <atomic>
 
 // The notice step's texts and the engine step's error text, shared with the
@@ -44,18 +42,13 @@ public:
 
     // The fetched notice (system code page, NUL-terminated), or null.
     const char* GetNoticeText();
-    // Cuts a fetch in progress short (its report is then a failure).
+    // Abandons a fetch in progress: the step's thread ends at once without
+    // a report; the fetch itself ends on its own.
     void Abort();
 
 private:
-    void CloseHandles();
-
     char* m_notice; // owned; guarded by m_lock
-    // The fetch's handles while it runs; guarded by m_lock.
-    HINTERNET m_session;
-    HINTERNET m_connection;
-    HINTERNET m_request;
-    bool m_aborted;
+    HANDLE m_abort; // manual-reset: set to abandon the fetch
 };
 
 class CLoading : public CLoadingBase {
