@@ -15,12 +15,12 @@ namespace lobbyplatform {
 // (the lobby reads every value into a 512-byte buffer), "" when the file,
 // section or key is absent. Section and key names compare without regard to
 // case and to blanks around them.
-std::string ReadProfileString(const std::string& path, const std::string& section,
+std::string ReadIniValue(const std::string& path, const std::string& section,
                               const std::string& key);
 
 // Writes key = value into section of the INI file at path, creating the file,
 // section or key as needed. Returns false when the file cannot be written.
-bool WriteProfileString(const std::string& path, const std::string& section,
+bool WriteIniValue(const std::string& path, const std::string& section,
                         const std::string& key, const std::string& value);
 
 // Milliseconds of the system's multimedia timer (wraps after about 49 days).

@@ -67,7 +67,7 @@ bool KeyLine(const std::string& line, std::string* key, std::string* value) {
 
 } // namespace
 
-std::string ReadProfileString(const std::string& path, const std::string& section,
+std::string ReadIniValue(const std::string& path, const std::string& section,
                               const std::string& key) {
     bool exists = false;
     std::vector<std::string> lines = ReadLines(path, &exists);
@@ -88,7 +88,7 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
     return std::string();
 }
 
-bool WriteProfileString(const std::string& path, const std::string& section,
+bool WriteIniValue(const std::string& path, const std::string& section,
                         const std::string& key, const std::string& value) {
     bool exists = false;
     std::vector<std::string> lines = ReadLines(path, &exists);

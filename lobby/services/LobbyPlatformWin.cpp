@@ -7,7 +7,7 @@
 
 namespace lobbyplatform {
 
-std::string ReadProfileString(const std::string& path, const std::string& section,
+std::string ReadIniValue(const std::string& path, const std::string& section,
                               const std::string& key) {
     char buffer[512] = {0};
     GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof(buffer),
@@ -15,7 +15,7 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
     return buffer;
 }
 
-bool WriteProfileString(const std::string& path, const std::string& section,
+bool WriteIniValue(const std::string& path, const std::string& section,
                         const std::string& key, const std::string& value) {
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
                                       path.c_str()) != FALSE;

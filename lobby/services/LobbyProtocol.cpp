@@ -194,7 +194,7 @@ CMessage* ParseGameList(Walk& w, CLobbyData* store) {
         const uint32_t elapsed = lobbyplatform::TickCount() - stamp;
         if (static_cast<int64_t>(elapsed) > static_cast<int64_t>(store->m_timeValue[4])) {
             store->m_timeText[3] = "1";
-            lobbyplatform::WriteProfileString(store->m_configFile, "SYSTEM", "time4", "1");
+            lobbyplatform::WriteIniValue(store->m_configFile, "SYSTEM", "time4", "1");
         }
     }
     store->ClearRequestTime();

@@ -12,11 +12,11 @@ const char* const kSystemKeys[9] = {"ping",  "action", "versionxml", "time1",   
                                     "time3", "time4",  "time5",      "notice_url"};
 
 int LoadConfig(const std::string& folder) {
-    using lobbyplatform::ReadProfileString;
+    using lobbyplatform::ReadIniValue;
     const std::string path = folder + "config.ini";
     std::string values[9];
-    for (int i = 0; i < 9; ++i) values[i] = ReadProfileString(path, "SYSTEM", kSystemKeys[i]);
-    const std::string type = ReadProfileString(path, "MsgType", "Type");
+    for (int i = 0; i < 9; ++i) values[i] = ReadIniValue(path, "SYSTEM", kSystemKeys[i]);
+    const std::string type = ReadIniValue(path, "MsgType", "Type");
 
     CLobbyData* store = CLobbyData::Instance();
     store->m_configFile = path;
@@ -31,16 +31,16 @@ int LoadConfig(const std::string& folder) {
 int LoadConfig() { return LoadConfig(lobbyplatform::ProgramFolder()); }
 
 std::vector<MsgEntry> ReadMessageTable(const std::string& path) {
-    using lobbyplatform::ReadProfileString;
+    using lobbyplatform::ReadIniValue;
     std::vector<MsgEntry> table;
-    const int count = LobbyAtoi(ReadProfileString(path, "TotalMessageNum", "count"));
+    const int count = LobbyAtoi(ReadIniValue(path, "TotalMessageNum", "count"));
     for (int i = 1; i <= count; ++i) {
         char section[32];
         std::snprintf(section, sizeof(section), "message%d", i);
         MsgEntry entry;
-        entry.id = LobbyAtoi(ReadProfileString(path, section, "id"));
-        entry.name = ReadProfileString(path, section, "name");
-        entry.content = ReadProfileString(path, section, "content ");
+        entry.id = LobbyAtoi(ReadIniValue(path, section, "id"));
+        entry.name = ReadIniValue(path, section, "name");
+        entry.content = ReadIniValue(path, section, "content ");
         table.push_back(entry);
     }
     return table;

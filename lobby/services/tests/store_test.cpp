@@ -194,7 +194,7 @@ protected:
         s->m_timeValue[3] = 0;
     }
     std::string Time4InFile() {
-        return lobbyplatform::ReadProfileString(dir_.Path() + "config.ini", "SYSTEM", "time4");
+        return lobbyplatform::ReadIniValue(dir_.Path() + "config.ini", "SYSTEM", "time4");
     }
     // Waits until the timer has moved past the stamp by more than ms.
     static void WaitPast(uint32_t stamp, uint32_t ms) {
