@@ -34,6 +34,9 @@ void FreshStoreWithTable() {
         << "no Msg.ini in " << DataFolder();
 }
 
+void FreshStoreTest::SetUp() { CLobbyData::Destroy(); }
+void FreshStoreTest::TearDown() { CLobbyData::Destroy(); }
+
 int IdOf(const std::string& name) {
     for (const MsgEntry& e : lobbystartup::ReadMessageTable(DataFolder() + "Msg.ini"))
         if (e.name == name) return e.id;

@@ -2,6 +2,8 @@
 // fresh store per test, scratch folders, and packet building by hand.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -20,6 +22,14 @@ void FreshStoreWithTable();
 
 // The id that the installed "Msg.ini" gives name (fails the test when absent).
 int IdOf(const std::string& name);
+
+// A test that starts and ends with no store: the process-wide store is
+// destroyed around it, so each test sees a new one.
+class FreshStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // A scratch folder, removed with its files when the object goes.
 class ScratchFolder {

@@ -14,11 +14,7 @@ using lobbytest::ScratchFolder;
 
 namespace {
 
-class MessageTableTest : public ::testing::Test {
-protected:
-    void SetUp() override { CLobbyData::Destroy(); }
-    void TearDown() override { CLobbyData::Destroy(); }
-};
+typedef lobbytest::FreshStoreTest MessageTableTest;
 
 // Every message of the packet form has exactly one entry, with an id that
 // fits the id byte and is used once.

@@ -17,11 +17,7 @@ using lobbytest::Reply;
 
 namespace {
 
-class ParserTest : public ::testing::Test {
-protected:
-    void SetUp() override { CLobbyData::Destroy(); }
-    void TearDown() override { CLobbyData::Destroy(); }
-};
+typedef lobbytest::FreshStoreTest ParserTest;
 
 TEST_F(ParserTest, LoginKeyTakesTheSecondPosition) {
     auto m = ParseAs<CLoginAckMsg>(

@@ -9,11 +9,7 @@ using lobbytest::ScratchFolder;
 
 namespace {
 
-class StartupTest : public ::testing::Test {
-protected:
-    void SetUp() override { CLobbyData::Destroy(); }
-    void TearDown() override { CLobbyData::Destroy(); }
-};
+typedef lobbytest::FreshStoreTest StartupTest;
 
 TEST_F(StartupTest, InstalledConfigFillsTheNineTextsAndTheSwitch) {
     EXPECT_EQ(lobbystartup::LoadConfig(lobbytest::DataFolder()), 0);

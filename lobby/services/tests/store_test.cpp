@@ -20,11 +20,7 @@ using lobbytest::ScratchFolder;
 
 namespace {
 
-class StoreTest : public ::testing::Test {
-protected:
-    void SetUp() override { CLobbyData::Destroy(); }
-    void TearDown() override { CLobbyData::Destroy(); }
-};
+typedef lobbytest::FreshStoreTest StoreTest;
 
 CMessage* Key(const std::string& key) {
     CLoginAckMsg* m = new CLoginAckMsg;

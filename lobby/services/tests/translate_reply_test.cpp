@@ -42,10 +42,9 @@ std::string Envelope(const std::string& game, const std::string& name, const std
     return body.empty() ? head + "/></GameMessage>" : head + ">" + body + "</Message></GameMessage>";
 }
 
-class ReplyPacketTest : public ::testing::Test {
+class ReplyPacketTest : public lobbytest::FreshStoreTest {
 protected:
     void SetUp() override { lobbytest::FreshStoreWithTable(); }
-    void TearDown() override { CLobbyData::Destroy(); }
 };
 
 struct RowCase {

@@ -18,10 +18,9 @@ using lobbytest::Packet;
 
 namespace {
 
-class RequestPacketTest : public ::testing::Test {
+class RequestPacketTest : public lobbytest::FreshStoreTest {
 protected:
     void SetUp() override { lobbytest::FreshStoreWithTable(); }
-    void TearDown() override { CLobbyData::Destroy(); }
 
     // The packet of a request text, or an empty vector with null.
     static Bytes Translate(const std::string& text, bool* null = nullptr) {
