@@ -26,8 +26,16 @@ class CLobbyProtocol;
 class CNetEngineEx;
 class CThreadEngine;
 
+// LOBBY_WITH_ENGINE: the build compiles the connection engine in (the
+// Windows builds). The portable build of the protocol code has no engine,
+// and the engine operations below are absent there.
+#if defined(LOBBY_WITH_ENGINE)
+#include "Lock.h"
 // The store's locks: recursive, taken with CAutoLock.
+typedef CriticalSection LobbyStoreLock;
+#else
 typedef CCirSecLock LobbyStoreLock;
+#endif
 
 class CLobbyData {
 public:
@@ -61,6 +69,32 @@ public:
     std::string GetCurrentDir() const { return m_startDir; }
 
     CLobbyProtocol* Protocol() const { return m_protocol; }
+
+#ifdef LOBBY_WITH_ENGINE
+    // ---- The lobby connection (any thread) ----
+    // Creates the lobby engine unless one exists; 1 when one exists
+    // afterwards, 0 when it could not be created.
+    int CreateNetEngine();
+    // 1: create the lobby engine first (unless one exists). Creates the
+    // protocol object, loads the server address book and converts the five
+    // time texts to numbers: 1. On failure no engine and no protocol object
+    // are left: 0.
+    int InitEngines(int createEngine);
+    // The lobby engine, or null. Take it for one call; do not keep it across
+    // ResetNetEngine.
+    CNetEngineEx* NetEngine();
+    // Starts the lobby engine's connect and returns at once; always 1.
+    int Connect(std::string host, int port);
+    // Replaces the lobby engine by a new one (closing the old one with the
+    // store lock released) and empties the received queue. Nothing happens
+    // when there is no engine. Never call it holding m_lock.
+    void ResetNetEngine();
+
+    // How InitEngines loads the server address book; registered at start-up
+    // by the server-choice code. Without one, InitEngines fails.
+    typedef bool (*AddressBookLoader)();
+    AddressBookLoader m_addressBookLoader = nullptr;
+#endif
 
     // ---- Settings copied in at start-up ([SYSTEM] of "config.ini") ----
     std::string m_ping;       // probe request text of the server choice

@@ -21,6 +21,10 @@ set of replies, every reply of the lobby's vocabulary, in the form the
 request came in (packets for a packet, texts for a text), then prints
 "SENT <count>". In packet form it first sends three packets the lobby must
 drop (too short, an unknown id, an over-long field).
+
+When a "Chat" request whose chat content is "garbage" arrives, it sends a
+text frame that is not XML ("abc"), then a "GameStart" text (3, 12), and
+prints "SENT garbage".
 """
 import json
 import os
@@ -300,6 +304,9 @@ def serve(conn, by_id, by_name):
                 print("PACKET %s %s" % (name, json.dumps(request[1])), flush=True)
         else:
             print("FRAME %d %s" % (kind, body.hex()), flush=True)
+        if name == "Chat" and request[1][-1:] == ["garbage"]:
+            conn.sendall(frame(1, b"abc") + frame(1, reply_text("GameStart", ["3", "12"])))
+            print("SENT garbage", flush=True)
         if name == "RequestRoomList":
             replies = scripted_replies()
             out = []
