@@ -56,8 +56,9 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return store_->NetEngine()->GetConnState() == 3; }, 30));
     }
 
-    // Sends a builder's text on the lobby engine and frees it.
-    void Send(unsigned char* text, unsigned length) {
+    // Sends a builder's text on the lobby engine and frees it. The length is
+    // taken by reference: the builder in the same call sets it.
+    void Send(unsigned char* text, const unsigned& length) {
         ASSERT_NE(text, nullptr);
         store_->NetEngine()->SendText(text, length);
         delete[] text;
@@ -101,6 +102,10 @@ class RoundTripTest : public LobbyConnectionTest, public ::testing::WithParamInt
 
 TEST_P(RoundTripTest, RequestsAndEveryReply) {
     const int packets = GetParam();
+    // A request with a packet row but without a message id.
+    std::vector<MsgEntry>& table = store_->m_msgTable;
+    for (auto it = table.begin(); it != table.end();)
+        it = it->name == "RequestDeskList" ? table.erase(it) : it + 1;
     ConnectToPeer(packets);
     CLobbyProtocol* p = store_->Protocol();
     ASSERT_NE(p, nullptr);
@@ -116,6 +121,8 @@ TEST_P(RoundTripTest, RequestsAndEveryReply) {
          "<player id=\"u1\"/></Message></GameMessage>");
     Send(p->BuildChat("0,0,0", "p", "1", "all", std::string(1100, 'x'), &n), n);
     Send("MAC=00-11-22-33-44-55");
+    Send("<GameMessage game=\"QTZ\"><Message name=\"RequestDeskList\" type=\"Request\">"
+         "<desk roomid=\"3\" a=\"1\" b=\"2\"/></Message></GameMessage>");
     Send(p->BuildRequestRoomList("u1", &n), n);
 
     // 28 replies: 25 messages and the nulls of ValidateSuccess, KeepAlive
@@ -245,6 +252,7 @@ TEST_P(RoundTripTest, RequestsAndEveryReply) {
         "TEXT PlayerInfoValidate [\"u1\"]",
         "TEXT Chat [\"0\", \"0,0,0\", \"p\", \"1\", \"all\", \"" + std::string(1100, 'x') + "\"]",
         "TEXT! 4d41433d30302d31312d32322d33332d34342d3535",
+        "TEXT RequestDeskList [\"3\", \"1\", \"2\"]",
         form + "RequestRoomList [\"u1\"]",
         "SENT 28",
     };
