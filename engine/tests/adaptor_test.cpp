@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 
 using enginetest::FramePeer;
 
@@ -97,6 +98,29 @@ TEST(Adaptor, StopOnAStuckWorkerReturnsAfterAboutTwoSeconds) {
     SetEvent(s.release);
     EXPECT_TRUE(Signalled(s.destroyed, 5000));
     EXPECT_FALSE(Signalled(s.closed, 0));
+}
+
+// The worker destroys the adaptor as soon as it takes the stop, often before
+// Stop on the owner's side has begun to wait. Memory freed here is filled
+// with 0xFF, so a Stop that still read the adaptor's semaphore would wait on
+// the pseudo-handle of its own process, which never signals, for the full
+// 2 s instead of returning at once.
+class PoisonedAdaptor : public BufferedSocketTcpAdaptor {
+public:
+    PoisonedAdaptor() { Start(); }
+    static void operator delete(void* p, size_t size) {
+        std::memset(p, 0xFF, size);
+        ::operator delete(p);
+    }
+};
+
+TEST(Adaptor, StopNeverReadsTheAdaptorAfterTheWorkerMayHaveDestroyedIt) {
+    for (int i = 0; i < 10; ++i) {
+        auto* adaptor = new PoisonedAdaptor;
+        const DWORD start = GetTickCount();
+        adaptor->Stop();
+        EXPECT_LT(GetTickCount() - start, 1000u) << i;
+    }
 }
 
 TEST(Adaptor, DisconnectDuringAConnectEndsTheAttemptRaisesOnClosedAndEnds) {
