@@ -82,14 +82,16 @@ void BufferedSocketTcpAdaptor::Stop() {
         WaitForSingleObject(stopped, 2000);
         CloseHandle(stopped);
     }
-    for (int i = 0; i < 4; ++i) Sleep(1);
+    for (int i = 0; i < 4; ++i)
+        Sleep(1);
 }
 
 void BufferedSocketTcpAdaptor::Disconnect() {
     Socket::Close();
     DiscardCommands();
     PostCommand(kDisconnectCommand);
-    for (int i = 0; i < 3; ++i) Sleep(1);
+    for (int i = 0; i < 3; ++i)
+        Sleep(1);
 }
 
 int BufferedSocketTcpAdaptor::Run() {
@@ -171,13 +173,19 @@ void BufferedSocketTcpAdaptor::DoConnect() {
     }
 }
 
-void BufferedSocketTcpAdaptor::OnReadReady() { OnReadable(); }
+void BufferedSocketTcpAdaptor::OnReadReady() {
+    OnReadable();
+}
 
 void BufferedSocketTcpAdaptor::SendPending() {
     std::vector<char> buffer;
     if (TakeOutgoing(&buffer)) SendAll(buffer.data(), static_cast<unsigned int>(buffer.size()));
 }
 
-void BufferedSocketTcpAdaptor::OnClosedNotify() { OnClosed(); }
+void BufferedSocketTcpAdaptor::OnClosedNotify() {
+    OnClosed();
+}
 
-void BufferedSocketTcpAdaptor::WakeStopper() { stopSemaphore_.Release(); }
+void BufferedSocketTcpAdaptor::WakeStopper() {
+    stopSemaphore_.Release();
+}

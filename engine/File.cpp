@@ -4,19 +4,29 @@
 
 namespace {
 
-[[noreturn]] void RaiseFileError(DWORD code) { throw FileException(SystemErrorText(code)); }
+[[noreturn]] void RaiseFileError(DWORD code) {
+    throw FileException(SystemErrorText(code));
+}
 
-[[noreturn]] void RaiseLastFileError() { RaiseFileError(GetLastError()); }
+[[noreturn]] void RaiseLastFileError() {
+    RaiseFileError(GetLastError());
+}
 
 DWORD CreationMode(int flags) {
     switch (flags & 7) {
-    case File::kOpen: return OPEN_EXISTING;
-    case File::kOpen | File::kTruncate: return TRUNCATE_EXISTING;
-    case File::kCreate: return CREATE_NEW;
+    case File::kOpen:
+        return OPEN_EXISTING;
+    case File::kOpen | File::kTruncate:
+        return TRUNCATE_EXISTING;
+    case File::kCreate:
+        return CREATE_NEW;
     case File::kCreate | File::kTruncate:
-    case File::kOpen | File::kCreate | File::kTruncate: return CREATE_ALWAYS;
-    case File::kOpen | File::kCreate: return OPEN_ALWAYS;
-    default: return 0;
+    case File::kOpen | File::kCreate | File::kTruncate:
+        return CREATE_ALWAYS;
+    case File::kOpen | File::kCreate:
+        return OPEN_ALWAYS;
+    default:
+        return 0;
     }
 }
 
@@ -30,7 +40,9 @@ File::File(const std::string& path, DWORD access, int flags) : handle_(INVALID_H
     if (handle_ == INVALID_HANDLE_VALUE) RaiseLastFileError();
 }
 
-File::~File() { Close(); }
+File::~File() {
+    Close();
+}
 
 void File::Read(void* buffer, unsigned* count) {
     DWORD read = 0;
@@ -84,11 +96,17 @@ DWORD File::Seek(long long offset, DWORD method) {
     return static_cast<DWORD>(position.QuadPart & 0xFFFFFFFF);
 }
 
-DWORD File::SeekSet(long long offset) { return Seek(offset, FILE_BEGIN); }
+DWORD File::SeekSet(long long offset) {
+    return Seek(offset, FILE_BEGIN);
+}
 
-DWORD File::SeekEnd(long long offset) { return Seek(offset, FILE_END); }
+DWORD File::SeekEnd(long long offset) {
+    return Seek(offset, FILE_END);
+}
 
-DWORD File::SeekCurrent(long long offset) { return Seek(offset, FILE_CURRENT); }
+DWORD File::SeekCurrent(long long offset) {
+    return Seek(offset, FILE_CURRENT);
+}
 
 int File::Truncate() {
     if (!SetEndOfFile(handle_)) RaiseLastFileError();

@@ -1,5 +1,7 @@
 #include "Lock.h"
 
-CriticalSection::~CriticalSection() { DeleteCriticalSection(&section_); }
+CriticalSection::~CriticalSection() {
+    DeleteCriticalSection(&section_);
+}
 
 template class LockBase<CriticalSection>;

@@ -43,6 +43,8 @@ private:
     T* lock_;
 };
 
-template <class T> LockBase<T>::~LockBase() { lock_->Unlock(); }
+template <class T> LockBase<T>::~LockBase() {
+    lock_->Unlock();
+}
 
 extern template class LOOMWIRE_API LockBase<CriticalSection>;

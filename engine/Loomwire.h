@@ -43,10 +43,10 @@ public:
     // GetConnState codes.
     enum {
         kStateNew = 0,
-        kStateFailed = 1,      // the last attempt timed out or was abandoned
-        kStateConnecting = 2,  // also after a refused or failed attempt (OnError)
-        kStateConnected = 3,   // also after a later socket error (OnError)
-        kStateClosed = 4,      // final
+        kStateFailed = 1,     // the last attempt timed out or was abandoned
+        kStateConnecting = 2, // also after a refused or failed attempt (OnError)
+        kStateConnected = 3,  // also after a later socket error (OnError)
+        kStateClosed = 4,     // final
     };
     // Frame kinds.
     enum { kBinaryFrame = 0, kTextFrame = 1 };
@@ -101,13 +101,15 @@ private:
     friend class CThreadSocket;
     enum { kReadingHeader = 0, kReadingBody = 1 };
 
+    // Marks the engine closed and takes its socket (null when already taken).
+    CThreadSocket* TakeSocket();
     // Worker thread, socket lock held.
     void RestartReader();
     void ReceiveStep(Socket& socket);
     void DeliverBody();
     void FreeBody();
 
-    CThreadSocket* socket_;                           // owned; null after Close
+    CThreadSocket* socket_;                            // owned; null after Close
     std::deque<std::vector<unsigned char>> sendQueue_; // whole frames, oldest first
     int state_;
     // Frame reader; touched only by the worker.

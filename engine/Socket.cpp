@@ -6,7 +6,9 @@
 
 namespace {
 
-[[noreturn]] void RaiseLastError() { throw SocketException(WSAGetLastError()); }
+[[noreturn]] void RaiseLastError() {
+    throw SocketException(WSAGetLastError());
+}
 
 } // namespace
 

@@ -32,9 +32,13 @@ std::string FormatUnsigned(unsigned int value) {
 
 namespace {
 
-bool IsContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+bool IsContinuation(unsigned char c) {
+    return c >= 0x80 && c <= 0xBF;
+}
 
-Utf8Step Skip(int bytes) { return Utf8Step{false, 0, bytes}; }
+Utf8Step Skip(int bytes) {
+    return Utf8Step{false, 0, bytes};
+}
 
 } // namespace
 
@@ -46,8 +50,7 @@ Utf8Step DecodeUtf8(const char* text) {
     if (lead < 0xE0) {
         if (!IsContinuation(s[1])) return Skip(1);
         if (lead < 0xC2) return Skip(2); // overlong
-        return Utf8Step{true, static_cast<unsigned short>(((lead & 0x1F) << 6) + (s[1] & 0x3F)),
-                        2};
+        return Utf8Step{true, static_cast<unsigned short>(((lead & 0x1F) << 6) + (s[1] & 0x3F)), 2};
     }
     if (lead < 0xF0) {
         if (!IsContinuation(s[1])) return Skip(1);
@@ -63,7 +66,8 @@ Utf8Step DecodeUtf8(const char* text) {
         // set after it, as many as the lead announces at most.
         const int most = lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
         int n = 1;
-        while (n < most && (s[n] & 0x80)) ++n;
+        while (n < most && (s[n] & 0x80))
+            ++n;
         return Skip(n);
     }
     return Skip(1);
@@ -113,8 +117,7 @@ std::string SanitizeLogPath(std::string path) {
     // From index 1: a network path keeps its two leading backslashes.
     for (size_t at = path.find("\\\\", 1); at != std::string::npos; at = path.find("\\\\", at))
         path.erase(at, 1);
-    for (size_t at = path.find("\\..\\"); at != std::string::npos;
-         at = path.find("\\..\\", at + 2))
+    for (size_t at = path.find("\\..\\"); at != std::string::npos; at = path.find("\\..\\", at + 2))
         path.replace(at + 1, 3, "___");
     return path;
 }

@@ -26,9 +26,13 @@ std::string WideToAnsi(const std::wstring& text) {
     return out;
 }
 
-std::string AnsiToUtf8(const std::string& text) { return WideToUtf8(AnsiToWide(text)); }
+std::string AnsiToUtf8(const std::string& text) {
+    return WideToUtf8(AnsiToWide(text));
+}
 
-std::string Utf8ToAnsi(const std::string& text) { return WideToAnsi(Utf8ToWide(text)); }
+std::string Utf8ToAnsi(const std::string& text) {
+    return WideToAnsi(Utf8ToWide(text));
+}
 
 std::string GetModuleFolder() {
     static const std::string folder = [] {

@@ -33,7 +33,9 @@ Semaphore::~Semaphore() {
     if (handle_) CloseHandle(handle_);
 }
 
-void Semaphore::Release() { ReleaseSemaphore(handle_, 1, nullptr); }
+void Semaphore::Release() {
+    ReleaseSemaphore(handle_, 1, nullptr);
+}
 
 HANDLE Semaphore::Duplicate() const {
     HANDLE copy = nullptr;

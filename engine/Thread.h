@@ -23,7 +23,7 @@ private:
 
 class Semaphore {
 public:
-    Semaphore();  // count 0
+    Semaphore(); // count 0
     virtual ~Semaphore();
     Semaphore(const Semaphore&) = delete;
     Semaphore& operator=(const Semaphore&) = delete;

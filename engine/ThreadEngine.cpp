@@ -20,16 +20,17 @@ CThreadEngine::CThreadEngine()
 }
 
 CThreadEngine::~CThreadEngine() {
-    CThreadSocket* socket;
-    {
-        LockBase<CriticalSection> guard(&lock_);
-        state_ = kStateClosed;
-        socket = socket_;
-        socket_ = nullptr;
-    }
     // Outside the engine's lock: detaching waits on the socket's lock.
-    if (socket) socket->DetachAndStop();
+    if (CThreadSocket* socket = TakeSocket()) socket->DetachAndStop();
     FreeBody();
+}
+
+CThreadSocket* CThreadEngine::TakeSocket() {
+    LockBase<CriticalSection> guard(&lock_);
+    state_ = kStateClosed;
+    CThreadSocket* socket = socket_;
+    socket_ = nullptr;
+    return socket;
 }
 
 void CThreadEngine::OnConnect() {
@@ -60,15 +61,8 @@ void CThreadEngine::Connect(std::string host, short port) {
 }
 
 void CThreadEngine::Close() {
-    CThreadSocket* socket;
-    {
-        LockBase<CriticalSection> guard(&lock_);
-        state_ = kStateClosed;
-        socket = socket_;
-        socket_ = nullptr;
-    }
     // Frames still queued stay until destruction; nothing sends them now.
-    if (socket) socket->Detach();
+    if (CThreadSocket* socket = TakeSocket()) socket->Detach();
 }
 
 int CThreadEngine::GetConnState() {
@@ -138,9 +132,8 @@ void CThreadEngine::ReceiveStep(Socket& socket) {
             RestartReader();
             throw SocketException(WSAEMSGSIZE);
         }
-        body_ = kind_ == kBinaryFrame
-                    ? reinterpret_cast<char*>(new unsigned char[bodyLength_ + 1])
-                    : new char[bodyLength_ + 1];
+        body_ = kind_ == kBinaryFrame ? reinterpret_cast<char*>(new unsigned char[bodyLength_ + 1])
+                                      : new char[bodyLength_ + 1];
         phase_ = kReadingBody;
         remaining_ = static_cast<int>(bodyLength_);
         // An empty body needs no read: deliver it now instead of waiting for

@@ -75,7 +75,8 @@ void OneWay(testpeers::PeerHost& host) {
         RecordingEngine engine;
         if (!Connect(engine, peer)) return void(std::puts("one way: no connection"));
         const auto start = Clock::now();
-        for (int i = 0; i < kFrames; ++i) engine.Send(text);
+        for (int i = 0; i < kFrames; ++i)
+            engine.Send(text);
         const double sent = MillisecondsSince(start);
         if (!peer.WaitFrames(kFrames, 60000)) return void(std::puts("one way: frames lost"));
         const double all = MillisecondsSince(start);
@@ -93,8 +94,8 @@ void OneWay(testpeers::PeerHost& host) {
         peer.Command("BLAST " + std::to_string(kFrames) + " 1 " + enginetest::Hex(text));
         if (!WaitTexts(engine, kFrames, 60000)) return void(std::puts("one way: frames lost"));
         const double all = MillisecondsSince(start);
-        std::printf("peer to engine: %d frames of 200 bytes in %.0f ms = %.0f frames/s\n",
-                    kFrames, all, kFrames * 1000.0 / all);
+        std::printf("peer to engine: %d frames of 200 bytes in %.0f ms = %.0f frames/s\n", kFrames,
+                    all, kFrames * 1000.0 / all);
         std::printf("  design bound: two reading turns (header, body) of >= 1 ms per frame"
                     " = at most 500 frames/s\n");
     }

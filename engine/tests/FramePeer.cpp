@@ -26,7 +26,8 @@ uint32_t Crc32(const void* data, size_t length) {
     uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = 0; i < length; ++i) {
         crc ^= p[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
     }
     return ~crc;
 }
@@ -90,11 +91,9 @@ std::string FramePeer::Command(const std::string& line) {
     }
 }
 
-namespace {
-
-// "OK <n>" or "TIMEOUT <n>" -> n; ok tells which.
-int CountReply(const std::string& reply, bool* ok) {
-    std::istringstream in(reply);
+int FramePeer::CountReply(const std::string& command, bool* ok) {
+    // "OK <n>" or "TIMEOUT <n>".
+    std::istringstream in(Command(command));
     std::string status;
     int n = -1;
     in >> status >> n;
@@ -102,32 +101,33 @@ int CountReply(const std::string& reply, bool* ok) {
     return n;
 }
 
-} // namespace
+int FramePeer::Count(const std::string& command) {
+    bool ok;
+    const int n = CountReply(command, &ok);
+    EXPECT_TRUE(ok) << command;
+    return n;
+}
+
+bool FramePeer::WaitCount(const std::string& command, int n, int ms) {
+    bool ok;
+    CountReply(command + " " + std::to_string(n) + " " + std::to_string(ms), &ok);
+    return ok;
+}
 
 int FramePeer::Connections() {
-    bool ok;
-    const int n = CountReply(Command("CONNS"), &ok);
-    EXPECT_TRUE(ok);
-    return n;
+    return Count("CONNS");
 }
 
 bool FramePeer::WaitConnections(int n, int ms) {
-    bool ok;
-    CountReply(Command("WAITCONNS " + std::to_string(n) + " " + std::to_string(ms)), &ok);
-    return ok;
+    return WaitCount("WAITCONNS", n, ms);
 }
 
 int FramePeer::FrameCount() {
-    bool ok;
-    const int n = CountReply(Command("COUNT"), &ok);
-    EXPECT_TRUE(ok);
-    return n;
+    return Count("COUNT");
 }
 
 bool FramePeer::WaitFrames(int n, int ms) {
-    bool ok;
-    CountReply(Command("WAITFRAMES " + std::to_string(n) + " " + std::to_string(ms)), &ok);
-    return ok;
+    return WaitCount("WAITFRAMES", n, ms);
 }
 
 PeerFrame FramePeer::Frame(int index) {
@@ -144,7 +144,8 @@ PeerFrame FramePeer::Frame(int index) {
 std::vector<PeerFrame> FramePeer::Frames() {
     std::vector<PeerFrame> all;
     const int n = FrameCount();
-    for (int i = 0; i < n; ++i) all.push_back(Frame(i));
+    for (int i = 0; i < n; ++i)
+        all.push_back(Frame(i));
     return all;
 }
 
@@ -157,6 +158,18 @@ std::string FramePeer::WaitClosed(int conn, int ms) {
 
 void FramePeer::Send(int kind, const std::string& body) {
     EXPECT_EQ(Command("SEND " + std::to_string(kind) + " " + Hex(body)), "OK");
+}
+
+int UnusedLoopbackPort() {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int size = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+    closesocket(s);
+    return ntohs(address.sin_port);
 }
 
 } // namespace enginetest

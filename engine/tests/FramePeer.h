@@ -41,6 +41,10 @@ public:
     void Send(int kind, const std::string& body);
 
 private:
+    int CountReply(const std::string& command, bool* ok);
+    int Count(const std::string& command);
+    bool WaitCount(const std::string& command, int n, int ms);
+
     testpeers::PeerHost& host_;
     testpeers::Peer peer_;
     long long control_;
@@ -48,6 +52,8 @@ private:
 };
 
 std::string Hex(const std::string& bytes);
+// A loopback port nothing listens on: bound for a moment, then released.
+int UnusedLoopbackPort();
 // CRC-32 (the zlib one).
 uint32_t Crc32(const void* data, size_t length);
 

@@ -50,9 +50,13 @@ void RecordingEngine::OnError(int code) {
     Record(e);
 }
 
-void RecordingEngine::OnSend() { Record(EngineEvent(EngineEvent::kSend)); }
+void RecordingEngine::OnSend() {
+    Record(EngineEvent(EngineEvent::kSend));
+}
 
-void RecordingEngine::OnClose() { Record(EngineEvent(EngineEvent::kClose)); }
+void RecordingEngine::OnClose() {
+    Record(EngineEvent(EngineEvent::kClose));
+}
 
 void RecordingEngine::Send(const std::string& text) {
     SendText(reinterpret_cast<const unsigned char*>(text.data()),
@@ -68,6 +72,12 @@ void RecordingEngine::ConnectTo(int port, const std::string& host) {
     Connect(host, static_cast<short>(port));
 }
 
+bool RecordingEngine::ConnectAndWait(int port, const std::string& host) {
+    const size_t before = Count(EngineEvent::kConnect);
+    ConnectTo(port, host);
+    return WaitCount(EngineEvent::kConnect, before + 1, 5000) && GetConnState() == kStateConnected;
+}
+
 std::vector<EngineEvent> RecordingEngine::Events() {
     LockBase<CriticalSection> guard(&recordLock_);
     return events_;
@@ -80,7 +90,9 @@ std::vector<EngineEvent> RecordingEngine::Events(EngineEvent::Type type) {
     return out;
 }
 
-size_t RecordingEngine::Count(EngineEvent::Type type) { return Events(type).size(); }
+size_t RecordingEngine::Count(EngineEvent::Type type) {
+    return Events(type).size();
+}
 
 bool RecordingEngine::WaitCount(EngineEvent::Type type, size_t n, int ms) {
     const DWORD start = GetTickCount();

@@ -41,6 +41,8 @@ public:
     void Send(const std::string& text);
     void SendPacket(const std::string& bytes);
     void ConnectTo(int port, const std::string& host = "127.0.0.1");
+    // Connects and waits for OnConnect; true when it found the connection up.
+    bool ConnectAndWait(int port, const std::string& host = "127.0.0.1");
 
     std::vector<EngineEvent> Events();
     std::vector<EngineEvent> Events(EngineEvent::Type type);

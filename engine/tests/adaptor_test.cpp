@@ -12,22 +12,11 @@ using enginetest::FramePeer;
 
 namespace {
 
-int DeadPort() {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int size = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    closesocket(s);
-    return ntohs(address.sin_port);
-}
-
 std::string Frame(const std::string& body) {
     const uint32_t n = static_cast<uint32_t>(body.size());
     std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
     out.push_back('\x01');
     return out + body;
 }
@@ -45,7 +34,8 @@ struct Signals {
     std::atomic<bool> lastConnectSucceeded{false};
     bool blockInError = false;
     ~Signals() {
-        for (HANDLE h : {connected, error, closed, destroyed, release}) CloseHandle(h);
+        for (HANDLE h : {connected, error, closed, destroyed, release})
+            CloseHandle(h);
     }
 };
 
@@ -74,7 +64,9 @@ private:
     Signals& s_;
 };
 
-bool Signalled(HANDLE h, DWORD ms) { return WaitForSingleObject(h, ms) == WAIT_OBJECT_0; }
+bool Signalled(HANDLE h, DWORD ms) {
+    return WaitForSingleObject(h, ms) == WAIT_OBJECT_0;
+}
 
 } // namespace
 
@@ -83,7 +75,7 @@ TEST(Adaptor, StopOnAStuckWorkerReturnsAfterAboutTwoSeconds) {
     Signals s;
     s.blockInError = true;
     auto* adaptor = new TestAdaptor(s);
-    adaptor->Connect("127.0.0.1", static_cast<unsigned short>(DeadPort()));
+    adaptor->Connect("127.0.0.1", static_cast<unsigned short>(enginetest::UnusedLoopbackPort()));
     ASSERT_TRUE(Signalled(s.error, 5000)); // the worker is now stuck in the hook
     EXPECT_EQ(s.errorCode.load(), WSAECONNREFUSED);
 

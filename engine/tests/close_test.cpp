@@ -54,8 +54,7 @@ TEST(Close, CloseWaitsForTheCallbackInProgressAndNothingFollows) {
         WaitForSingleObject(release, 10000);
         handlerReturned = ++sequence;
     };
-    engine.ConnectTo(peer.Port());
-    ASSERT_TRUE(engine.WaitCount(EngineEvent::kConnect, 1, 5000));
+    ASSERT_TRUE(engine.ConnectAndWait(peer.Port()));
     ASSERT_TRUE(peer.WaitConnections(1, 5000));
     peer.Send(1, "one");
     ASSERT_EQ(WaitForSingleObject(entered, 5000), WAIT_OBJECT_0);
@@ -94,8 +93,7 @@ TEST(Close, CloseFromInsideOnReceiveStopsDeliveryAndEndsTheWorker) {
         self.Close();
         stateInside = self.GetConnState();
     };
-    engine->ConnectTo(peer.Port());
-    ASSERT_TRUE(engine->WaitCount(EngineEvent::kConnect, 1, 5000));
+    ASSERT_TRUE(engine->ConnectAndWait(peer.Port()));
     ASSERT_TRUE(peer.WaitConnections(1, 5000));
     EXPECT_EQ(ThreadCount(), threadsBefore + 1);
     ASSERT_EQ(peer.Command("SENDMANY 1:" + enginetest::Hex("a") + " 1:" + enginetest::Hex("b") +
@@ -144,8 +142,7 @@ TEST(Close, NothingIsSentOrConnectedAfterClose) {
     FramePeer peer(host);
     {
         RecordingEngine engine;
-        engine.ConnectTo(peer.Port());
-        ASSERT_TRUE(engine.WaitCount(EngineEvent::kConnect, 1, 5000));
+        ASSERT_TRUE(engine.ConnectAndWait(peer.Port()));
         engine.Send("before");
         ASSERT_TRUE(peer.WaitFrames(1, 5000));
         engine.Close();
@@ -158,8 +155,7 @@ TEST(Close, NothingIsSentOrConnectedAfterClose) {
     // A second engine's frame arrives after anything the first could still
     // have sent: only its connection and its frame are new.
     RecordingEngine second;
-    second.ConnectTo(peer.Port());
-    ASSERT_TRUE(second.WaitCount(EngineEvent::kConnect, 1, 5000));
+    ASSERT_TRUE(second.ConnectAndWait(peer.Port()));
     second.Send("second");
     ASSERT_TRUE(peer.WaitFrames(2, 5000));
     EXPECT_EQ(peer.Connections(), 2);
@@ -177,8 +173,8 @@ TEST(Close, DestroyingAConnectedEngineStopsItsWorkerPromptly) {
     auto* engine = new PlainEngine;
     engine->Connect("127.0.0.1", static_cast<short>(peer.Port()));
     ASSERT_TRUE(peer.WaitConnections(1, 5000));
-    ASSERT_TRUE(WaitUntil(
-        [&] { return engine->GetConnState() == CThreadEngine::kStateConnected; }, 5000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return engine->GetConnState() == CThreadEngine::kStateConnected; }, 5000));
     const DWORD start = GetTickCount();
     delete engine; // the worker answers the stop at once: no 2 s wait
     EXPECT_LT(GetTickCount() - start, 1000u);

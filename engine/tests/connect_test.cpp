@@ -8,28 +8,11 @@ using enginetest::EngineEvent;
 using enginetest::FramePeer;
 using enginetest::RecordingEngine;
 
-namespace {
-
-// A loopback port nothing listens on: bound for a moment, then released.
-int DeadPort() {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int size = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    closesocket(s);
-    return ntohs(address.sin_port);
-}
-
-} // namespace
-
 TEST(Connect, RefusedConnectReportsTheErrorAndTheStateStaysConnecting) {
     testpeers::PeerHost host;
     RecordingEngine engine;
     engine.Send("queued");
-    engine.ConnectTo(DeadPort());
+    engine.ConnectTo(enginetest::UnusedLoopbackPort());
     ASSERT_TRUE(engine.WaitCount(EngineEvent::kError, 1, 5000));
     EXPECT_EQ(engine.Events(EngineEvent::kError)[0].value, WSAECONNREFUSED);
     EXPECT_EQ(engine.Count(EngineEvent::kConnect), 0u);
@@ -37,8 +20,7 @@ TEST(Connect, RefusedConnectReportsTheErrorAndTheStateStaysConnecting) {
 
     // The same engine may try again; what was queued goes out then.
     FramePeer peer(host);
-    engine.ConnectTo(peer.Port());
-    ASSERT_TRUE(engine.WaitCount(EngineEvent::kConnect, 1, 5000));
+    ASSERT_TRUE(engine.ConnectAndWait(peer.Port()));
     EXPECT_EQ(engine.Events(EngineEvent::kConnect)[0].value, CThreadEngine::kStateConnected);
     ASSERT_TRUE(peer.WaitFrames(1, 5000));
     EXPECT_EQ(peer.Frame(0).body, "queued");
@@ -78,8 +60,7 @@ TEST(Connect, PeerClosingItsSideIsNoticedOnlyWhenSendingFails) {
     testpeers::PeerHost host;
     FramePeer peer(host);
     RecordingEngine engine;
-    engine.ConnectTo(peer.Port());
-    ASSERT_TRUE(engine.WaitCount(EngineEvent::kConnect, 1, 5000));
+    ASSERT_TRUE(engine.ConnectAndWait(peer.Port()));
     ASSERT_TRUE(peer.WaitConnections(1, 5000));
     ASSERT_EQ(peer.Command("CLOSE"), "OK");
     EXPECT_EQ(engine.Count(EngineEvent::kError), 0u);

@@ -33,10 +33,10 @@ TEST_F(FileTest, CreationModes) {
         bool opens;
         long long sizeAfter; // when it opens
     } cases[] = {
-        {1, false, false, 0}, {1, true, true, 5},   {5, false, false, 0}, {5, true, true, 0},
-        {2, false, true, 0},  {2, true, false, 0},  {6, false, true, 0},  {6, true, true, 0},
-        {7, true, true, 0},   {7, false, true, 0},  {3, false, true, 0},  {3, true, true, 5},
-        {0, true, false, 0},  {4, true, false, 0},  {0, false, false, 0},
+        {1, false, false, 0}, {1, true, true, 5},  {5, false, false, 0}, {5, true, true, 0},
+        {2, false, true, 0},  {2, true, false, 0}, {6, false, true, 0},  {6, true, true, 0},
+        {7, true, true, 0},   {7, false, true, 0}, {3, false, true, 0},  {3, true, true, 5},
+        {0, true, false, 0},  {4, true, false, 0}, {0, false, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " exists " << c.existsBefore);
@@ -106,7 +106,8 @@ TEST_F(FileTest, Utf8PathsNameTheFile) {
         f.Write("x", 1);
     }
     WIN32_FIND_DATAW found;
-    const HANDLE h = FindFirstFileW(Utf8ToWide(folder_).append(L"\u6587\u4EF6.txt").c_str(), &found);
+    const HANDLE h =
+        FindFirstFileW(Utf8ToWide(folder_).append(L"\u6587\u4EF6.txt").c_str(), &found);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     FindClose(h);
     EXPECT_EQ(std::wstring(found.cFileName), L"\u6587\u4EF6.txt");

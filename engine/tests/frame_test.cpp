@@ -12,16 +12,15 @@ using enginetest::RecordingEngine;
 
 namespace {
 
-void ConnectAndWait(RecordingEngine& engine, FramePeer& peer, int conns = 1) {
-    engine.ConnectTo(peer.Port());
-    ASSERT_TRUE(engine.WaitCount(EngineEvent::kConnect, 1, 5000));
-    ASSERT_EQ(engine.GetConnState(), CThreadEngine::kStateConnected);
-    ASSERT_TRUE(peer.WaitConnections(conns, 5000));
+void ConnectToPeer(RecordingEngine& engine, FramePeer& peer) {
+    ASSERT_TRUE(engine.ConnectAndWait(peer.Port()));
+    ASSERT_TRUE(peer.WaitConnections(1, 5000));
 }
 
 std::vector<std::string> Bodies(const std::vector<EngineEvent>& events) {
     std::vector<std::string> out;
-    for (const EngineEvent& e : events) out.push_back(e.body);
+    for (const EngineEvent& e : events)
+        out.push_back(e.body);
     return out;
 }
 
@@ -35,7 +34,7 @@ TEST(Frame, FramesSentBeforeTheConnectionGoOutFirstInCallOrder) {
     engine.SendPacket(std::string("\x01\x07\x01", 3));
     engine.Send("third");
     EXPECT_EQ(engine.GetConnState(), CThreadEngine::kStateNew);
-    ConnectAndWait(engine, peer);
+    ConnectToPeer(engine, peer);
     engine.Send("after");
 
     ASSERT_TRUE(peer.WaitFrames(4, 5000));
@@ -58,7 +57,7 @@ TEST(Frame, EmptyBodyIsSentAsAHeaderAlone) {
     testpeers::PeerHost host;
     FramePeer peer(host);
     RecordingEngine engine;
-    ConnectAndWait(engine, peer);
+    ConnectToPeer(engine, peer);
     engine.Send("");
     engine.SendPacket("");
     ASSERT_TRUE(peer.WaitFrames(2, 5000));
@@ -73,7 +72,7 @@ TEST(Frame, FrameSplitByteByByteIsDeliveredOnceWhole) {
     testpeers::PeerHost host;
     FramePeer peer(host);
     RecordingEngine engine;
-    ConnectAndWait(engine, peer);
+    ConnectToPeer(engine, peer);
     const std::string text = "<GameMessage game=\"QTZ\"><Message name=\"PingData\"/></GameMessage>";
     ASSERT_EQ(peer.Command("SENDSPLIT 1 " + enginetest::Hex(text) + " 3"), "OK");
     ASSERT_TRUE(engine.WaitCount(EngineEvent::kText, 1, 5000));
@@ -87,15 +86,16 @@ TEST(Frame, FramesInOneSegmentAreDeliveredInOrder) {
     testpeers::PeerHost host;
     FramePeer peer(host);
     RecordingEngine engine;
-    ConnectAndWait(engine, peer);
+    ConnectToPeer(engine, peer);
     // Text, empty text, packet with a NUL and a high byte, text.
-    ASSERT_EQ(peer.Command("SENDMANY 1:" + enginetest::Hex("one") + " 1:- 0:01ff0002 1:" +
-                           enginetest::Hex("four")),
+    ASSERT_EQ(peer.Command("SENDMANY 1:" + enginetest::Hex("one") +
+                           " 1:- 0:01ff0002 1:" + enginetest::Hex("four")),
               "OK");
     ASSERT_TRUE(engine.WaitCount(EngineEvent::kText, 3, 5000));
     const auto texts = engine.Events(EngineEvent::kText);
     ASSERT_EQ(Bodies(texts), (std::vector<std::string>{"one", "", "four"}));
-    for (const auto& t : texts) EXPECT_TRUE(t.terminated);
+    for (const auto& t : texts)
+        EXPECT_TRUE(t.terminated);
     const auto packets = engine.Events(EngineEvent::kBinary);
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0].body, std::string("\x01\xff\x00\x02", 4));
@@ -112,7 +112,7 @@ TEST(Frame, EmptyBodyIsDeliveredWithoutWaitingForMoreData) {
     testpeers::PeerHost host;
     FramePeer peer(host);
     RecordingEngine engine;
-    ConnectAndWait(engine, peer);
+    ConnectToPeer(engine, peer);
     // Nothing follows the empty frame: the socket does not become readable
     // again, yet the frame must arrive.
     ASSERT_EQ(peer.Command("SEND 1 -"), "OK");
@@ -126,7 +126,7 @@ TEST(Frame, FrameOfUnknownKindIsReadWholeAndDropped) {
     testpeers::PeerHost host;
     FramePeer peer(host);
     RecordingEngine engine;
-    ConnectAndWait(engine, peer);
+    ConnectToPeer(engine, peer);
     ASSERT_EQ(peer.Command("SENDMANY 1:" + enginetest::Hex("before") + " 2:" +
                            enginetest::Hex("kind two body") + " 1:" + enginetest::Hex("after")),
               "OK");
@@ -141,7 +141,7 @@ TEST(Frame, LargeFramesFromThePeerArriveWhole) {
     testpeers::PeerHost host;
     FramePeer peer(host);
     RecordingEngine engine;
-    ConnectAndWait(engine, peer);
+    ConnectToPeer(engine, peer);
     // 1 MiB, then the largest body the engine takes.
     const unsigned sizes[] = {1024 * 1024, CThreadEngine::kMaxBodyLength};
     size_t received = 0;
@@ -165,7 +165,7 @@ TEST(Frame, HeaderAnnouncingTooMuchIsRefusedAndTheSocketClosed) {
         testpeers::PeerHost host;
         FramePeer peer(host);
         RecordingEngine engine;
-        ConnectAndWait(engine, peer);
+        ConnectToPeer(engine, peer);
         ASSERT_EQ(peer.Command("SENDHEADER " + std::to_string(length) + " 1 " +
                                enginetest::Hex("some body bytes")),
                   "OK");
@@ -183,7 +183,7 @@ TEST(Frame, NewConnectionStartsReadingAtAHeaderAfterOneEndedMidFrame) {
     testpeers::PeerHost host;
     FramePeer peer(host);
     RecordingEngine engine;
-    ConnectAndWait(engine, peer);
+    ConnectToPeer(engine, peer);
     // A whole frame, then a header announcing 100 bytes and only 10 of them;
     // then the peer closes. The engine reads what it was sent and does not
     // notice the close until a send of its own fails; the sends below leave

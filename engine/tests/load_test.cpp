@@ -19,11 +19,11 @@ TEST(Load, OneMebibyteFrameToASlowReaderIsWrittenWhole) {
     // wait for room again and again.
     FramePeer peer(host, "--rcvbuf 4096 --slow 4096:4");
     RecordingEngine engine;
-    engine.ConnectTo(peer.Port());
-    ASSERT_TRUE(engine.WaitCount(EngineEvent::kConnect, 1, 5000));
+    ASSERT_TRUE(engine.ConnectAndWait(peer.Port()));
 
     std::string body(1024 * 1024, '\0');
-    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 23);
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>('a' + i % 23);
     const DWORD start = GetTickCount();
     engine.Send(body);
     engine.Send("tail");
@@ -52,8 +52,7 @@ TEST(Load, OwnersAndWorkersClosingTheSameSocketsLeaveOtherConnectionsIntact) {
     testpeers::PeerHost host;
     FramePeer peer(host, "--echo");
     RecordingEngine sentinel;
-    sentinel.ConnectTo(peer.Port());
-    ASSERT_TRUE(sentinel.WaitCount(EngineEvent::kConnect, 1, 5000));
+    ASSERT_TRUE(sentinel.ConnectAndWait(peer.Port()));
     ASSERT_TRUE(peer.WaitConnections(1, 5000));
     int conns = 1;
 
@@ -70,7 +69,8 @@ TEST(Load, OwnersAndWorkersClosingTheSameSocketsLeaveOtherConnectionsIntact) {
             engines.back()->ConnectTo(peer.Port());
             engines.back()->Send("ping " + std::to_string(i));
         }
-        for (auto& e : engines) ASSERT_TRUE(e->WaitCount(EngineEvent::kText, 2, 10000));
+        for (auto& e : engines)
+            ASSERT_TRUE(e->WaitCount(EngineEvent::kText, 2, 10000));
         conns += kEngines;
         ASSERT_TRUE(peer.WaitConnections(conns, 5000));
 
@@ -82,7 +82,8 @@ TEST(Load, OwnersAndWorkersClosingTheSameSocketsLeaveOtherConnectionsIntact) {
             });
         for (int c = conns - kEngines + 1; c <= conns; c += 2)
             peer.Command("RESET " + std::to_string(c));
-        for (auto& t : closers) t.join();
+        for (auto& t : closers)
+            t.join();
         engines.clear();
 
         sentinel.Send("round " + std::to_string(round));
@@ -97,8 +98,7 @@ TEST(Load, OwnersAndWorkersClosingTheSameSocketsLeaveOtherConnectionsIntact) {
 
     // WinSock is still up for new connections.
     RecordingEngine fresh;
-    fresh.ConnectTo(peer.Port());
-    ASSERT_TRUE(fresh.WaitCount(EngineEvent::kConnect, 1, 5000));
+    ASSERT_TRUE(fresh.ConnectAndWait(peer.Port()));
     fresh.Send("fresh");
     ASSERT_TRUE(fresh.WaitCount(EngineEvent::kText, 1, 5000));
     EXPECT_EQ(fresh.Events(EngineEvent::kText)[0].body, "fresh");

@@ -20,7 +20,8 @@ TEST(Lock, CriticalSectionExcludesOtherThreadsAndIsRecursive) {
             }
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(counter, 80000);
 }
 

@@ -19,8 +19,8 @@ protected:
         folder_ = GetModuleFolder() + "log_test_tmp_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
         CreateDirectoryA(folder_.c_str(), nullptr);
-        for (const char* name : {"write.log", "cat.log", "TkClient.log", "a_b_c.log",
-                                 "blocked.log", "one.log", "two.log"}) {
+        for (const char* name : {"write.log", "cat.log", "TkClient.log", "a_b_c.log", "blocked.log",
+                                 "one.log", "two.log"}) {
             DeleteFileA((folder_ + name).c_str());
             RemoveDirectoryA((folder_ + name).c_str());
         }
@@ -101,7 +101,7 @@ TEST_F(LogTest, MarkerTakesEffectOnlyAtTheFirstLookAfterTheInterval) {
 TEST_F(LogTest, CategoryIsCleanedInTheFileNameOnly) {
     CreateMarker();
     LogManager log(folder_, 0);
-    Sleep(2);
+    ASSERT_TRUE(LogUntilFileHas(log, "a/b:c", "a_b_c.log"));
     log.Write("a/b:c", "hello");
     EXPECT_NE(ReadFile("a_b_c.log").find("# hello\r\n"), std::string::npos);
     EXPECT_NE(TakeOutput().find("# a/b:c: hello\n"), std::string::npos);
@@ -125,7 +125,7 @@ TEST_F(LogTest, RemovingTheMarkerStopsFileLinesAtTheNextLook) {
 TEST_F(LogTest, UnopenableLogFileDropsTheWholeLineAndTheNextCallTriesAgain) {
     CreateMarker();
     LogManager log(folder_, 0);
-    Sleep(2);
+    ASSERT_TRUE(LogUntilFileHas(log, "warm", "warm.log"));
     // A folder in the way of the category's log file.
     ASSERT_TRUE(CreateDirectoryA((folder_ + "blocked.log").c_str(), nullptr));
     TakeOutput();
@@ -143,9 +143,12 @@ TEST_F(LogTest, UnopenableLogFileDropsTheWholeLineAndTheNextCallTriesAgain) {
 TEST_F(LogTest, LinesFromTwoThreadsNeverInterleave) {
     CreateMarker();
     LogManager log(folder_, 0);
-    Sleep(2);
+    ASSERT_TRUE(LogUntilFileHas(log, "warm", "warm.log"));
+    DeleteFileA((folder_ + "TkClient.log").c_str());
+    TakeOutput();
     auto writer = [&log](const char* category, char fill) {
-        for (int i = 0; i < 150; ++i) log.Write(category, std::string(200, fill));
+        for (int i = 0; i < 150; ++i)
+            log.Write(category, std::string(200, fill));
     };
     std::thread one(writer, "one", 'x');
     std::thread two(writer, "two", 'y');

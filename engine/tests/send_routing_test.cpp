@@ -45,8 +45,7 @@ TEST(SendRouting, TextsTakeTheProgramsRoute) {
     RecordingEngine engine;
     packetSwitch = 1;
     engine.Send("queued");
-    engine.ConnectTo(peer.Port());
-    ASSERT_TRUE(engine.WaitCount(EngineEvent::kConnect, 1, 5000));
+    ASSERT_TRUE(engine.ConnectAndWait(peer.Port()));
     packetSwitch = 0;
     engine.Send("plain");
     packetSwitch = 1;

@@ -9,8 +9,12 @@ TEST(Numbers, IntToStringAndFormatInt) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {{0, "0"}, {42, "42"}, {-7, "-7"}, {1000000, "1000000"},
-                 {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+    } cases[] = {{0, "0"},
+                 {42, "42"},
+                 {-7, "-7"},
+                 {1000000, "1000000"},
+                 {INT_MAX, "2147483647"},
+                 {INT_MIN, "-2147483648"}};
     for (const auto& c : cases) {
         EXPECT_EQ(IntToString(c.value), c.text);
         EXPECT_EQ(FormatInt(c.value), c.text);
@@ -24,12 +28,23 @@ TEST(Numbers, StringToInt) {
         const char* text;
         int value;
     } cases[] = {
-        {" 42", 42},      {"x", 0},         {"12abc", 12},           {"-17", -17},
-        {"+5", 5},        {"", 0},          {"\t\n 8 9", 8},         {"- 3", 0},
-        {"007", 7},       {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-        {"2147483648", 0}, {"-2147483649", 0}, {"99999999999999", 0},
+        {" 42", 42},
+        {"x", 0},
+        {"12abc", 12},
+        {"-17", -17},
+        {"+5", 5},
+        {"", 0},
+        {"\t\n 8 9", 8},
+        {"- 3", 0},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", 0},
+        {"-2147483649", 0},
+        {"99999999999999", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringToInt(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(StringToInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(Utf8, DecodeSteps) {
@@ -43,18 +58,18 @@ TEST(Utf8, DecodeSteps) {
         {"\xC3\xA9", true, 0xE9, 2},
         {"\xE4\xBD\xA0", true, 0x4F60, 3},
         {"\xEF\xBF\xBF", true, 0xFFFF, 3},
-        {"\x80", false, 0, 1},            // stray continuation
-        {"\xC3" "A", false, 0, 1},        // lead without continuation
-        {"\xC0\x80", false, 0, 2},        // overlong
-        {"\xC1\xBF", false, 0, 2},        // overlong
-        {"\xE4" "A", false, 0, 1},
-        {"\xE4\xB8", false, 0, 2},        // cut short by the end
-        {"\xED\xA0\x80", false, 0, 3},    // surrogate
-        {"\xE0\x9F\xBF", false, 0, 3},    // overlong
+        {"\x80", false, 0, 1},     // stray continuation
+        {"\xC3\x41", false, 0, 1}, // lead without continuation
+        {"\xC0\x80", false, 0, 2}, // overlong
+        {"\xC1\xBF", false, 0, 2}, // overlong
+        {"\xE4\x41", false, 0, 1},
+        {"\xE4\xB8", false, 0, 2},     // cut short by the end
+        {"\xED\xA0\x80", false, 0, 3}, // surrogate
+        {"\xE0\x9F\xBF", false, 0, 3}, // overlong
         {"\xF0\x9F\x98\x80\x41", false, 0, 4},
         {"\xF8\x88\x80\x80\x80\x80", false, 0, 5},
         {"\xFC\x84\x80\x80\x80\x80\x80", false, 0, 6},
-        {"\xF0\x9F" "A", false, 0, 2},    // stops at the first byte without the top bit
+        {"\xF0\x9F\x41", false, 0, 2}, // stops at the first byte without the top bit
         {"\xFE", false, 0, 1},
         {"\xFF", false, 0, 1},
     };
@@ -82,9 +97,10 @@ TEST(Utf8, ToWide) {
         {"\xC3x", L"_x"},
         {"\xE4\xB8x", L"_x"},
         {"\xED\xA0\x80z", L"_z"},
-        {"a\xFF" "b", L"a_b"},
+        {"a\xFF\x62", L"a_b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8ToWide(c.bytes), c.wide) << c.bytes;
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToWide(c.bytes), c.wide) << c.bytes;
 }
 
 TEST(Utf8, FromWide) {
@@ -103,7 +119,8 @@ TEST(Utf8, FromWide) {
         // A surrogate pair is written half by half.
         {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}, "\xED\xA0\xBD\xED\xB8\x80"},
     };
-    for (const auto& c : cases) EXPECT_EQ(WideToUtf8(c.wide), c.bytes);
+    for (const auto& c : cases)
+        EXPECT_EQ(WideToUtf8(c.wide), c.bytes);
 }
 
 TEST(Utf8, EveryUnitOutsideTheSurrogatesRoundTrips) {
@@ -134,5 +151,6 @@ TEST(LogPath, Sanitize) {
         {"C:\\a\\..\\..\\b", "C:\\a\\___..\\b"},
         {"C:\\a\\x..\\b", "C:\\a\\x..\\b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(SanitizeLogPath(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(SanitizeLogPath(c.in), c.out) << c.in;
 }

@@ -28,7 +28,7 @@ TEST(AnsiText, ConversionsThroughTheCodePage) {
     }
     EXPECT_EQ(WideToAnsi(L""), "");
     // Invalid UTF-8 becomes "_" on the way.
-    EXPECT_EQ(Utf8ToAnsi("a\xC0\x80" "b"), "a_b");
+    EXPECT_EQ(Utf8ToAnsi("a\xC0\x80\x62"), "a_b");
 }
 
 TEST(SystemHelpers, ModuleFolderHoldsTheProgram) {

@@ -136,22 +136,15 @@ def current():
 
 def command(words):
     op = words[0].upper()
-    if op == "CONNS":
+    counted = {"CONNS": conns, "WAITCONNS": conns, "COUNT": frames, "WAITFRAMES": frames}
+    if op in counted:
+        items = counted[op]
+        ok = True
+        if op.startswith("WAIT"):
+            n, ms = int(words[1]), int(words[2])
+            ok = wait_for(lambda: len(items) >= n, ms)
         with lock:
-            return "OK %d" % len(conns)
-    if op == "WAITCONNS":
-        n, ms = int(words[1]), int(words[2])
-        ok = wait_for(lambda: len(conns) >= n, ms)
-        with lock:
-            return "%s %d" % ("OK" if ok else "TIMEOUT", len(conns))
-    if op == "COUNT":
-        with lock:
-            return "OK %d" % len(frames)
-    if op == "WAITFRAMES":
-        n, ms = int(words[1]), int(words[2])
-        ok = wait_for(lambda: len(frames) >= n, ms)
-        with lock:
-            return "%s %d" % ("OK" if ok else "TIMEOUT", len(frames))
+            return "%s %d" % ("OK" if ok else "TIMEOUT", len(items))
     if op == "FRAME":
         with lock:
             number, kind, body = frames[int(words[1])]
