@@ -4,22 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Scoped hold of a critical section.
-class Hold {
-public:
-    explicit Hold(CRITICAL_SECTION* cs) : cs_(cs) { EnterCriticalSection(cs_); }
-    ~Hold() { LeaveCriticalSection(cs_); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    CRITICAL_SECTION* cs_;
-};
-
-} // namespace
-
 // ---------------------------------------------------------------- CJetThread
 
 std::atomic<bool> CJetThread::s_refuseThreads{false};
@@ -37,7 +21,7 @@ CJetThread::~CJetThread() {
 }
 
 int CJetThread::Start() {
-    Hold hold(&m_threadLock);
+    SectionHold hold(&m_threadLock);
     if (m_thread) {
         if (WaitForSingleObject(m_thread, 0) != WAIT_OBJECT_0) return 0; // still running
         CloseHandle(m_thread);
@@ -56,7 +40,7 @@ int CJetThread::Start() {
 bool CJetThread::JoinThread(DWORD ms) {
     HANDLE copy = nullptr;
     {
-        Hold hold(&m_threadLock);
+        SectionHold hold(&m_threadLock);
         if (!m_thread) return true;
         if (!DuplicateHandle(GetCurrentProcess(), m_thread, GetCurrentProcess(), &copy, SYNCHRONIZE,
                              FALSE, 0))
@@ -97,7 +81,7 @@ CLoaderBase::~CLoaderBase() {
 
 int CLoaderBase::Start() {
     {
-        Hold hold(&m_lock);
+        SectionHold hold(&m_lock);
         m_startTime = GetTickCount();
         // 0 marks a step that never started; a start at tick 0 counts as 1.
         if (m_startTime == 0) m_startTime = 1;
@@ -114,31 +98,31 @@ void CLoaderBase::Draw(HDC dc, int x, int y, int, int) {
 void CLoaderBase::Notify(int ok) {
     CLoadingBase* observer;
     {
-        Hold hold(&m_lock);
+        SectionHold hold(&m_lock);
         observer = m_observer;
     }
     if (observer) observer->OnLoaderDone(this, ok);
 }
 
 void CLoaderBase::SetStatusText(const char* text) {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     m_status = text ? text : "";
 }
 
 const char* CLoaderBase::GetStatusText() {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     m_statusCopy = m_status;
     return m_statusCopy.c_str();
 }
 
 void CLoaderBase::SetObserver(CLoadingBase* observer) {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     m_observer = observer;
 }
 
 void CLoaderBase::TimeOutTick() {
     {
-        Hold hold(&m_lock);
+        SectionHold hold(&m_lock);
         if (m_startTime == 0 || m_timedOut) return;
         if (static_cast<DWORD>(GetTickCount() - m_startTime) <= m_timeLimit) return;
         // Once: a step that has been given up is not given up again on
@@ -149,7 +133,7 @@ void CLoaderBase::TimeOutTick() {
 }
 
 void CLoaderBase::GrowDots() {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     m_status += '.';
     if (m_status.size() > 24) m_status.erase(std::remove(m_status.begin(), m_status.end(), '.'),
                                              m_status.end());
@@ -157,7 +141,7 @@ void CLoaderBase::GrowDots() {
 
 int CLoaderBase::StartWithEvent() {
     {
-        Hold hold(&m_lock);
+        SectionHold hold(&m_lock);
         if (m_runEvent) return 0;
         m_runEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         if (!m_runEvent) return 0;
@@ -168,23 +152,23 @@ int CLoaderBase::StartWithEvent() {
 }
 
 void CLoaderBase::SignalEvent() {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     if (m_runEvent) SetEvent(m_runEvent);
 }
 
 HANDLE CLoaderBase::RunEvent() {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     return m_runEvent;
 }
 
 void CLoaderBase::CloseRunEvent() {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     if (m_runEvent) CloseHandle(m_runEvent);
     m_runEvent = nullptr;
 }
 
 void CLoaderBase::SetState(unsigned code) {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     if (code > 12) return;
     if (code == 4) {
         m_state = 4;
@@ -197,7 +181,7 @@ void CLoaderBase::SetState(unsigned code) {
 }
 
 int CLoaderBase::GetState() {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     return m_state;
 }
 
@@ -208,7 +192,7 @@ CLoadingBase::CLoadingBase() : m_current(nullptr) { InitializeCriticalSection(&m
 CLoadingBase::~CLoadingBase() { DeleteCriticalSection(&m_lock); }
 
 void CLoadingBase::OnLoaderDone(CLoaderBase* step, int ok) {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     CLoaderBase* current = m_current;
     if (!ok) {
         OnError(current, &ok);
@@ -245,24 +229,24 @@ void CLoadingBase::Draw(HDC dc, int x, int y, int a, int b) {
 }
 
 void CLoadingBase::AddLoader(CLoaderBase* step) {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     m_queue.push_back(step);
 }
 
 CLoaderBase* CLoadingBase::GetCurrentLoader() {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     return m_current;
 }
 
 void CLoadingBase::SetCurrentLoader(CLoaderBase* step) {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     m_current = step;
 }
 
 int CLoadingBase::StartFirst() {
     CLoaderBase* first;
     {
-        Hold hold(&m_lock);
+        SectionHold hold(&m_lock);
         if (m_queue.empty()) return 0;
         first = m_queue.front();
     }

@@ -26,6 +26,18 @@
 
 class CLoadingBase;
 
+// Holds a critical section for its own lifetime.
+class SectionHold {
+public:
+    explicit SectionHold(CRITICAL_SECTION* cs) : cs_(cs) { EnterCriticalSection(cs_); }
+    ~SectionHold() { LeaveCriticalSection(cs_); }
+    SectionHold(const SectionHold&) = delete;
+    SectionHold& operator=(const SectionHold&) = delete;
+
+private:
+    CRITICAL_SECTION* cs_;
+};
+
 class CJetThread {
 public:
     CJetThread();

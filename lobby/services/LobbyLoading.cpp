@@ -15,17 +15,6 @@ const char* const kLoadConfigErrorText =
 
 namespace {
 
-class Hold {
-public:
-    explicit Hold(CRITICAL_SECTION* cs) : cs_(cs) { EnterCriticalSection(cs_); }
-    ~Hold() { LeaveCriticalSection(cs_); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    CRITICAL_SECTION* cs_;
-};
-
 // The notice page is UTF-16LE after a two-byte mark (not checked); an odd
 // last byte is dropped. Fewer than two bytes give the empty text.
 char* NoticeToAnsi(const std::vector<char>& body) {
@@ -111,7 +100,7 @@ public:
     // Closes the fetch's handles, which ends a call blocked on them where
     // the system allows it.
     void Cancel() {
-        Hold hold(&lock_);
+        SectionHold hold(&lock_);
         cancelled_ = true;
         CloseHandles();
     }
@@ -178,7 +167,7 @@ public:
             }
         }
         {
-            Hold hold(&lock_);
+            SectionHold hold(&lock_);
             CloseHandles();
             if (cancelled_) outcome = kBroken;
         }
@@ -189,7 +178,7 @@ public:
 private:
     // Keeps a new handle where Cancel finds it; after a cancel it is closed.
     HINTERNET Publish(HINTERNET* slot, HINTERNET handle) {
-        Hold hold(&lock_);
+        SectionHold hold(&lock_);
         if (cancelled_) {
             if (handle) InternetCloseHandle(handle);
             return nullptr;
@@ -235,7 +224,7 @@ int CLoaderNotice::Start() {
 }
 
 const char* CLoaderNotice::GetNoticeText() {
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     return m_notice;
 }
 
@@ -280,7 +269,7 @@ int CLoaderNotice::Run() {
     case NoticeFetch::kFetched: {
         char* text = NoticeToAnsi(fetch->Body());
         {
-            Hold hold(&m_lock);
+            SectionHold hold(&m_lock);
             delete[] m_notice;
             m_notice = text;
         }
@@ -311,7 +300,7 @@ CLoading::~CLoading() {
     {
         // Under the sequence lock, so that no advance is between its check
         // and the start of the next step.
-        Hold hold(&m_lock);
+        SectionHold hold(&m_lock);
         m_closing = true;
     }
     if (m_stopEvent) SetEvent(m_stopEvent);
@@ -349,7 +338,7 @@ void CLoading::Post(WPARAM wParam, const char* text) {
 void CLoading::OnLoaderDone(CLoaderBase* step, int ok) {
     if (m_closing) return;
     {
-        Hold hold(&m_lock);
+        SectionHold hold(&m_lock);
         const int count = static_cast<int>(m_queue.size());
         if (m_reportCount == count - 1) {
             // The final step never fails the sequence: a notice that could
@@ -363,7 +352,7 @@ void CLoading::OnLoaderDone(CLoaderBase* step, int ok) {
     // it has become the current step.
     Pause(300);
     if (m_closing) return;
-    Hold hold(&m_lock);
+    SectionHold hold(&m_lock);
     CLoadingBase::OnLoaderDone(step, ok);
     ++m_reportCount;
 }

@@ -35,7 +35,7 @@ if(LOBBY_WITH_ENGINE)
 
   add_library(lobby_login_test_support STATIC tests/TestFiles.cpp tests/LoginRoad.cpp)
   target_include_directories(lobby_login_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests)
-  target_link_libraries(lobby_login_test_support PUBLIC LobbyServices gtest)
+  target_link_libraries(lobby_login_test_support PUBLIC LobbyServices test_support gtest)
 
   vesk_test(lobby_choice_tests SOURCES tests/choice_test.cpp
     LIBS lobby_login_test_support PEERS TIMEOUT 300)

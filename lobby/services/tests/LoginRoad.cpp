@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -82,6 +83,30 @@ void Installation::LoadIntoFreshStore() const {
     lobbystartup::LoadMessages(Folder());
     ServerAddressBook::Instance()->SetFolder(Folder());
     InstallServerChoice();
+}
+
+Servers::~Servers() {
+    for (int id : running_) {
+        testpeers::Peer peer;
+        peer.id = id;
+        try {
+            host_.Stop(peer);
+        } catch (...) {
+        }
+    }
+}
+
+testpeers::Peer Servers::Start(const std::string& scriptAndArgs) {
+    testpeers::Peer peer = host_.Start(scriptAndArgs);
+    running_.push_back(peer.id);
+    return peer;
+}
+
+std::vector<std::string> Servers::Stop(const testpeers::Peer& peer) {
+    auto it = std::find(running_.begin(), running_.end(), peer.id);
+    if (it == running_.end()) return {};
+    running_.erase(it);
+    return host_.Stop(peer);
 }
 
 ServerEntry Loopback(int comport, const std::string& netType, int port) {

@@ -3,6 +3,7 @@
 // runner for the console driver.
 #pragma once
 
+#include "PeerHost.h"
 #include "ServerAddressBook.h"
 #include "TestFiles.h"
 
@@ -54,6 +55,21 @@ public:
 
 private:
     lobbytest::ScratchFolder scratch_;
+};
+
+// The scripted servers of one test. Every server still running is stopped
+// (and waited for) when the object goes, so that none outlives the test
+// program.
+class Servers {
+public:
+    ~Servers();
+    testpeers::Peer Start(const std::string& scriptAndArgs);
+    // Stops the server; the lines it printed. A second stop gives nothing.
+    std::vector<std::string> Stop(const testpeers::Peer& peer);
+
+private:
+    testpeers::PeerHost host_;
+    std::vector<int> running_;
 };
 
 // A server entry for a scripted server on loopback.

@@ -69,7 +69,7 @@ protected:
 
     std::vector<std::string> Stop(size_t i) { return host_.Stop(peers_[i]); }
 
-    testpeers::PeerHost host_;
+    loginroad::Servers host_;
     std::vector<testpeers::Peer> peers_;
     Installation inst_;
     const std::string before_ = "<config><value ip=\"127.0.0.1\" port=\"1\" comport=\"2\"/></config>";

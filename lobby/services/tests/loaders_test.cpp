@@ -236,7 +236,7 @@ protected:
         return host_.Stop(peer_);
     }
 
-    testpeers::PeerHost host_;
+    loginroad::Servers host_;
     testpeers::Peer peer_;
     std::string path_;
     RecordingSequence seq_;
@@ -299,7 +299,7 @@ TEST_F(NoticeTest, NotFoundIsAFailedFetch) {
 
 TEST(NoticeUnreachable, NoServerIsAFailedConnection) {
     CLobbyData::Destroy();
-    testpeers::PeerHost host;
+    loginroad::Servers host;
     const testpeers::Peer closed = host.Start("lobby_server.py --refuse");
     CLobbyData::Instance()->m_noticeUrl =
         "http://127.0.0.1:" + std::to_string(closed.port) + "/notice.htm";
@@ -348,7 +348,7 @@ protected:
         return owner.Of(WM_USER + 1);
     }
 
-    testpeers::PeerHost host_;
+    loginroad::Servers host_;
     testpeers::Peer notice_;
     Installation inst_;
 };

@@ -232,7 +232,7 @@ protected:
         login_->m_owner = owner_.Handle();
     }
 
-    testpeers::PeerHost host_;
+    loginroad::Servers host_;
     Installation inst_;
     OwnerWindow owner_;
     CLobbyData* store_ = nullptr;
@@ -326,7 +326,7 @@ protected:
         return lines.empty() ? std::string() : lines.back();
     }
 
-    testpeers::PeerHost host_;
+    loginroad::Servers host_;
     testpeers::Peer notice_;
     Installation inst_;
 };
