@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Scripted game server for the card-game client, on 127.0.0.1 only.
 
-    game_server.py [--table QTZMsg.ini] [--ticket T] [--script FILE] [--do "CMD;; CMD"]
+    game_server.py [--table QTZMsg.ini] [--mode text|packet] [--ticket T]
+                   [--script FILE] [--do "CMD;; CMD"]
 
 It speaks the game protocol in text frames and in packet frames, the packet
 form built from its own reading of the message-id table (game_wire.py).
@@ -63,7 +64,7 @@ class Connection:
         self.server = server
         self.sock = sock
         self.number = number
-        self.form = "text"
+        self.form = server.mode
         self.lock = threading.Lock()
         self.seen = {}
         self.cv = threading.Condition()
@@ -201,11 +202,14 @@ class Server:
         self.table = wire.MessageTable(args.table)
         self.ticket = args.ticket.encode("latin-1") if args.ticket is not None else None
         self.commands = read_script(args)
+        self.mode = args.mode
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--table", default=wire.DEFAULT_TABLE)
+    ap.add_argument("--mode", choices=("text", "packet"), default="text",
+                    help='the form "send" starts with on every connection')
     ap.add_argument("--ticket")
     ap.add_argument("--script")
     ap.add_argument("--do")
