@@ -7,7 +7,11 @@ configure_and_build() {  # configure_and_build host|win32|win64
     win32) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
     win64) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake") ;;
   esac
-  if [ ! -f "build/$name/CMakeCache.txt" ]; then
+  # Configure every time: a layout folder that gained a CMakeLists.txt is
+  # only picked up by a new configure.
+  if [ -f "build/$name/CMakeCache.txt" ]; then
+    cmake -S . -B "build/$name" >/dev/null
+  else
     cmake -S . -B "build/$name" -G Ninja "${args[@]}" >/dev/null
   fi
   echo "== build $name"
