@@ -1,6 +1,7 @@
 // The play request walks the card set's flat list: group order (larger
 // groups first, then higher values, suits descending inside a group).
 #include "CardSet.h"
+#include "GameMessages.h"
 #include "GameProtocol.h"
 #include "GameTranslateMsg.h"
 
@@ -56,7 +57,7 @@ TEST_F(ChuPaiTest, JokersAndTwosWriteTheirValues) {
     CCardSet rocket;
     rocket.AddCard(Card(16, 0));
     rocket.AddCard(Card(17, 0));
-    EXPECT_EQ(Build(rocket), std::string(kHead) + R"(<player id="7"/>)" +
+    EXPECT_EQ(Build(rocket, "7"), std::string(kHead) + R"(<player id="7"/>)" +
                                  R"(<card number="17" suit="0"/><card number="16" suit="0"/>)" +
                                  kTail);
     CCardSet pair;
@@ -97,6 +98,24 @@ TEST_F(ChuPaiTest, ThePlayPacksWithItsCardsInTheSameOrder) {
               std::string("\x01\x63\x01\x02\x00" "12" "\x02\x00\x02\x00"
                           "\x02\x00" "10" "\x01\x00" "3" "\x02\x00" "10" "\x01\x00" "1",
                           25));
+}
+
+// The parser keeps received cards as they are; the card model finds no card
+// for a value or suit outside the deck, so nothing indexes with them.
+TEST_F(ChuPaiTest, ReceivedCardsOutsideTheDeckFindNoCard) {
+    const std::string text =
+        R"(<GameMessage game="QTZ"><Message name="ChuPai"><player id="2"/>)"
+        R"(<card number="2" suit="0"/><card number="18" suit="0"/><card number="9" suit="4"/>)"
+        R"(<card number="9" suit="-1"/><card number="376" suit="1"/><card number="17" suit="3"/>)"
+        R"(<card number="9" suit="3"/></Message></GameMessage>)";
+    std::unique_ptr<CMessage> m(protocol_.Parse(text.data(), static_cast<int>(text.size())));
+    ASSERT_TRUE(m);
+    auto* play = static_cast<CCardOutResultMsg*>(m.get());
+    ASSERT_EQ(play->numbers.size(), 7u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(CardIndex(play->numbers[i], play->suits[i]), -1) << i;
+    EXPECT_EQ(CardIndex(play->numbers[5], play->suits[5]), 53); // a joker of any suit
+    EXPECT_EQ(Card(9, 3), deck_[CardIndex(play->numbers[6], play->suits[6])].get());
 }
 
 } // namespace
