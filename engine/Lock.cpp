@@ -1,0 +1,7 @@
+#include "Lock.h"
+
+CriticalSection::~CriticalSection() {
+    DeleteCriticalSection(&section_);
+}
+
+template class LockBase<CriticalSection>;

@@ -1,0 +1,50 @@
+// The lock types of the network library, exported by Loomwire.dll for its
+// users' own locks. The constructors and Lock/Unlock are inline here; the
+// destructors live in the library.
+#pragma once
+
+// WinSock 2 before windows.h, so that no user of these headers gets the old
+// WinSock declarations first.
+#include <winsock2.h>
+#include <windows.h>
+
+#if defined(LOOMWIRE_BUILD)
+#define LOOMWIRE_API __declspec(dllexport)
+#elif defined(LOOMWIRE_IMPORT)
+#define LOOMWIRE_API __declspec(dllimport)
+#else
+#define LOOMWIRE_API
+#endif
+
+// A recursive mutual-exclusion lock: the thread that holds it may enter again.
+class LOOMWIRE_API CriticalSection {
+public:
+    CriticalSection() { InitializeCriticalSection(&section_); }
+    ~CriticalSection();
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+
+    void Lock() { EnterCriticalSection(&section_); }
+    void Unlock() { LeaveCriticalSection(&section_); }
+
+private:
+    CRITICAL_SECTION section_;
+};
+
+// Holds a lock for its own lifetime.
+template <class T> class LockBase {
+public:
+    explicit LockBase(T* lock) : lock_(lock) { lock_->Lock(); }
+    ~LockBase();
+    LockBase(const LockBase&) = delete;
+    LockBase& operator=(const LockBase&) = delete;
+
+private:
+    T* lock_;
+};
+
+template <class T> LockBase<T>::~LockBase() {
+    lock_->Unlock();
+}
+
+extern template class LOOMWIRE_API LockBase<CriticalSection>;

@@ -1,0 +1,171 @@
+#include "Socket.h"
+
+#include "Exception.h"
+
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void RaiseLastError() {
+    throw SocketException(WSAGetLastError());
+}
+
+} // namespace
+
+Socket::Socket() : handle_(INVALID_SOCKET), connected_(false), connectTimeout_(0) {}
+
+Socket::~Socket() = default;
+
+void Socket::Create(int type) {
+    if (type != 0) return;
+    Close();
+    WSADATA data;
+    const int started = WSAStartup(MAKEWORD(2, 2), &data);
+    if (started != 0) throw SocketException(started);
+    if (data.wVersion != MAKEWORD(2, 2)) {
+        WSACleanup();
+        throw SocketException(WSAVERNOTSUPPORTED);
+    }
+    const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s == INVALID_SOCKET) {
+        const int code = WSAGetLastError();
+        WSACleanup();
+        throw SocketException(code);
+    }
+    LockBase<CriticalSection> guard(&handleLock_);
+    handle_ = s;
+}
+
+void Socket::Connect(const std::string& host, unsigned short port) {
+    bool open;
+    {
+        LockBase<CriticalSection> guard(&handleLock_);
+        open = handle_ != INVALID_SOCKET;
+    }
+    if (!open) Create(0);
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = inet_addr(host.c_str());
+    if (address.sin_addr.s_addr == INADDR_NONE && host != "255.255.255.255") {
+        // Not a dotted address: look the name up (outside the handle lock, as
+        // a lookup may take long).
+        const hostent* entry = gethostbyname(host.c_str());
+        if (!entry || !entry->h_addr_list || !entry->h_addr_list[0]) RaiseLastError();
+        std::memcpy(&address.sin_addr, entry->h_addr_list[0], sizeof address.sin_addr);
+    }
+
+    LockBase<CriticalSection> guard(&handleLock_);
+    if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+    if (connect(handle_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int code = WSAGetLastError();
+        if (code != WSAEWOULDBLOCK) throw SocketException(code);
+    }
+}
+
+void Socket::SetNonBlocking() {
+    LockBase<CriticalSection> guard(&handleLock_);
+    if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+    u_long on = 1;
+    if (ioctlsocket(handle_, FIONBIO, &on) != 0) RaiseLastError();
+}
+
+int Socket::Wait(unsigned int milliseconds, int flags) {
+    timeval time;
+    time.tv_sec = static_cast<long>(milliseconds / 1000);
+    time.tv_usec = static_cast<long>((milliseconds % 1000) * 1000);
+    fd_set readSet, writeSet, errorSet;
+    FD_ZERO(&readSet);
+    FD_ZERO(&writeSet);
+    FD_ZERO(&errorSet);
+
+    LockBase<CriticalSection> guard(&handleLock_);
+    if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+    if (flags & kWaitConnect) {
+        FD_SET(handle_, &writeSet);
+        FD_SET(handle_, &errorSet);
+        if (select(0, nullptr, &writeSet, &errorSet, &time) == SOCKET_ERROR) RaiseLastError();
+        if (!FD_ISSET(handle_, &writeSet) && !FD_ISSET(handle_, &errorSet)) return 0;
+        int error = 0;
+        int size = sizeof error;
+        if (getsockopt(handle_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
+            RaiseLastError();
+        if (error != 0) throw SocketException(error);
+        return 1;
+    }
+    if (flags & kWaitRead) FD_SET(handle_, &readSet);
+    if (flags & kWaitWrite) FD_SET(handle_, &writeSet);
+    if (select(0, (flags & kWaitRead) ? &readSet : nullptr,
+               (flags & kWaitWrite) ? &writeSet : nullptr, nullptr, &time) == SOCKET_ERROR)
+        RaiseLastError();
+    int result = 0;
+    if ((flags & kWaitRead) && FD_ISSET(handle_, &readSet)) result |= kWaitRead;
+    if ((flags & kWaitWrite) && FD_ISSET(handle_, &writeSet)) result |= kWaitWrite;
+    return result;
+}
+
+void Socket::SendAll(const char* data, unsigned int length) {
+    if (length == 0) return;
+    unsigned int budget = length;
+    unsigned int sent = 0;
+    bool waited = false;
+    while (sent < length) {
+        int n;
+        int code = 0;
+        {
+            LockBase<CriticalSection> guard(&handleLock_);
+            if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+            n = send(handle_, data + sent, static_cast<int>(length - sent), 0);
+            if (n < 0) code = WSAGetLastError();
+        }
+        if (n >= 0) {
+            sent += static_cast<unsigned int>(n);
+            waited = false;
+        } else if (code == WSAEWOULDBLOCK) {
+            // The peer reads slowly: wait for room, backing off in steps.
+            if (!waited) {
+                Wait(1, kWaitWrite);
+                waited = true;
+            } else {
+                if (budget >= 256)
+                    budget /= 2;
+                else
+                    Sleep(1);
+                Wait(1, kWaitWrite);
+                waited = false;
+            }
+        } else if (code == WSAENOBUFS) {
+            if (budget <= 32) throw SocketException(WSAENOBUFS);
+            budget /= 2;
+        } else {
+            throw SocketException(code);
+        }
+    }
+}
+
+int Socket::Receive(char* buffer, int size) {
+    LockBase<CriticalSection> guard(&handleLock_);
+    if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+    const int n = recv(handle_, buffer, size, 0);
+    if (n < 0) RaiseLastError();
+    return n;
+}
+
+void Socket::Close() {
+    connected_ = false;
+    SOCKET s;
+    {
+        LockBase<CriticalSection> guard(&handleLock_);
+        s = handle_;
+        handle_ = INVALID_SOCKET;
+    }
+    if (s == INVALID_SOCKET) return;
+    BOOL dontLinger = FALSE;
+    setsockopt(s, SOL_SOCKET, SO_DONTLINGER, reinterpret_cast<const char*>(&dontLinger),
+               sizeof dontLinger);
+    linger abortive{1, 0};
+    setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive), sizeof abortive);
+    closesocket(s);
+    WSACleanup();
+}

@@ -1,0 +1,162 @@
+// The socket adaptor on its own: stopping a stuck worker, disconnecting during
+// a connect, and the order of buffers queued while there was no connection.
+#include "BufferedSocket.h"
+#include "FramePeer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+
+using enginetest::FramePeer;
+
+namespace {
+
+std::string Frame(const std::string& body) {
+    const uint32_t n = static_cast<uint32_t>(body.size());
+    std::string out;
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    out.push_back('\x01');
+    return out + body;
+}
+
+// Records the hooks; the events belong to the test and outlive the adaptor,
+// which its worker destroys.
+struct Signals {
+    HANDLE connected = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE error = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE closed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE destroyed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> errorCode{0};
+    std::atomic<int> connectResults{0}; // OnConnected calls
+    std::atomic<bool> lastConnectSucceeded{false};
+    bool blockInError = false;
+    ~Signals() {
+        for (HANDLE h : {connected, error, closed, destroyed, release})
+            CloseHandle(h);
+    }
+};
+
+class TestAdaptor : public BufferedSocketTcpAdaptor {
+public:
+    explicit TestAdaptor(Signals& s) : s_(s) {
+        SetConnectTimeout(7000);
+        Start();
+    }
+    ~TestAdaptor() override { SetEvent(s_.destroyed); }
+
+protected:
+    void OnConnected() override {
+        s_.lastConnectSucceeded = IsConnected();
+        ++s_.connectResults;
+        SetEvent(s_.connected);
+    }
+    void OnSocketError(int code) override {
+        s_.errorCode = code;
+        SetEvent(s_.error);
+        if (s_.blockInError) WaitForSingleObject(s_.release, 20000);
+    }
+    void OnClosed() override { SetEvent(s_.closed); }
+
+private:
+    Signals& s_;
+};
+
+bool Signalled(HANDLE h, DWORD ms) {
+    return WaitForSingleObject(h, ms) == WAIT_OBJECT_0;
+}
+
+} // namespace
+
+TEST(Adaptor, StopOnAStuckWorkerReturnsAfterAboutTwoSeconds) {
+    testpeers::PeerHost host; // WinSock started for the test's own calls
+    Signals s;
+    s.blockInError = true;
+    auto* adaptor = new TestAdaptor(s);
+    adaptor->Connect("127.0.0.1", static_cast<unsigned short>(enginetest::UnusedLoopbackPort()));
+    ASSERT_TRUE(Signalled(s.error, 5000)); // the worker is now stuck in the hook
+    EXPECT_EQ(s.errorCode.load(), WSAECONNREFUSED);
+
+    const DWORD start = GetTickCount();
+    adaptor->Stop(); // from here on the adaptor is the worker's
+    const DWORD elapsed = GetTickCount() - start;
+    EXPECT_GE(elapsed, 1900u);
+    EXPECT_LE(elapsed, 5000u);
+    EXPECT_FALSE(Signalled(s.destroyed, 0));
+
+    // Once the hook returns the worker takes the stop and destroys itself.
+    SetEvent(s.release);
+    EXPECT_TRUE(Signalled(s.destroyed, 5000));
+    EXPECT_FALSE(Signalled(s.closed, 0));
+}
+
+// The worker destroys the adaptor as soon as it takes the stop, often before
+// Stop on the owner's side has begun to wait. Memory freed here is filled
+// with 0xFF, so a Stop that still read the adaptor's semaphore would wait on
+// the pseudo-handle of its own process, which never signals, for the full
+// 2 s instead of returning at once.
+class PoisonedAdaptor : public BufferedSocketTcpAdaptor {
+public:
+    PoisonedAdaptor() { Start(); }
+    static void operator delete(void* p, size_t size) {
+        std::memset(p, 0xFF, size);
+        ::operator delete(p);
+    }
+};
+
+TEST(Adaptor, StopNeverReadsTheAdaptorAfterTheWorkerMayHaveDestroyedIt) {
+    for (int i = 0; i < 10; ++i) {
+        auto* adaptor = new PoisonedAdaptor;
+        const DWORD start = GetTickCount();
+        adaptor->Stop();
+        EXPECT_LT(GetTickCount() - start, 1000u) << i;
+    }
+}
+
+TEST(Adaptor, DisconnectDuringAConnectEndsTheAttemptRaisesOnClosedAndEnds) {
+    testpeers::PeerHost host;
+    const testpeers::Peer stall = host.Start("stall_peer.py");
+    Signals s;
+    auto* adaptor = new TestAdaptor(s);
+    adaptor->Connect("127.0.0.1", static_cast<unsigned short>(stall.port));
+    Sleep(100); // the worker is inside the attempt by now
+    const DWORD start = GetTickCount();
+    adaptor->Disconnect();
+    EXPECT_TRUE(Signalled(s.closed, 1000));
+    EXPECT_TRUE(Signalled(s.destroyed, 1000));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    // The attempt ended either by the failed wait on the closed socket or by
+    // seeing the waiting command; never as a connection.
+    const bool error = Signalled(s.error, 0);
+    const bool gaveUp = s.connectResults == 1 && !s.lastConnectSucceeded;
+    EXPECT_TRUE(error != gaveUp) << "error " << error << " connect results " << s.connectResults;
+    host.Stop(stall);
+}
+
+// Kept as designed: a buffer queued while there is no connection goes out
+// first on the next connection, one buffer per send command taken. No part of
+// the system reconnects an adaptor (each new connection gets a new engine), so
+// stale requests never precede a new login or validation.
+TEST(Adaptor, BufferQueuedWithoutAConnectionGoesOutFirstOnTheNextOne) {
+    testpeers::PeerHost host;
+    FramePeer peer(host);
+    Signals s;
+    auto* adaptor = new TestAdaptor(s);
+    const std::string early = Frame("early"), late = Frame("late"), last = Frame("last");
+    adaptor->QueueSend(early.data(), static_cast<unsigned>(early.size()));
+    adaptor->Connect("127.0.0.1", static_cast<unsigned short>(peer.Port()));
+    ASSERT_TRUE(Signalled(s.connected, 5000));
+    ASSERT_TRUE(s.lastConnectSucceeded);
+    adaptor->QueueSend(late.data(), static_cast<unsigned>(late.size()));
+    adaptor->QueueSend(last.data(), static_cast<unsigned>(last.size()));
+    ASSERT_TRUE(peer.WaitFrames(2, 5000));
+    EXPECT_EQ(peer.Frame(0).body, "early");
+    EXPECT_EQ(peer.Frame(1).body, "late");
+
+    adaptor->Disconnect();
+    EXPECT_TRUE(Signalled(s.closed, 2000));
+    EXPECT_TRUE(Signalled(s.destroyed, 2000));
+    EXPECT_FALSE(Signalled(s.error, 0));
+}
