@@ -7,7 +7,6 @@
 #include "ImageSet.h"
 #include "Loomreader.h"
 #include "NetEngineEx.h"
-#include "qtzWickbox.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +15,6 @@
 namespace {
 
 CGameContext* g_context = nullptr;
-
-// The user sees this when a received text could not be handled.
-const char kNetworkErrorText[] = "你的网络发生错误\n,请重新进入房间!";
 
 // One private-profile value, at most 511 characters, "" when absent.
 std::string ProfileString(const std::string& path, const char* section, const char* key) {
@@ -186,11 +182,6 @@ void CGameContext::RequestNetworkErrorBox() {
 void CGameContext::SetNotifyWindow(HWND window) {
     m_notifyWindow = window;
     if (window && m_errorPending.load()) PostMessageA(window, kNetworkErrorMessage, 0, 0);
-}
-
-void CGameContext::ShowNetworkError() {
-    if (!m_errorPending.exchange(false)) return; // shown once
-    if (MyMessageBox(kNetworkErrorText, nullptr, 0, 10, nullptr) == IDOK) PostQuitMessage(0);
 }
 
 bool CGameContext::IsStopped() {

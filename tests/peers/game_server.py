@@ -43,8 +43,14 @@ import urllib.parse
 import game_wire as wire
 
 
+_out_lock = threading.Lock()
+
+
 def out(line):
-    print(line, flush=True)
+    # One whole line at a time: connections report from their own threads.
+    with _out_lock:
+        sys.stdout.write(line + "\n")
+        sys.stdout.flush()
 
 
 def values_text(values):
