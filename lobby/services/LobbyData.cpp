@@ -1,0 +1,104 @@
+#include "LobbyData.h"
+
+#include "LobbyPlatform.h"
+#include "LobbyProtocol.h"
+#include "LobbyText.h"
+
+#include <mutex>
+
+namespace {
+std::mutex g_instanceMutex;
+CLobbyData* g_instance = nullptr;
+} // namespace
+
+CLobbyData* CLobbyData::Instance() {
+    std::lock_guard<std::mutex> guard(g_instanceMutex);
+    if (!g_instance) g_instance = new CLobbyData;
+    return g_instance;
+}
+
+void CLobbyData::Destroy() {
+    CLobbyData* store = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_instanceMutex);
+        store = g_instance;
+        g_instance = nullptr;
+    }
+    delete store;
+}
+
+CLobbyData::CLobbyData()
+    : m_startDir(lobbyplatform::CurrentDirectory()),
+      m_configFile(lobbyplatform::ProgramFolder() + "config.ini") {}
+
+CLobbyData::~CLobbyData() {
+    try {
+        ReleaseConnections();
+    } catch (...) {
+    }
+    try {
+        delete m_protocol;
+        m_protocol = nullptr;
+        ClearGameLists();
+    } catch (...) {
+    }
+    for (CMessage* message : m_received) delete message;
+}
+
+void CLobbyData::PushMessage(CMessage* message) {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    m_received.push_back(message);
+}
+
+CMessage* CLobbyData::PopMessage() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    if (m_received.empty()) return nullptr;
+    CMessage* message = m_received.front();
+    m_received.pop_front();
+    return message;
+}
+
+void CLobbyData::PushReceived(const char* text, int length) {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    CLobbyProtocol stateless;
+    CMessage* message = (m_protocol ? m_protocol : &stateless)->Parse(text, length);
+    try {
+        m_received.push_back(message);
+    } catch (...) {
+        delete message;
+        throw;
+    }
+}
+
+RoomEntry* CLobbyData::FindRoomById(int id) {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    for (GameEntry* game : m_gameList)
+        for (RoomEntry* room : game->rooms)
+            if (LobbyAtoi(room->id) == id) return room;
+    return nullptr;
+}
+
+void CLobbyData::ClearGameLists() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    for (GameEntry* game : m_gameList) {
+        for (RoomEntry* room : game->rooms) delete room;
+        game->rooms.clear();
+        delete game;
+    }
+    m_gameList.clear();
+}
+
+void CLobbyData::SetRequestTime() {
+    CAutoLock<LobbyStoreLock> guard(&m_stampLock);
+    m_requestStamp = lobbyplatform::TickCount();
+}
+
+void CLobbyData::ClearRequestTime() {
+    CAutoLock<LobbyStoreLock> guard(&m_stampLock);
+    m_requestStamp = 0;
+}
+
+uint32_t CLobbyData::GetRequestTime() {
+    CAutoLock<LobbyStoreLock> guard(&m_stampLock);
+    return m_requestStamp;
+}

@@ -1,0 +1,154 @@
+// CLobbyData: the lobby's one process-wide store. It holds the settings the
+// start-up reads from "config.ini", the logged-in player's values, the game
+// and room lists, the message-id table, the lobby connection and the protocol
+// object, the packet switch, and the queue of received messages.
+//
+// Threads: the lobby connection's worker appends received messages (through
+// PushReceived); the login worker and the lobby windows take them out. The
+// store lock guards the received queue, the game list with its rooms, and
+// the engine pointers; callers take it themselves (CAutoLock on m_lock) when
+// they read or change the game list outside the operations below.
+// Lock order, never reversed: a connection's socket lock -> m_lock ->
+// m_stampLock. Nobody holds m_lock while closing, resetting or deleting an
+// engine.
+#pragma once
+
+#include "CirSecLock.h"
+#include "LobbyMessages.h"
+#include "TranslateMsg.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+class CLobbyProtocol;
+class CNetEngineEx;
+class CThreadEngine;
+
+// LOBBY_WITH_ENGINE: the build compiles the connection engine in (the
+// Windows builds). The portable build of the protocol code has no engine,
+// and the engine operations below are absent there.
+#if defined(LOBBY_WITH_ENGINE)
+#include "Lock.h"
+// The store's locks: recursive, taken with CAutoLock.
+typedef CriticalSection LobbyStoreLock;
+#else
+typedef CCirSecLock LobbyStoreLock;
+#endif
+
+class CLobbyData {
+public:
+    // The store, created on first use; safe to call from any thread.
+    static CLobbyData* Instance();
+    // Destroys the store (the lobby's exit). The next Instance creates a new one.
+    static void Destroy();
+
+    // Appends a message to the received queue, under the store lock.
+    void PushMessage(CMessage* message);
+    // Removes and returns the oldest queued entry; null when the queue is
+    // empty (a queued null entry also comes back as null). The caller owns it.
+    CMessage* PopMessage();
+    // Parses a received text and appends the result (null included) to the
+    // queue, both under the store lock. A text the XML reader rejects throws
+    // XMLReadError out of this call, and nothing is queued.
+    void PushReceived(const char* text, int length);
+
+    // The first room, games in list order, whose id text read with atol
+    // equals id; null when none.
+    RoomEntry* FindRoomById(int id);
+    // Deletes every game and room record and empties the game list.
+    void ClearGameLists();
+
+    // The room-list request stamp (TickCount milliseconds; 0 when none).
+    void SetRequestTime();
+    void ClearRequestTime();
+    uint32_t GetRequestTime();
+
+    // The process's current directory when the store was created.
+    std::string GetCurrentDir() const { return m_startDir; }
+
+    CLobbyProtocol* Protocol() const { return m_protocol; }
+
+#ifdef LOBBY_WITH_ENGINE
+    // ---- The lobby connection (any thread) ----
+    // Creates the lobby engine unless one exists; 1 when one exists
+    // afterwards, 0 when it could not be created.
+    int CreateNetEngine();
+    // 1: create the lobby engine first (unless one exists). Creates the
+    // protocol object, loads the server address book and converts the five
+    // time texts to numbers: 1. On failure no engine and no protocol object
+    // are left: 0.
+    int InitEngines(int createEngine);
+    // The lobby engine, or null. Take it for one call; do not keep it across
+    // ResetNetEngine.
+    CNetEngineEx* NetEngine();
+    // Starts the lobby engine's connect and returns at once; always 1.
+    int Connect(std::string host, int port);
+    // Replaces the lobby engine by a new one (closing the old one with the
+    // store lock released) and empties the received queue. Nothing happens
+    // when there is no engine. Never call it holding m_lock.
+    void ResetNetEngine();
+
+    // How InitEngines loads the server address book; registered at start-up
+    // by the server-choice code. Without one, InitEngines fails.
+    typedef bool (*AddressBookLoader)();
+    AddressBookLoader m_addressBookLoader = nullptr;
+#endif
+
+    // ---- Settings copied in at start-up ([SYSTEM] of "config.ini") ----
+    std::string m_ping;       // probe request text of the server choice
+    std::string m_action;
+    std::string m_versionXml; // XML text naming client version and game
+    std::string m_timeText[5];
+    std::string m_noticeUrl;
+
+    // ---- The player's values ----
+    std::string m_userName; // lower-cased account name
+    std::string m_digest;   // credential digest, upper-case hexadecimal
+    std::string m_money;    // "LoginSuccess", then every "playerinfo"
+    int m_locked = 0;
+    std::string m_moneyVesk;
+    std::string m_nickName;
+    std::string m_gouWuJuan;
+    std::string m_extra;
+    int m_sex = 0;
+    std::string m_ticket;
+    bool m_loginStarted = false;
+
+    // Games in the order of the last "GameList"; guarded by m_lock.
+    std::vector<GameEntry*> m_gameList;
+    // Filled once at start-up from "Msg.ini", never changed afterwards; read
+    // without a lock.
+    std::vector<MsgEntry> m_msgTable;
+
+    int m_timeValue[5] = {0, 0, 0, 0, 0}; // time1..time5 as numbers
+    int m_netType = 0;
+
+    CNetEngineEx* m_netEngine = nullptr;   // owned; guarded by m_lock
+    CThreadEngine* m_roomEngine = nullptr; // owned; guarded by m_lock
+    CLobbyProtocol* m_protocol = nullptr;  // owned
+
+    std::deque<CMessage*> m_received; // owned entries, may hold nulls; m_lock
+
+    // 1: requests go out as packets; 0: as text. Set once at start-up.
+    int m_packetSwitch = 0;
+
+    LobbyStoreLock m_lock;
+    LobbyStoreLock m_stampLock;
+
+    std::string m_startDir;
+    // The "config.ini" the start-up read; settings written back go here.
+    std::string m_configFile;
+
+private:
+    CLobbyData();
+    ~CLobbyData();
+    CLobbyData(const CLobbyData&) = delete;
+    CLobbyData& operator=(const CLobbyData&) = delete;
+
+    // Closes and deletes the engines; lives with the engine code.
+    void ReleaseConnections();
+
+    uint32_t m_requestStamp = 0; // guarded by m_stampLock
+};

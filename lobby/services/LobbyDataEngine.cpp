@@ -1,0 +1,115 @@
+// The store's operations on the lobby connection. Engines are created under
+// the store lock (a new engine has no connection, so none of its callbacks
+// can be waiting for that lock), but closed and deleted only with the lock
+// released: closing waits for a callback in progress, and a callback may be
+// waiting for the store lock.
+#include "LobbyData.h"
+
+#include "LobbyProtocol.h"
+#include "LobbyText.h"
+#include "NetEngineEx.h"
+
+namespace {
+
+CNetEngineEx* NewEngine() {
+    try {
+        return new CNetEngineEx;
+    } catch (...) {
+        return nullptr; // no worker thread or no memory
+    }
+}
+
+template <class Engine> void CloseAndDelete(Engine* engine) {
+    if (!engine) return;
+    engine->Close();
+    delete engine;
+}
+
+} // namespace
+
+int CLobbyData::CreateNetEngine() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    if (!m_netEngine) m_netEngine = NewEngine();
+    return m_netEngine ? 1 : 0;
+}
+
+int CLobbyData::InitEngines(int createEngine) {
+    if (createEngine == 1 && !CreateNetEngine()) return 0;
+
+    auto dropEngine = [this] {
+        CNetEngineEx* engine = nullptr;
+        {
+            CAutoLock<LobbyStoreLock> guard(&m_lock);
+            engine = m_netEngine;
+            m_netEngine = nullptr;
+        }
+        CloseAndDelete(engine);
+    };
+
+    if (!m_protocol) {
+        try {
+            m_protocol = new CLobbyProtocol;
+        } catch (...) {
+            dropEngine();
+            return 0;
+        }
+    }
+
+    bool loaded = false;
+    try {
+        loaded = m_addressBookLoader && m_addressBookLoader();
+    } catch (...) {
+        loaded = false;
+    }
+    if (loaded) {
+        for (int i = 0; i < 5; ++i) m_timeValue[i] = LobbyAtoi(m_timeText[i]);
+        return 1;
+    }
+    dropEngine();
+    delete m_protocol;
+    m_protocol = nullptr;
+    return 0;
+}
+
+CNetEngineEx* CLobbyData::NetEngine() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    return m_netEngine;
+}
+
+int CLobbyData::Connect(std::string host, int port) {
+    CNetEngineEx* engine = NetEngine();
+    if (engine) engine->Connect(host, static_cast<short>(port));
+    return 1;
+}
+
+void CLobbyData::ResetNetEngine() {
+    try {
+        CNetEngineEx* old = nullptr;
+        {
+            CAutoLock<LobbyStoreLock> guard(&m_lock);
+            if (!m_netEngine) return;
+            old = m_netEngine;
+            m_netEngine = NewEngine();
+        }
+        CloseAndDelete(old);
+        // Everything queued came from the old connection.
+        CAutoLock<LobbyStoreLock> guard(&m_lock);
+        for (CMessage* message : m_received) delete message;
+        m_received.clear();
+    } catch (...) {
+    }
+}
+
+void CLobbyData::ReleaseConnections() {
+    CNetEngineEx* engine = nullptr;
+    CThreadEngine* room = nullptr;
+    {
+        CAutoLock<LobbyStoreLock> guard(&m_lock);
+        engine = m_netEngine;
+        room = m_roomEngine;
+        m_netEngine = nullptr;
+        m_roomEngine = nullptr;
+    }
+    CloseAndDelete(engine);
+    CloseAndDelete(room);
+}

@@ -1,0 +1,49 @@
+// CLobbyProtocol: builds the lobby's request texts and turns received texts
+// into message objects (LobbyMessages.h). It holds no state; the store keeps
+// one instance and every thread may use it.
+//
+// Request texts are built with XMLTextWriter: the caller's values go in as
+// they are, and the writer's escaping keeps any typed text (names, chat)
+// inside its attribute. A builder's buffer belongs to the caller, who sends
+// *length characters and frees it with delete[]; null with length 0 when the
+// text would exceed the writer's 9,999 characters (then nothing is sent).
+//
+// Received texts are read by position: the message name is the first
+// attribute of the second element, every value the attribute at its position
+// in its element; attribute names are never examined.
+#pragma once
+
+#include <string>
+
+class CMessage;
+
+class CLobbyProtocol {
+public:
+    unsigned char* BuildLogin(const std::string& id, const std::string& version,
+                              const std::string& gamename, unsigned* length);
+    unsigned char* BuildPlayerValidate(const std::string& id, const std::string& ticket,
+                                       unsigned* length);
+    unsigned char* BuildRequestRoomList(const std::string& name, unsigned* length);
+    unsigned char* BuildRequestEnterRoom(const std::string& id, const std::string& roomid,
+                                         unsigned* length);
+    unsigned char* BuildRequestEnterDesk(const std::string& roomid, const std::string& deskid,
+                                         const std::string& seat, unsigned* length);
+    // color: three decimal numbers 0-255 (red, green, blue) separated by commas.
+    unsigned char* BuildChat(const std::string& color, const std::string& playername,
+                             const std::string& messageplace, const std::string& sendto,
+                             const std::string& chatcontent, unsigned* length);
+
+    // The message of a received text, owned by the caller, or null for a name
+    // without a message class ("playerinfo" updates the store's money and
+    // gives null too). Runs under the store lock, which it takes itself
+    // (recursively). A text the XML reader rejects throws XMLReadError before
+    // the lock is taken, and nothing in the store changes.
+    CMessage* Parse(const char* text, int length);
+};
+
+// Standard Base64 (RFC 4648 alphabet) of at most length characters: CR and LF
+// are skipped, other characters outside the alphabet count as 'A', decoding
+// ends at the first '='. A final group of two or three characters without
+// padding gives one or two bytes; a single leftover character gives nothing.
+// The result may hold any byte, NUL included.
+std::string Base64Decode(const char* text, int length);

@@ -1,0 +1,18 @@
+// Conversions of received values, the same on every path that reads a lobby
+// message (XML text, packet fields, settings files).
+#pragma once
+
+#include <string>
+
+// The leading decimal number of text, as the C runtime's atoi reads it:
+// leading white space, an optional sign, then digits; 0 when there is no
+// number. Values beyond the int range clamp to INT_MAX or INT_MIN (the
+// Windows runtime's rule) instead of overflowing.
+int LobbyAtoi(const char* text);
+inline int LobbyAtoi(const std::string& text) { return LobbyAtoi(text.c_str()); }
+
+// 0 when text in lower case equals "false", 1 for anything else, "" included.
+int FlagUnlessFalse(const std::string& text);
+
+// 1 only for exactly "True" (case counts), else 0.
+int EqualsTrue(const std::string& text);

@@ -1,0 +1,94 @@
+// The compact packet form of lobby messages and its translator.
+//
+// Packet (the whole body of a kind-0 frame):
+//   byte 0: 1 | byte 1: message id (low 8 bits) | byte 2: 1 | fields...
+// Each field is a 16-bit little-endian length n and n bytes of text (no NUL):
+// the attribute value exactly as the XML text holds it. Numbers travel as
+// their decimal text. A list is a count field followed by that many groups of
+// fields. Which id stands for which name comes from the message-id table
+// ("Msg.ini", read once at start-up into CLobbyData::m_msgTable); which
+// fields each message carries is the translator's own table
+// (LobbyPacketTable.h).
+//
+// One translator serves one conversion: construct it on the stack, call
+// XmlToBinary or BinaryToXml once, copy or hand on the result, destroy it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+// One entry of the message-id table.
+struct MsgEntry {
+    int id = 0;          // low eight bits go into packets
+    std::string name;    // the `name` attribute of the XML Message element
+    std::string content; // free text from the file; nothing reads it
+};
+
+// One desk of a DeskList being converted: Name, RoomId, DeskId, playerCount,
+// start (at most 255 bytes each).
+struct TranslateRecord {
+    char text[5][256];
+};
+
+// One player of a DeskList being converted: PlayerId, NiChen, ready, SeatNo,
+// sex (at most 255 bytes each).
+struct TranslatePlayerRecord {
+    char text[5][256];
+};
+
+class CTranslateMsg {
+public:
+    // Largest packet the lobby builds, header included.
+    static const unsigned kPacketBufferSize = 1024;
+    // Largest field a received packet may carry anywhere.
+    static const unsigned kMaxFieldLength = 32767;
+
+    CTranslateMsg();
+    virtual ~CTranslateMsg();
+    CTranslateMsg(const CTranslateMsg&) = delete;
+    CTranslateMsg& operator=(const CTranslateMsg&) = delete;
+
+    // Copies the store's message-id table when this translator's is empty.
+    void InitMessageTable();
+    // The first entry named exactly name becomes the current entry; 1 or 0.
+    int FindMessageByName(const std::string& name);
+    // The first entry whose id equals the low eight bits of id; 1 or 0.
+    int FindMessageById(int id);
+    // Stores the text of the field whose length bytes start at p (up to the
+    // first NUL among its bytes) and returns the start of the next field. The
+    // caller has checked that the field lies inside the packet.
+    static const unsigned char* ReadField(std::string& out, const unsigned char* p);
+
+    // The packet of a NUL-terminated XML request, in this translator's
+    // buffer (valid until it is used again or destroyed), PacketLength()
+    // bytes long; null with length 0 when the name has no request row, is
+    // missing from the table, or the packet would exceed 1024 bytes. A text
+    // the XML reader rejects throws XMLReadError out of this call.
+    unsigned char* XmlToBinary(const char* text);
+    unsigned PacketLength() const { return m_packetLength; }
+
+    // The XML text of a received packet as a new NUL-terminated array the
+    // caller frees with delete[]; null when the packet is too short, its id
+    // or name unknown, or a field is missing, runs past the end or exceeds
+    // the limit of its place. The text has no length limit.
+    char* BinaryToXml(const unsigned char* packet, unsigned length);
+
+    const MsgEntry& CurrentEntry() const { return m_current; }
+
+private:
+    class FieldCursor;
+    class ReplyText;
+    bool ConvertDeskList(FieldCursor& in, ReplyText& out);
+    bool ConvertGameList(FieldCursor& in, ReplyText& out);
+    void ClearStaging();
+
+    MsgEntry m_current;
+    std::vector<MsgEntry> m_table;
+    unsigned m_packetLength = 0;
+    std::vector<TranslateRecord> m_deskRecords;
+    std::deque<TranslatePlayerRecord> m_playerRecords;
+    std::vector<int32_t> m_deskPlayerCounts;
+    unsigned char m_packet[kPacketBufferSize];
+};

@@ -1,0 +1,344 @@
+// The lobby connection against the scripted lobby server on loopback, in
+// text mode and in packet mode: requests as the server reads them, every
+// reply queued as a message object, the send routing of texts without a
+// packet form, and replacing the engine.
+#include "LobbyData.h"
+#include "LobbyProtocol.h"
+#include "NetEngineEx.h"
+#include "PeerHost.h"
+#include "RoomDeskList.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool BookLoads() { return true; }
+bool BookMissing() { return false; }
+
+template <class Condition> bool WaitFor(Condition done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+size_t Queued() {
+    CLobbyData* s = CLobbyData::Instance();
+    CAutoLock<LobbyStoreLock> guard(&s->m_lock);
+    return s->m_received.size();
+}
+
+class LobbyConnectionTest : public lobbytest::FreshStoreTest {
+protected:
+    void SetUp() override {
+        lobbytest::FreshStoreWithTable();
+        store_ = CLobbyData::Instance();
+        store_->m_addressBookLoader = BookLoads;
+    }
+
+    // Engine and protocol, connected to a new scripted server.
+    void ConnectToPeer(int packetSwitch) {
+        store_->m_packetSwitch = packetSwitch;
+        ASSERT_EQ(store_->InitEngines(1), 1);
+        ASSERT_NE(store_->NetEngine(), nullptr);
+        peer_ = host_.Start("lobby_peer.py");
+        EXPECT_EQ(store_->Connect("127.0.0.1", peer_.port), 1);
+        ASSERT_TRUE(WaitFor([&] { return store_->NetEngine()->GetConnState() == 3; }, 30));
+    }
+
+    // Sends a builder's text on the lobby engine and frees it. The length is
+    // taken by reference: the builder in the same call sets it.
+    void Send(unsigned char* text, const unsigned& length) {
+        ASSERT_NE(text, nullptr);
+        store_->NetEngine()->SendText(text, length);
+        delete[] text;
+    }
+    void Send(const std::string& text) {
+        store_->NetEngine()->SendText(reinterpret_cast<const unsigned char*>(text.data()),
+                                      static_cast<unsigned>(text.size()));
+    }
+
+    std::vector<std::string> StopPeer() {
+        std::vector<std::string> lines = host_.Stop(peer_);
+        // Drop the connection bookkeeping; keep what the server read.
+        std::vector<std::string> frames;
+        for (const std::string& l : lines)
+            if (l != "CONNECTED" && l != "CLOSED") frames.push_back(l);
+        return frames;
+    }
+
+    CLobbyData* store_ = nullptr;
+    testpeers::PeerHost host_;
+    testpeers::Peer peer_;
+};
+
+// Takes the next queued entry; the test fails when it is not of type.
+template <class T> std::unique_ptr<T> Next(int type) {
+    std::unique_ptr<CMessage> m(CLobbyData::Instance()->PopMessage());
+    if (!m || m->type != type) {
+        ADD_FAILURE() << "expected type " << type << ", got "
+                      << (m ? std::to_string(m->type) : std::string("null"));
+        return nullptr;
+    }
+    return std::unique_ptr<T>(static_cast<T*>(m.release()));
+}
+
+void ExpectNull() {
+    std::unique_ptr<CMessage> m(CLobbyData::Instance()->PopMessage());
+    EXPECT_EQ(m, nullptr) << "type " << m->type;
+}
+
+class RoundTripTest : public LobbyConnectionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoundTripTest, RequestsAndEveryReply) {
+    const int packets = GetParam();
+    // A request with a packet row but without a message id.
+    std::vector<MsgEntry>& table = store_->m_msgTable;
+    for (auto it = table.begin(); it != table.end();)
+        it = it->name == "RequestDeskList" ? table.erase(it) : it + 1;
+    ConnectToPeer(packets);
+    CLobbyProtocol* p = store_->Protocol();
+    ASSERT_NE(p, nullptr);
+    unsigned n = 0;
+    Send(p->BuildLogin("u1", "1.0.0.1", "Tovarin", &n), n);
+    Send(p->BuildPlayerValidate("u1", "T1", &n), n);
+    Send(p->BuildRequestEnterRoom("u1", "1203", &n), n);
+    Send(p->BuildRequestEnterDesk("3", "12", "0", &n), n);
+    Send(p->BuildChat("255,0,0", "p\"l<>", "1", "all", "hi \"there\" <b>", &n), n);
+    Send("<GameMessage game=\"QTZ\"><Message name=\"PingData\" type=\"Request\"/></GameMessage>");
+    // No packet form: no row, more than a packet holds, not XML.
+    Send("<GameMessage game=\"QTZ\"><Message name=\"PlayerInfoValidate\" type=\"Request\">"
+         "<player id=\"u1\"/></Message></GameMessage>");
+    Send(p->BuildChat("0,0,0", "p", "1", "all", std::string(1100, 'x'), &n), n);
+    Send("MAC=00-11-22-33-44-55");
+    Send("<GameMessage game=\"QTZ\"><Message name=\"RequestDeskList\" type=\"Request\">"
+         "<desk roomid=\"3\" a=\"1\" b=\"2\"/></Message></GameMessage>");
+    Send(p->BuildRequestRoomList("u1", &n), n);
+
+    // 28 replies: 25 messages and the nulls of ValidateSuccess, KeepAlive
+    // and PingData; the three bad packets of the packet form are dropped.
+    ASSERT_TRUE(WaitFor([] { return Queued() >= 28; }, 60)) << Queued() << " queued";
+
+    auto key = Next<CLoginAckMsg>(0);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->key, "K-1");
+    auto ok = Next<CLoginSuccessMsg>(1);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->money, "1500");
+    EXPECT_EQ(ok->vip, 1);
+    EXPECT_EQ(ok->locked, 0);
+    EXPECT_EQ(ok->memberId, "m77");
+    EXPECT_EQ(ok->sex, 2);
+    EXPECT_EQ(ok->gouWuJuan, "4");
+    EXPECT_EQ(ok->extra, "");
+    EXPECT_TRUE(Next<CLoginFailedMsg>(2));
+    EXPECT_TRUE(Next<CNeedUpdateMsg>(3));
+    ExpectNull(); // ValidateSuccess
+    auto vf = Next<CValidateFailMsg>(10);
+    ASSERT_TRUE(vf);
+    EXPECT_EQ(vf->reason, "no seat");
+    auto kick = Next<CPlayerKickMsg>(7);
+    ASSERT_TRUE(kick);
+    EXPECT_EQ(kick->recontect, "0");
+    ExpectNull(); // KeepAlive
+    ExpectNull(); // PingData
+    auto ready = Next<CStartGameMsg>(4);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->ticket, "T-9");
+    EXPECT_EQ(ready->roomid, "1203");
+    auto refused = Next<CRejectStartGame>(5);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->reason, "\xB7\xBF\xBC\xE4\xD2\xD1\xC2\xFA");
+    auto ak = Next<CEnterDeskAKMsg>(12);
+    ASSERT_TRUE(ak);
+    EXPECT_EQ(ak->Success, 0);
+    auto change = Next<CPlayerChangeMsg>(9);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->niChen, "Two");
+    EXPECT_EQ(change->OnDesk, 1);
+    auto state = Next<CPlayerStateMsg>(13);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->ready, 0);
+    auto leave = Next<CRoomPlayerLeave>(19);
+    ASSERT_TRUE(leave);
+    EXPECT_EQ(leave->playerID, "p3");
+    auto start = Next<CGameStartMsg>(14);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->DeskId, "12");
+    auto over = Next<CGameOverMsg>(15);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->DeskId, "13");
+    auto chat = Next<CLobbyChatMsg>(16);
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->sysmsg, 1);
+    EXPECT_EQ(chat->colour, 10u + 20u * 256 + 30u * 65536);
+    EXPECT_EQ(chat->chatcontent, "say \"<hi>\" & bye");
+    auto notice = Next<CNoticeMsg>(11);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->body, "Hello, world");
+    EXPECT_EQ(notice->style, 6);
+    auto refresh = Next<CRoomPlayerRef>(18);
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->player.Money, "500");
+    auto players = Next<CRoomPlayerList>(17);
+    ASSERT_TRUE(players);
+    ASSERT_EQ(players->players.size(), 2u);
+    EXPECT_EQ(players->players[1]->NiChen, "B");
+    auto addGame = Next<CAddGameList>(20);
+    ASSERT_TRUE(addGame);
+    ASSERT_EQ(addGame->games.size(), 1u);
+    EXPECT_EQ(addGame->games[0]->chinesename, "Cards");
+    auto removeGame = Next<CRemoveGameList>(21);
+    ASSERT_TRUE(removeGame);
+    EXPECT_EQ(removeGame->gameIds, (std::vector<std::string>{"7", "8"}));
+    auto addRoom = Next<CAddRoomList>(22);
+    ASSERT_TRUE(addRoom);
+    ASSERT_EQ(addRoom->rooms.size(), 1u);
+    EXPECT_EQ(addRoom->rooms[0]->host, "1.2.3.4");
+    EXPECT_EQ(addRoom->rooms[0]->alternateHost, "0");
+    auto removeRoom = Next<CRemoveRoomList>(23);
+    ASSERT_TRUE(removeRoom);
+    EXPECT_EQ(removeRoom->roomIds, (std::vector<std::string>{"55"}));
+    auto counts = Next<CPlayerCountList>(24);
+    ASSERT_TRUE(counts);
+    ASSERT_EQ(counts->counts.size(), 2u);
+    EXPECT_EQ(counts->counts[0]->roomId, 12);
+    EXPECT_EQ(counts->counts[0]->playerCount, 3);
+    EXPECT_TRUE(Next<CGameInfoMsg>(6));
+    {
+        // The game list (beyond the XML writer's size in packet form) is in the store.
+        CAutoLock<LobbyStoreLock> guard(&store_->m_lock);
+        ASSERT_EQ(store_->m_gameList.size(), 40u);
+        EXPECT_EQ(store_->m_gameList[39]->rooms.size(), 3u);
+        RoomEntry* room = store_->FindRoomById(391);
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->host, "10.0.0.1");
+        EXPECT_EQ(room->alternateHost, "10.0.1.1");
+        EXPECT_EQ(room->alternatePort, "7001");
+        EXPECT_EQ(room->vip, 0);
+    }
+    auto desks = Next<CDeskInfoMsg>(8);
+    ASSERT_TRUE(desks);
+    std::unique_ptr<CRoomDeskList> deskList(desks->desks);
+    ASSERT_TRUE(deskList);
+    ASSERT_EQ(deskList->desks.size(), 2u);
+    EXPECT_TRUE(deskList->desks[0]->seats.empty());
+    ASSERT_EQ(deskList->desks[1]->seats.size(), 2u);
+    EXPECT_EQ(deskList->desks[1]->seats[1]->SeatNo, "2");
+    EXPECT_EQ(deskList->desks[1]->seats[1]->ready, 0);
+
+    EXPECT_EQ(Queued(), 0u);
+    EXPECT_EQ(store_->NetEngine()->m_alive.load(), 1);
+
+    std::vector<std::string> lines = StopPeer();
+    const std::string form = packets ? "PACKET " : "TEXT ";
+    std::vector<std::string> expected = {
+        form + "Login [\"u1\", \"1.0.0.1\"" + (packets ? "]" : ", \"Tovarin\"]"),
+        form + "PlayerValidate [\"u1\", \"T1\"]",
+        form + "RequestEnterRoom [\"u1\", \"1203\"]",
+        form + "RequestEnterDesk [\"3\", \"12\", \"0\"]",
+        form + "Chat [\"0\", \"255,0,0\", \"p\\\"l<>\", \"1\", \"all\", \"hi \\\"there\\\" <b>\"]",
+        form + "PingData []",
+        "TEXT PlayerInfoValidate [\"u1\"]",
+        "TEXT Chat [\"0\", \"0,0,0\", \"p\", \"1\", \"all\", \"" + std::string(1100, 'x') + "\"]",
+        "TEXT! 4d41433d30302d31312d32322d33332d34342d3535",
+        "TEXT RequestDeskList [\"3\", \"1\", \"2\"]",
+        form + "RequestRoomList [\"u1\"]",
+        "SENT 28",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RoundTripTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? "Packets" : "Texts";
+                         });
+
+TEST_F(LobbyConnectionTest, UnreadableTextClearsAliveAndQueuesNothing) {
+    ConnectToPeer(0);
+    unsigned n = 0;
+    Send(store_->Protocol()->BuildChat("0,0,0", "p", "1", "all", "garbage", &n), n);
+    ASSERT_TRUE(WaitFor([] { return Queued() >= 1; }, 30));
+    auto start = Next<CGameStartMsg>(14); // "abc" before it gave nothing
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->RoomID, "3");
+    EXPECT_EQ(Queued(), 0u);
+    EXPECT_EQ(store_->NetEngine()->m_alive.load(), 0);
+    StopPeer();
+}
+
+// Replacing the engine while replies are being received: the reset waits for
+// the callback in progress and leaves a new, unconnected engine and an empty
+// queue behind.
+TEST_F(LobbyConnectionTest, ResetDuringReception) {
+    ConnectToPeer(1);
+    CNetEngineEx* old = store_->NetEngine();
+    unsigned n = 0;
+    Send(store_->Protocol()->BuildRequestRoomList("u1", &n), n);
+    ASSERT_TRUE(WaitFor([] { return Queued() >= 1; }, 30));
+    auto reset = std::async(std::launch::async, [&] { store_->ResetNetEngine(); });
+    ASSERT_EQ(reset.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "ResetNetEngine did not return";
+    CNetEngineEx* fresh = store_->NetEngine();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(fresh->GetConnState(), 0);
+    EXPECT_EQ(fresh->m_alive.load(), 1);
+    EXPECT_EQ(Queued(), 0u);
+    StopPeer();
+    EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(LobbyConnectionTest, ResetWithoutEngineDoesNothing) {
+    store_->PushMessage(new CNeedUpdateMsg);
+    store_->ResetNetEngine();
+    EXPECT_EQ(store_->NetEngine(), nullptr);
+    EXPECT_EQ(Queued(), 1u); // nothing was reset
+    EXPECT_EQ(store_->Connect("127.0.0.1", 1), 1);
+}
+
+TEST_F(LobbyConnectionTest, ResetEmptiesTheQueueAndReplacesTheEngine) {
+    ASSERT_EQ(store_->CreateNetEngine(), 1);
+    CNetEngineEx* first = store_->NetEngine();
+    EXPECT_EQ(store_->CreateNetEngine(), 1); // one exists: kept
+    EXPECT_EQ(store_->NetEngine(), first);
+    store_->PushMessage(new CNeedUpdateMsg);
+    store_->PushMessage(nullptr);
+    store_->ResetNetEngine();
+    EXPECT_NE(store_->NetEngine(), nullptr);
+    EXPECT_NE(store_->NetEngine(), first);
+    EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(LobbyConnectionTest, InitEnginesConvertsTheTimesOrLeavesNothing) {
+    const char* texts[5] = {"80", "3000", "10000", "1", " 5000x"};
+    for (int i = 0; i < 5; ++i) store_->m_timeText[i] = texts[i];
+    ASSERT_EQ(store_->InitEngines(0), 1);
+    EXPECT_EQ(store_->NetEngine(), nullptr); // 0: no engine made
+    EXPECT_NE(store_->Protocol(), nullptr);
+    const int values[5] = {80, 3000, 10000, 1, 5000};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(store_->m_timeValue[i], values[i]);
+
+    store_->m_addressBookLoader = BookMissing;
+    ASSERT_EQ(store_->CreateNetEngine(), 1);
+    EXPECT_EQ(store_->InitEngines(0), 0);
+    EXPECT_EQ(store_->NetEngine(), nullptr);
+    EXPECT_EQ(store_->Protocol(), nullptr);
+
+    store_->m_addressBookLoader = nullptr;
+    EXPECT_EQ(store_->InitEngines(1), 0);
+    EXPECT_EQ(store_->NetEngine(), nullptr);
+    EXPECT_EQ(store_->Protocol(), nullptr);
+}
+
+} // namespace
