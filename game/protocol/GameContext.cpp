@@ -8,8 +8,6 @@
 #include "Loomreader.h"
 #include "NetEngineEx.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -96,17 +94,7 @@ std::string CGameContext::ClientFolder() const { return m_currentDirectory + "\\
 int CGameContext::LoadMessageTable() {
     if (m_msgTableLoaded) return 1;
     m_msgTableLoaded = true;
-    const std::string path = ClientFolder() + "\\QTZMsg.ini";
-    const int count = std::atoi(ProfileString(path, "TotalMessageNum", "count").c_str());
-    for (int i = 1; i <= count; ++i) {
-        char section[32];
-        std::snprintf(section, sizeof(section), "message%d", i);
-        MsgEntry entry;
-        entry.id = std::atoi(ProfileString(path, section, "id").c_str());
-        entry.name = ProfileString(path, section, "name");
-        entry.content = ProfileString(path, section, "content ");
-        m_msgTable.push_back(entry);
-    }
+    m_msgTable = ReadMessageTable(ClientFolder() + "\\QTZMsg.ini");
     return 1;
 }
 

@@ -22,7 +22,7 @@
 #pragma once
 
 #include "Loomwire.h"
-#include "MsgEntry.h"
+#include "PacketForm.h"
 
 #include <atomic>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "GameConvert.h"
 #include "GameMessages.h"
 #include "Loomreader.h"
-#include "LobbyBase64.h"
+#include "Base64.h"
 
 #include <memory>
 

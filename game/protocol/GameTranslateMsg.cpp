@@ -33,13 +33,6 @@ const RequestRow* FindRequestRow(const std::string& name) {
     return nullptr;
 }
 
-void PutField(unsigned char*& p, const std::string& value) {
-    *p++ = static_cast<unsigned char>(value.size() & 0xFF);
-    *p++ = static_cast<unsigned char>((value.size() >> 8) & 0xFF);
-    std::memcpy(p, value.data(), value.size());
-    p += value.size();
-}
-
 // ------------------------------------------------------------ received in
 
 const unsigned kAny = CTranslateMsg::kMaxFieldLength;
@@ -110,7 +103,7 @@ const char* const kEmptyKinds[] = {"ReRequestDesk", "PingData", "KeepAlive", "An
 // Reads fields and writes them as attributes of the open element.
 class Converter {
 public:
-    Converter(PacketFieldReader& in, PacketXmlText& out) : in_(in), out_(out) {}
+    Converter(PacketFieldCursor& in, PacketReplyText& out) : in_(in), out_(out) {}
 
     bool Attributes(const char* const* names, int count, unsigned limit) {
         std::string value;
@@ -149,12 +142,12 @@ public:
         return Count(countLimit, &count) && Cards(count, cardLimit);
     }
 
-    PacketFieldReader& in() { return in_; }
-    PacketXmlText& out() { return out_; }
+    PacketFieldCursor& in() { return in_; }
+    PacketReplyText& out() { return out_; }
 
 private:
-    PacketFieldReader& in_;
-    PacketXmlText& out_;
+    PacketFieldCursor& in_;
+    PacketReplyText& out_;
 };
 
 const char* const kPlayerId[] = {"id"};
@@ -253,24 +246,17 @@ CTranslateMsg::CTranslateMsg(const std::vector<MsgEntry>& table) : m_table(table
 CTranslateMsg::~CTranslateMsg() = default;
 
 int CTranslateMsg::FindMessageByName(const std::string& name) {
-    for (const MsgEntry& entry : m_table) {
-        if (entry.name == name) {
-            m_current = entry;
-            return 1;
-        }
-    }
-    return 0;
+    const MsgEntry* entry = FindMsgEntryByName(m_table, name);
+    if (!entry) return 0;
+    m_current = *entry;
+    return 1;
 }
 
 int CTranslateMsg::FindMessageById(int id) {
-    const int key = id & 0xFF;
-    for (const MsgEntry& entry : m_table) {
-        if (entry.id == key) {
-            m_current = entry;
-            return 1;
-        }
-    }
-    return 0;
+    const MsgEntry* entry = FindMsgEntryById(m_table, id);
+    if (!entry) return 0;
+    m_current = *entry;
+    return 1;
 }
 
 unsigned char* CTranslateMsg::XmlToBinary(const char* text, int length) {
@@ -320,18 +306,15 @@ unsigned char* CTranslateMsg::XmlToBinary(const char* text, int length) {
     if (size > kPacketBufferSize) return nullptr;
 
     std::memset(m_packet, 0, sizeof(m_packet));
-    unsigned char* p = m_packet;
-    *p++ = 1;
-    *p++ = static_cast<unsigned char>(m_current.id & 0xFF);
-    *p++ = 1;
-    for (const std::string& f : fields) PutField(p, f);
+    unsigned char* p = PutPacketHeader(m_packet, m_current.id);
+    for (const std::string& f : fields) p = PutPacketField(p, f);
     if (row->fieldCount < 0) {
         const size_t count = cards.size() / 2;
         *p++ = 2;
         *p++ = 0;
         *p++ = static_cast<unsigned char>(count & 0xFF);
         *p++ = static_cast<unsigned char>((count >> 8) & 0xFF);
-        for (const std::string& f : cards) PutField(p, f);
+        for (const std::string& f : cards) p = PutPacketField(p, f);
     }
     m_packetLength = static_cast<unsigned>(p - m_packet);
     return m_packet;
@@ -341,8 +324,8 @@ char* CTranslateMsg::BinaryToXml(const unsigned char* packet, int length) {
     if (!packet || length < 3) return nullptr;
     if (!FindMessageById(packet[1])) return nullptr;
 
-    PacketFieldReader in(packet, static_cast<unsigned>(length));
-    PacketXmlText out;
+    PacketFieldCursor in(packet, static_cast<unsigned>(length));
+    PacketReplyText out;
     Converter c(in, out);
     out.Start("GameMessage");
     out.Attribute("game", "QTZ");

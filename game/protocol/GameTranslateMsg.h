@@ -15,7 +15,7 @@
 // Threads: one thread per translator; the table is only read.
 #pragma once
 
-#include "MsgEntry.h"
+#include "PacketForm.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +25,7 @@ public:
     // Largest packet the client builds, header included.
     static const unsigned kPacketBufferSize = 512;
     // Largest field a received packet may carry anywhere.
-    static const unsigned kMaxFieldLength = 32767;
+    static const unsigned kMaxFieldLength = kMaxPacketField;
 
     // table: the message-id table; the translator keeps its own copy.
     explicit CTranslateMsg(const std::vector<MsgEntry>& table);

@@ -14,17 +14,13 @@
 // XmlToBinary or BinaryToXml once, copy or hand on the result, destroy it.
 #pragma once
 
+#include "PacketForm.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
-// One entry of the message-id table.
-struct MsgEntry {
-    int id = 0;          // low eight bits go into packets
-    std::string name;    // the `name` attribute of the XML Message element
-    std::string content; // free text from the file; nothing reads it
-};
 
 // One desk of a DeskList being converted: Name, RoomId, DeskId, playerCount,
 // start (at most 255 bytes each).
@@ -43,7 +39,7 @@ public:
     // Largest packet the lobby builds, header included.
     static const unsigned kPacketBufferSize = 1024;
     // Largest field a received packet may carry anywhere.
-    static const unsigned kMaxFieldLength = 32767;
+    static const unsigned kMaxFieldLength = kMaxPacketField;
 
     CTranslateMsg();
     virtual ~CTranslateMsg();
@@ -78,10 +74,8 @@ public:
     const MsgEntry& CurrentEntry() const { return m_current; }
 
 private:
-    class FieldCursor;
-    class ReplyText;
-    bool ConvertDeskList(FieldCursor& in, ReplyText& out);
-    bool ConvertGameList(FieldCursor& in, ReplyText& out);
+    bool ConvertDeskList(PacketFieldCursor& in, PacketReplyText& out);
+    bool ConvertGameList(PacketFieldCursor& in, PacketReplyText& out);
     void ClearStaging();
 
     MsgEntry m_current;

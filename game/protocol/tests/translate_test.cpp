@@ -659,3 +659,38 @@ TEST(PacketRoundTrip, ReceivedPacketsParseLikeTheirText) {
 }
 
 } // namespace
+
+namespace {
+
+// The installation's message-id table names every message that has a packet
+// form here, each with an id a packet can carry, no id twice.
+TEST(InstalledTable, CoversEveryPacketFormWithDistinctIds) {
+    const std::vector<MsgEntry> table = ReadMessageTable(VESK_GAME_DATA_DIR "/QTZMsg.ini");
+    ASSERT_EQ(table.size(), 53u);
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_GT(table[i].id, 0) << table[i].name;
+        EXPECT_LT(table[i].id, 256) << table[i].name;
+        for (size_t j = i + 1; j < table.size(); ++j) {
+            EXPECT_NE(table[i].id, table[j].id);
+            EXPECT_NE(table[i].name, table[j].name);
+        }
+    }
+    // Every name of the test table that has a form here converts with the
+    // installed ids too.
+    for (const char* name : kNames) {
+        const bool textOnly = std::string(name) == "BeginChouPai" || std::string(name) == "ChouPai" ||
+                              std::string(name) == "InvalidClientVersion" ||
+                              std::string(name) == "EndBet" || std::string(name) == "BetSuccess" ||
+                              std::string(name) == "MoneyIsNotEnough" ||
+                              std::string(name) == "RankTopN" || std::string(name) == "PlayerRank" ||
+                              std::string(name) == "DeakRank" || std::string(name) == "RemainTime" ||
+                              std::string(name) == "PlayerMoneyNew";
+        EXPECT_EQ(FindMsgEntryByName(table, name) != nullptr, !textOnly) << name;
+    }
+    std::string packet = std::string("\x01") +
+                         static_cast<char>(FindMsgEntryByName(table, "AutoPlay")->id) + '\x01' +
+                         F("42");
+    EXPECT_EQ(Unpack(packet, table), Msg("AutoPlay", R"(<player id="42"/>)"));
+}
+
+} // namespace
