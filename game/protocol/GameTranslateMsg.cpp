@@ -239,25 +239,12 @@ bool ConvertBody(const std::string& name, Converter& c) {
 
 } // namespace
 
-CTranslateMsg::CTranslateMsg(const std::vector<MsgEntry>& table) : m_table(table) {
+CTranslateMsg::CTranslateMsg(const std::vector<MsgEntry>& table) {
+    m_table = table;
     std::memset(m_packet, 0, sizeof(m_packet));
 }
 
 CTranslateMsg::~CTranslateMsg() = default;
-
-int CTranslateMsg::FindMessageByName(const std::string& name) {
-    const MsgEntry* entry = FindMsgEntryByName(m_table, name);
-    if (!entry) return 0;
-    m_current = *entry;
-    return 1;
-}
-
-int CTranslateMsg::FindMessageById(int id) {
-    const MsgEntry* entry = FindMsgEntryById(m_table, id);
-    if (!entry) return 0;
-    m_current = *entry;
-    return 1;
-}
 
 unsigned char* CTranslateMsg::XmlToBinary(const char* text, int length) {
     m_packetLength = 0;
@@ -268,54 +255,40 @@ unsigned char* CTranslateMsg::XmlToBinary(const char* text, int length) {
     } catch (const XMLReadError&) {
         return nullptr; // not readable: no packet
     }
-    reader.Read();
-    reader.Read();
-    reader.MoveToNextAttribute();
-    const std::string name = reader.Value();
-
+    const std::string name = ReadRequestName(reader);
     const RequestRow* row = FindRequestRow(name);
     if (!row || !FindMessageByName(name)) return nullptr;
+    if (row->fieldCount < 0) return PackChuPai(reader);
+    m_packetLength = PutPacket(m_packet, kPacketBufferSize, m_current.id,
+                               ReadRequestFields(reader, row->fieldCount));
+    return m_packetLength ? m_packet : nullptr;
+}
 
-    std::vector<std::string> fields;
-    std::vector<std::string> cards; // ChuPai: number, suit of each card
-    if (row->fieldCount < 0) {
-        reader.Read();
+// The player id, then the card count as a 16-bit number in a field of length
+// 2, then number and suit of every element named "card" in document order
+// (elements of other names are passed over).
+unsigned char* CTranslateMsg::PackChuPai(XMLTextReader& reader) {
+    const std::vector<std::string> id = ReadRequestFields(reader, 1);
+    std::vector<std::string> cards;
+    while (reader.Read()) {
+        if (reader.Name() != "card") continue;
         reader.MoveToNextAttribute();
-        fields.push_back(reader.Value());
-        while (reader.Read()) {
-            if (reader.Name() != "card") continue;
-            reader.MoveToNextAttribute();
-            cards.push_back(reader.Value());
-            reader.MoveToNextAttribute();
-            cards.push_back(reader.Value());
-        }
-    } else if (row->fieldCount > 0) {
-        reader.Read();
-        for (int i = 0; i < row->fieldCount; ++i) {
-            reader.MoveToNextAttribute();
-            fields.push_back(reader.Value());
-        }
+        cards.push_back(reader.Value());
+        reader.MoveToNextAttribute();
+        cards.push_back(reader.Value());
     }
-
-    size_t size = 3;
-    for (const std::string& f : fields) size += 2 + f.size();
-    if (row->fieldCount < 0) {
-        size += 4; // the count: length word 2, then the number
-        for (const std::string& f : cards) size += 2 + f.size();
-    }
+    size_t size = 3 + 2 + id[0].size() + 4;
+    for (const std::string& f : cards) size += 2 + f.size();
     if (size > kPacketBufferSize) return nullptr;
 
-    std::memset(m_packet, 0, sizeof(m_packet));
+    const size_t count = cards.size() / 2;
     unsigned char* p = PutPacketHeader(m_packet, m_current.id);
-    for (const std::string& f : fields) p = PutPacketField(p, f);
-    if (row->fieldCount < 0) {
-        const size_t count = cards.size() / 2;
-        *p++ = 2;
-        *p++ = 0;
-        *p++ = static_cast<unsigned char>(count & 0xFF);
-        *p++ = static_cast<unsigned char>((count >> 8) & 0xFF);
-        for (const std::string& f : cards) p = PutPacketField(p, f);
-    }
+    p = PutPacketField(p, id[0]);
+    *p++ = 2;
+    *p++ = 0;
+    *p++ = static_cast<unsigned char>(count & 0xFF);
+    *p++ = static_cast<unsigned char>((count >> 8) & 0xFF);
+    for (const std::string& f : cards) p = PutPacketField(p, f);
     m_packetLength = static_cast<unsigned>(p - m_packet);
     return m_packet;
 }

@@ -17,10 +17,12 @@
 
 #include "PacketForm.h"
 
+class XMLTextReader;
+
 #include <string>
 #include <vector>
 
-class CTranslateMsg {
+class CTranslateMsg : public CMsgLookup {
 public:
     // Largest packet the client builds, header included.
     static const unsigned kPacketBufferSize = 512;
@@ -33,10 +35,7 @@ public:
     CTranslateMsg(const CTranslateMsg&) = delete;
     CTranslateMsg& operator=(const CTranslateMsg&) = delete;
 
-    // The first entry named exactly name becomes the current entry; 1 or 0.
-    int FindMessageByName(const std::string& name);
-    // The first entry whose id equals the low eight bits of id; 1 or 0.
-    int FindMessageById(int id);
+    // FindMessageByName, FindMessageById, CurrentEntry: CMsgLookup.
 
     // The packet of one request text of length bytes, in this translator's
     // buffer (valid until the translator is destroyed), PacketLength() bytes
@@ -52,11 +51,9 @@ public:
     // the end or exceeds the limit of its place.
     char* BinaryToXml(const unsigned char* packet, int length);
 
-    const MsgEntry& CurrentEntry() const { return m_current; }
-
 private:
-    MsgEntry m_current;
-    std::vector<MsgEntry> m_table;
+    unsigned char* PackChuPai(XMLTextReader& reader);
+
     unsigned m_packetLength = 0;
     unsigned char m_packet[kPacketBufferSize];
 };

@@ -28,20 +28,6 @@ void CTranslateMsg::InitMessageTable() {
     if (m_table.empty()) m_table = CLobbyData::Instance()->m_msgTable;
 }
 
-int CTranslateMsg::FindMessageByName(const std::string& name) {
-    const MsgEntry* entry = FindMsgEntryByName(m_table, name);
-    if (!entry) return 0;
-    m_current = *entry;
-    return 1;
-}
-
-int CTranslateMsg::FindMessageById(int id) {
-    const MsgEntry* entry = FindMsgEntryById(m_table, id);
-    if (!entry) return 0;
-    m_current = *entry;
-    return 1;
-}
-
 const unsigned char* CTranslateMsg::ReadField(std::string& out, const unsigned char* p) {
     return ReadPacketField(out, p);
 }
@@ -52,31 +38,14 @@ unsigned char* CTranslateMsg::XmlToBinary(const char* text) {
 
     XMLTextReader reader;
     reader.SetXmlData(text, static_cast<int>(std::strlen(text))); // throws on malformed text
-    reader.Read();
-    reader.Read();
-    reader.MoveToNextAttribute();
-    const std::string name = reader.Value();
+    const std::string name = ReadRequestName(reader);
 
     const LobbyRequestRow* row = FindLobbyRequestRow(name);
     if (!row || !FindMessageByName(name)) return nullptr;
 
-    std::vector<std::string> fields;
-    if (row->fieldCount > 0) {
-        reader.Read();
-        for (int i = 0; i < row->fieldCount; ++i) {
-            reader.MoveToNextAttribute();
-            fields.push_back(reader.Value());
-        }
-    }
-
-    size_t size = 3;
-    for (const std::string& field : fields) size += 2 + field.size();
-    if (size > kPacketBufferSize) return nullptr;
-
-    unsigned char* p = PutPacketHeader(m_packet, m_current.id);
-    for (const std::string& field : fields) p = PutPacketField(p, field);
-    m_packetLength = static_cast<unsigned>(size);
-    return m_packet;
+    m_packetLength = PutPacket(m_packet, kPacketBufferSize, m_current.id,
+                               ReadRequestFields(reader, row->fieldCount));
+    return m_packetLength ? m_packet : nullptr;
 }
 
 char* CTranslateMsg::BinaryToXml(const unsigned char* packet, unsigned length) {

@@ -34,7 +34,7 @@ struct TranslatePlayerRecord {
     char text[5][256];
 };
 
-class CTranslateMsg {
+class CTranslateMsg : public CMsgLookup {
 public:
     // Largest packet the lobby builds, header included.
     static const unsigned kPacketBufferSize = 1024;
@@ -48,10 +48,7 @@ public:
 
     // Copies the store's message-id table when this translator's is empty.
     void InitMessageTable();
-    // The first entry named exactly name becomes the current entry; 1 or 0.
-    int FindMessageByName(const std::string& name);
-    // The first entry whose id equals the low eight bits of id; 1 or 0.
-    int FindMessageById(int id);
+    // FindMessageByName, FindMessageById, CurrentEntry: CMsgLookup.
     // Stores the text of the field whose length bytes start at p (up to the
     // first NUL among its bytes) and returns the start of the next field. The
     // caller has checked that the field lies inside the packet.
@@ -71,15 +68,11 @@ public:
     // the limit of its place. The text has no length limit.
     char* BinaryToXml(const unsigned char* packet, unsigned length);
 
-    const MsgEntry& CurrentEntry() const { return m_current; }
-
 private:
     bool ConvertDeskList(PacketFieldCursor& in, PacketReplyText& out);
     bool ConvertGameList(PacketFieldCursor& in, PacketReplyText& out);
     void ClearStaging();
 
-    MsgEntry m_current;
-    std::vector<MsgEntry> m_table;
     unsigned m_packetLength = 0;
     std::vector<TranslateRecord> m_deskRecords;
     std::deque<TranslatePlayerRecord> m_playerRecords;

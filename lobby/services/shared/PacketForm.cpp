@@ -34,6 +34,20 @@ const MsgEntry* FindMsgEntryById(const std::vector<MsgEntry>& table, int id) {
     return nullptr;
 }
 
+int CMsgLookup::FindMessageByName(const std::string& name) {
+    const MsgEntry* entry = FindMsgEntryByName(m_table, name);
+    if (!entry) return 0;
+    m_current = *entry;
+    return 1;
+}
+
+int CMsgLookup::FindMessageById(int id) {
+    const MsgEntry* entry = FindMsgEntryById(m_table, id);
+    if (!entry) return 0;
+    m_current = *entry;
+    return 1;
+}
+
 const unsigned char* ReadPacketField(std::string& out, const unsigned char* p) {
     unsigned n = p[0] | (p[1] << 8);
     const char* text = reinterpret_cast<const char*>(p + 2);
@@ -54,6 +68,16 @@ unsigned char* PutPacketField(unsigned char* p, const std::string& value) {
     *p++ = static_cast<unsigned char>((value.size() >> 8) & 0xFF);
     std::memcpy(p, value.data(), value.size());
     return p + value.size();
+}
+
+unsigned PutPacket(unsigned char* buffer, unsigned capacity, int id,
+                   const std::vector<std::string>& fields) {
+    size_t size = 3;
+    for (const std::string& field : fields) size += 2 + field.size();
+    if (size > capacity) return 0;
+    unsigned char* p = PutPacketHeader(buffer, id);
+    for (const std::string& field : fields) p = PutPacketField(p, field);
+    return static_cast<unsigned>(size);
 }
 
 bool PacketFieldCursor::Next(std::string& out, unsigned limit) {

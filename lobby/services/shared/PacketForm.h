@@ -37,6 +37,44 @@ const MsgEntry* FindMsgEntryByName(const std::vector<MsgEntry>& table, const std
 // entry whose id lies outside 0..255 is never found this way.
 const MsgEntry* FindMsgEntryById(const std::vector<MsgEntry>& table, int id);
 
+// A translator's copy of a message-id table and the entry its last successful
+// lookup found (id 0 and empty texts before the first). Each program's
+// CTranslateMsg is one.
+class CMsgLookup {
+public:
+    // The first entry named exactly name becomes the current entry; 1 or 0.
+    int FindMessageByName(const std::string& name);
+    // The first entry whose id equals the low eight bits of id; 1 or 0.
+    int FindMessageById(int id);
+    const MsgEntry& CurrentEntry() const { return m_current; }
+
+protected:
+    MsgEntry m_current;
+    std::vector<MsgEntry> m_table;
+};
+
+// Request texts are read by position with an XML reader (Read,
+// MoveToNextAttribute, Value): the message name is the first attribute of the
+// second element...
+template <class Reader> std::string ReadRequestName(Reader& reader) {
+    reader.Read();
+    reader.Read();
+    reader.MoveToNextAttribute();
+    return reader.Value();
+}
+
+// ...and field i of a request is attribute i of the element after it.
+template <class Reader> std::vector<std::string> ReadRequestFields(Reader& reader, int count) {
+    std::vector<std::string> fields;
+    if (count <= 0) return fields;
+    reader.Read();
+    for (int i = 0; i < count; ++i) {
+        reader.MoveToNextAttribute();
+        fields.push_back(reader.Value());
+    }
+    return fields;
+}
+
 // Largest field a received packet may carry anywhere.
 const unsigned kMaxPacketField = 32767;
 
@@ -49,6 +87,10 @@ const unsigned char* ReadPacketField(std::string& out, const unsigned char* p);
 unsigned char* PutPacketHeader(unsigned char* p, int id);
 // Writes one field (length word and bytes) at p; returns the end.
 unsigned char* PutPacketField(unsigned char* p, const std::string& value);
+// The packet of the entry id with these fields into buffer; its length, or 0
+// (nothing written) when it would exceed capacity bytes.
+unsigned PutPacket(unsigned char* buffer, unsigned capacity, int id,
+                   const std::vector<std::string>& fields);
 
 // Reads a received packet's fields in order from offset 3, refusing any field
 // that runs past the end of the packet or exceeds the limit of its place.
