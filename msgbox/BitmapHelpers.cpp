@@ -35,7 +35,7 @@ COLORREF ToColorRef(DWORD pixel) {
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
-}  // namespace
+} // namespace
 
 HRGN BitmapToRegion(HBITMAP bitmap, COLORREF transparentColour, int rows) {
     int width = 0, height = 0;
@@ -49,9 +49,11 @@ HRGN BitmapToRegion(HBITMAP bitmap, COLORREF transparentColour, int rows) {
         const DWORD* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
         int x = 0;
         while (x < width) {
-            while (x < width && ToColorRef(row[x]) == transparentColour) ++x;
+            while (x < width && ToColorRef(row[x]) == transparentColour)
+                ++x;
             const int start = x;
-            while (x < width && ToColorRef(row[x]) != transparentColour) ++x;
+            while (x < width && ToColorRef(row[x]) != transparentColour)
+                ++x;
             if (x > start) runs.push_back(RECT{start, y, x, y + 1});
         }
     }

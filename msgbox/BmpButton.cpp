@@ -20,8 +20,8 @@ struct Shared {
     std::atomic<COLORREF> effectColour{RGB(255, 255, 255)};
     std::atomic<bool> shadow{false};
     std::atomic<bool> outline{false};
-    std::mutex lock;   // guards the two below
-    CFont font;        // a copy of the font given to SetButtonFont
+    std::mutex lock; // guards the two below
+    CFont font;      // a copy of the font given to SetButtonFont
     std::map<int, CBmpButton*> groups;
 };
 
@@ -30,10 +30,13 @@ Shared& Buttons() {
     return shared;
 }
 
-HCURSOR HandCursor() { return ::LoadCursor(nullptr, IDC_HAND); }
+HCURSOR HandCursor() {
+    return ::LoadCursor(nullptr, IDC_HAND);
+}
 
-}  // namespace
+} // namespace
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CBmpButton, CButton)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
@@ -42,6 +45,7 @@ BEGIN_MESSAGE_MAP(CBmpButton, CButton)
     ON_WM_SETCURSOR()
     ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
+// clang-format on
 
 CBmpButton::CBmpButton() = default;
 
@@ -67,8 +71,7 @@ void CBmpButton::DrawItem(LPDRAWITEMSTRUCT) {
     // Everything is painted while the background is erased.
 }
 
-void CBmpButton::SetBitmaps(CBitmap* normal, CBitmap* hover, CBitmap* pressed,
-                            CBitmap* disabled) {
+void CBmpButton::SetBitmaps(CBitmap* normal, CBitmap* hover, CBitmap* pressed, CBitmap* disabled) {
     m_normal = normal;
     m_hover = hover;
     m_pressed = pressed;
@@ -105,7 +108,9 @@ void CBmpButton::EnableButton(BOOL enable) {
     m_enabled = enable;
 }
 
-void CBmpButton::SetGroup(int group) { m_group = group; }
+void CBmpButton::SetGroup(int group) {
+    m_group = group;
+}
 
 void CBmpButton::SetChecked(BOOL check) {
     if (m_group != -1) JoinGroup();
@@ -179,9 +184,15 @@ void CBmpButton::SetButtonFont(CFont* font, COLORREF colour) {
     shared.captionColour = colour;
 }
 
-void CBmpButton::SetEffectColor(COLORREF colour) { Buttons().effectColour = colour; }
-void CBmpButton::SetShadow(BOOL on) { Buttons().shadow = on != FALSE; }
-void CBmpButton::SetOutline(BOOL on) { Buttons().outline = on != FALSE; }
+void CBmpButton::SetEffectColor(COLORREF colour) {
+    Buttons().effectColour = colour;
+}
+void CBmpButton::SetShadow(BOOL on) {
+    Buttons().shadow = on != FALSE;
+}
+void CBmpButton::SetOutline(BOOL on) {
+    Buttons().outline = on != FALSE;
+}
 
 // ---- painting ---------------------------------------------------------------
 

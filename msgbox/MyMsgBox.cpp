@@ -20,13 +20,20 @@ struct SlotInfo {
 };
 
 const SlotInfo kSlots[] = {
-    {IDB_BUTTON_NORMAL, 71, 19},      {IDB_BUTTON_HOVER, 71, 19},
-    {IDB_BUTTON_NORMAL, 71, 19},      {IDB_ICON_EXCLAMATION, 49, 45},
-    {IDB_CORNER_TOP_LEFT, 8, 34},     {IDB_EDGE_LEFT, 6, 1},
-    {IDB_CORNER_BOTTOM_LEFT, 8, 7},   {IDB_EDGE_TOP, 1, 33},
-    {IDB_CORNER_TOP_RIGHT, 8, 34},    {IDB_EDGE_RIGHT, 6, 1},
-    {IDB_CORNER_BOTTOM_RIGHT, 8, 7},  {IDB_EDGE_BOTTOM, 1, 6},
-    {IDB_SHINE_NARROW, 1, 3},         {IDB_SHINE_WIDE, 1, 10},
+    {IDB_BUTTON_NORMAL, 71, 19},     // button, normal
+    {IDB_BUTTON_HOVER, 71, 19},      // button, hover
+    {IDB_BUTTON_NORMAL, 71, 19},     // button, pressed
+    {IDB_ICON_EXCLAMATION, 49, 45},  // exclamation icon
+    {IDB_CORNER_TOP_LEFT, 8, 34},    // top-left corner
+    {IDB_EDGE_LEFT, 6, 1},           // left edge
+    {IDB_CORNER_BOTTOM_LEFT, 8, 7},  // bottom-left corner
+    {IDB_EDGE_TOP, 1, 33},           // top edge: the title band
+    {IDB_CORNER_TOP_RIGHT, 8, 34},   // top-right corner
+    {IDB_EDGE_RIGHT, 6, 1},          // right edge
+    {IDB_CORNER_BOTTOM_RIGHT, 8, 7}, // bottom-right corner
+    {IDB_EDGE_BOTTOM, 1, 6},         // bottom edge
+    {IDB_SHINE_NARROW, 1, 3},        // highlight strip, narrow
+    {IDB_SHINE_WIDE, 1, 10},         // highlight strip, wide
 };
 
 thread_local CMyMsgBox* t_currentBox = nullptr;
@@ -35,8 +42,9 @@ unsigned char Opacity(float a) {
     return static_cast<unsigned char>(std::clamp(a, 0.0f, 255.0f));
 }
 
-}  // namespace
+} // namespace
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CMyMsgBox, CDialog)
     ON_WM_CREATE()
     ON_WM_ERASEBKGND()
@@ -47,6 +55,7 @@ BEGIN_MESSAGE_MAP(CMyMsgBox, CDialog)
     ON_BN_CLICKED(IDC_BOX_RETRY, &CMyMsgBox::OnRetry)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
+// clang-format on
 
 CMyMsgBox::CMyMsgBox(const char* text, const char* caption, UINT type, int timeoutSeconds,
                      CWnd* parent)
@@ -59,10 +68,16 @@ CMyMsgBox::CMyMsgBox(const char* text, const char* caption, UINT type, int timeo
     AllocBitmaps();
 }
 
-CMyMsgBox::~CMyMsgBox() { FreeBitmaps(); }
+CMyMsgBox::~CMyMsgBox() {
+    FreeBitmaps();
+}
 
-CMyMsgBox* CMyMsgBox::Current() { return t_currentBox; }
-void CMyMsgBox::SetCurrent(CMyMsgBox* box) { t_currentBox = box; }
+CMyMsgBox* CMyMsgBox::Current() {
+    return t_currentBox;
+}
+void CMyMsgBox::SetCurrent(CMyMsgBox* box) {
+    t_currentBox = box;
+}
 
 void CMyMsgBox::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
@@ -76,15 +91,18 @@ void CMyMsgBox::DoDataExchange(CDataExchange* dx) {
 // ---- skin -------------------------------------------------------------------
 
 void CMyMsgBox::AllocBitmaps() {
-    for (auto& bitmap : m_bitmaps) bitmap = std::make_unique<CBitmap>();
+    for (auto& bitmap : m_bitmaps)
+        bitmap = std::make_unique<CBitmap>();
 }
 
 void CMyMsgBox::FreeBitmaps() {
-    for (auto& bitmap : m_bitmaps) bitmap.reset();
+    for (auto& bitmap : m_bitmaps)
+        bitmap.reset();
 }
 
 void CMyMsgBox::LoadBitmaps() {
-    for (int slot = 0; slot < kSlotCount; ++slot) m_bitmaps[slot]->LoadBitmap(kSlots[slot].resource);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        m_bitmaps[slot]->LoadBitmap(kSlots[slot].resource);
 }
 
 CSize CMyMsgBox::SlotSize(int slot) const {
@@ -93,9 +111,8 @@ CSize CMyMsgBox::SlotSize(int slot) const {
 }
 
 void CMyMsgBox::MakeTextFont(CFont& font) const {
-    font.CreateFont(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_SWISS,
-                    "Arial");
+    font.CreateFont(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_SWISS, "Arial");
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -103,8 +120,8 @@ void CMyMsgBox::MakeTextFont(CFont& font) const {
 BOOL CMyMsgBox::OnInitDialog() {
     CDialog::OnInitDialog();
     LoadBitmaps();
-    const CSize corner = SlotSize(kCornerTopLeft);      // cornerW x titleH
-    const CSize bottom = SlotSize(kCornerBottomLeft);   // bottomW x bottomH
+    const CSize corner = SlotSize(kCornerTopLeft);    // cornerW x titleH
+    const CSize bottom = SlotSize(kCornerBottomLeft); // bottomW x bottomH
     const CSize icon = SlotSize(kIcon);
     const CSize button = SlotSize(kButtonNormal);
 
@@ -138,7 +155,7 @@ BOOL CMyMsgBox::OnInitDialog() {
     innerW = std::max<int>(innerW, IsYesNo() ? 2 * button.cx + 42 : button.cx + 28);
 
     m_frame = CRect(0, 0, innerW, innerH);
-    SetWindowRgn(MakeShape(innerW, innerH), TRUE);  // the window owns the region now
+    SetWindowRgn(MakeShape(innerW, innerH), TRUE); // the window owns the region now
     const int w = innerW + 2 * corner.cx;
     const int h = innerH + corner.cy + bottom.cy;
     m_frame = CRect(0, 0, w, h);
@@ -170,7 +187,7 @@ BOOL CMyMsgBox::OnInitDialog() {
         m_lastTick = ::GetTickCount();
         m_carry = 0;
     }
-    return FALSE;  // the focus is set
+    return FALSE; // the focus is set
 }
 
 // The window's shape: the inner rectangle, the four bands and the four
@@ -190,7 +207,7 @@ HRGN CMyMsgBox::MakeShape(int innerW, int innerH) const {
     auto addCorner = [&](int slot, int x, int y) {
         CRgn part;
         part.Attach(BitmapToRegion(*m_bitmaps[slot], kKey, 0));
-        if (!part.m_hObject) {  // no bitmap: the corner is square
+        if (!part.m_hObject) { // no bitmap: the corner is square
             part.CreateRectRgn(0, 0, SlotSize(slot).cx, SlotSize(slot).cy);
         }
         part.OffsetRgn(x, y);
@@ -218,12 +235,23 @@ BOOL CMyMsgBox::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE)) {
         if (CWnd* focus = GetFocus()) {
             switch (focus->GetDlgCtrlID()) {
-            case IDC_BOX_OK: OnOK(); break;
-            case IDC_BOX_CANCEL: OnCancel(); break;
-            case IDC_BOX_RETRY: OnRetry(); break;
-            case IDC_BOX_YES: OnYes(); break;
-            case IDC_BOX_NO: OnNo(); break;
-            default: break;
+            case IDC_BOX_OK:
+                OnOK();
+                break;
+            case IDC_BOX_CANCEL:
+                OnCancel();
+                break;
+            case IDC_BOX_RETRY:
+                OnRetry();
+                break;
+            case IDC_BOX_YES:
+                OnYes();
+                break;
+            case IDC_BOX_NO:
+                OnNo();
+                break;
+            default:
+                break;
             }
         }
     }
@@ -236,9 +264,15 @@ void CMyMsgBox::OnLButtonDown(UINT flags, CPoint point) {
     CDialog::OnLButtonDown(flags, point);
 }
 
-void CMyMsgBox::OnYes() { EndDialog(IDYES); }
-void CMyMsgBox::OnNo() { EndDialog(IDNO); }
-void CMyMsgBox::OnRetry() { EndDialog(IDRETRY); }
+void CMyMsgBox::OnYes() {
+    EndDialog(IDYES);
+}
+void CMyMsgBox::OnNo() {
+    EndDialog(IDNO);
+}
+void CMyMsgBox::OnRetry() {
+    EndDialog(IDRETRY);
+}
 
 void CMyMsgBox::OnTimer(UINT_PTR id) {
     if (id == kCountdownTimer) {
@@ -273,7 +307,9 @@ void CMyMsgBox::HideAndClose() {
 
 // ---- painting ---------------------------------------------------------------
 
-BOOL CMyMsgBox::OnEraseBkgnd(CDC*) { return TRUE; }
+BOOL CMyMsgBox::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
 
 void CMyMsgBox::OnPaint() {
     CPaintDC dc(this);
@@ -313,8 +349,8 @@ void CMyMsgBox::DrawBox(CDC* dc) {
     StretchSlot(dc, kEdgeRight, w - edge.cx, 0, edge.cx, h, edge);
     StretchSlot(dc, kEdgeTop, 0, 0, w, top.cy, top);
     StretchSlot(dc, kEdgeBottom, 0, h - base.cy, w, base.cy, base);
-    RenderMgr::DrawCBitmapToDCWithColorMask(dc, m_bitmaps[kCornerTopLeft].get(), kKey, 0, 0, 0,
-                                            0, 0, 0, 0, 0);
+    RenderMgr::DrawCBitmapToDCWithColorMask(dc, m_bitmaps[kCornerTopLeft].get(), kKey, 0, 0, 0, 0,
+                                            0, 0, 0, 0);
     RenderMgr::DrawCBitmapToDCWithColorMask(dc, m_bitmaps[kCornerBottomLeft].get(), kKey, 0,
                                             h - bottom.cy, 0, 0, 0, 0, 0, 0);
     RenderMgr::DrawCBitmapToDCWithColorMask(dc, m_bitmaps[kCornerTopRight].get(), kKey,
@@ -381,7 +417,8 @@ void CMyMsgBox::DrawBox(CDC* dc) {
     }
 
     if (HasIcon()) {
-        const int iconY = std::max<int>(corner.cy + 14, corner.cy + 14 + (lines * 17 - icon.cy) / 2);
+        const int iconY =
+            std::max<int>(corner.cy + 14, corner.cy + 14 + (lines * 17 - icon.cy) / 2);
         RenderMgr::DrawCBitmapToDC(dc, m_bitmaps[kIcon].get(), corner.cx + 14, iconY, 0, 0, 0, 0,
                                    SRCCOPY);
     }
@@ -389,7 +426,7 @@ void CMyMsgBox::DrawBox(CDC* dc) {
 
 // A warm tint over the frame, growing toward the right; white stays white.
 void CMyMsgBox::DrawTint(CDC* dc, int w, int h) {
-    CDC tinted;  // the painting without its white, then tinted
+    CDC tinted; // the painting without its white, then tinted
     tinted.CreateCompatibleDC(dc);
     CBitmap tintedBits;
     tintedBits.CreateCompatibleBitmap(dc, w, h);
@@ -397,7 +434,7 @@ void CMyMsgBox::DrawTint(CDC* dc, int w, int h) {
     tinted.FillSolidRect(0, 0, w, h, RGB(0, 0, 0));
     tinted.TransparentBlt(0, 0, w, h, dc, 0, 0, w, h, RGB(255, 255, 255));
 
-    CDC white;  // white exactly where the painting is white, black elsewhere
+    CDC white; // white exactly where the painting is white, black elsewhere
     white.CreateCompatibleDC(dc);
     CBitmap whiteBits;
     whiteBits.CreateCompatibleBitmap(dc, w, h);

@@ -22,8 +22,7 @@
 
 class CMyMsgBox : public CDialog {
 public:
-    CMyMsgBox(const char* text, const char* caption, UINT type, int timeoutSeconds,
-              CWnd* parent);
+    CMyMsgBox(const char* text, const char* caption, UINT type, int timeoutSeconds, CWnd* parent);
     ~CMyMsgBox() override;
 
     // The box current on the calling thread, or null.
@@ -55,9 +54,21 @@ protected:
 private:
     // Skin slots, in the order of the skin table.
     enum Slot {
-        kButtonNormal, kButtonHover, kButtonPressed, kIcon, kCornerTopLeft, kEdgeLeft,
-        kCornerBottomLeft, kEdgeTop, kCornerTopRight, kEdgeRight, kCornerBottomRight,
-        kEdgeBottom, kShineNarrow, kShineWide, kSlotCount
+        kButtonNormal,
+        kButtonHover,
+        kButtonPressed,
+        kIcon,
+        kCornerTopLeft,
+        kEdgeLeft,
+        kCornerBottomLeft,
+        kEdgeTop,
+        kCornerTopRight,
+        kEdgeRight,
+        kCornerBottomRight,
+        kEdgeBottom,
+        kShineNarrow,
+        kShineWide,
+        kSlotCount
     };
 
     void AllocBitmaps();

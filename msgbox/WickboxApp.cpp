@@ -5,8 +5,10 @@
 
 CWickboxApp theApp;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CWickboxApp, CWinApp)
 END_MESSAGE_MAP()
+// clang-format on
 
 CWickboxApp::CWickboxApp() = default;
 CWickboxApp::~CWickboxApp() = default;
@@ -22,7 +24,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 extern "C" int MyMessageBox(const char* text, const char* caption, UINT type, int timeoutSeconds,
                             CWnd* parent) {
-    CModuleScope scope(theApp);  // the template and skin are this library's
+    CModuleScope scope(theApp); // the template and skin are this library's
     if (CMyMsgBox* shown = CMyMsgBox::Current()) shown->HideAndClose();
     CMyMsgBox box(text, caption, type, timeoutSeconds, parent);
     CMyMsgBox::SetCurrent(&box);

@@ -9,13 +9,21 @@ void StringSplitter::SetText(const CString& text) {
     m_text.Trim();
 }
 
-CString StringSplitter::GetText() const { return m_text; }
+CString StringSplitter::GetText() const {
+    return m_text;
+}
 
-void StringSplitter::SetSeparator(const CString& separator) { m_separator = separator; }
+void StringSplitter::SetSeparator(const CString& separator) {
+    m_separator = separator;
+}
 
-CString StringSplitter::GetSeparator() const { return m_separator; }
+CString StringSplitter::GetSeparator() const {
+    return m_separator;
+}
 
-void StringSplitter::SetSkipEmpty(bool skip) { m_skipEmpty = skip; }
+void StringSplitter::SetSkipEmpty(bool skip) {
+    m_skipEmpty = skip;
+}
 
 void StringSplitter::Split(CStringArray& pieces) const {
     CString rest = m_text;

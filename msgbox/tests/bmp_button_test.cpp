@@ -23,7 +23,8 @@ void MakeBitmap(CBitmap& bitmap, const std::vector<std::vector<COLORREF>>& rows)
     dc.CreateCompatibleDC(nullptr);
     CSelectGuard select(dc, bitmap);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) dc.SetPixel(x, y, rows[y][x]);
+        for (int x = 0; x < w; ++x)
+            dc.SetPixel(x, y, rows[y][x]);
 }
 
 // A w x h face of one colour with magenta corners.
@@ -106,10 +107,9 @@ protected:
     }
 
     HWND NewButton(int id, int x, int y) {
-        return ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y, 60,
-                                 25, parent.m_hWnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
-                                 nullptr);
+        return ::CreateWindowExA(
+            0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y, 60, 25, parent.m_hWnd,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     }
 
     void Attach(CBmpButton& button, int id, int x = 10, int y = 10) {
@@ -177,7 +177,7 @@ TEST_F(ButtonTest, TakesItsNormalImagesSizeAndShapeInPlace) {
     EXPECT_EQ(at.bottom - at.top, 12);
     HRGN shape = ::CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(::GetWindowRgn(button.m_hWnd, shape), ERROR);
-    EXPECT_FALSE(::PtInRegion(shape, 0, 0));  // a magenta corner
+    EXPECT_FALSE(::PtInRegion(shape, 0, 0)); // a magenta corner
     EXPECT_TRUE(::PtInRegion(shape, 1, 0));
     EXPECT_TRUE(::PtInRegion(shape, 15, 6));
     ::DeleteObject(shape);
@@ -185,7 +185,7 @@ TEST_F(ButtonTest, TakesItsNormalImagesSizeAndShapeInPlace) {
     const wintest::Image image = Paint(button, &answer);
     EXPECT_EQ(answer, TRUE);
     EXPECT_EQ(image.At(5, 5), RGB(200, 160, 40));
-    EXPECT_EQ(image.At(0, 0), RGB(0, 128, 0));  // the key leaves the background
+    EXPECT_EQ(image.At(0, 0), RGB(0, 128, 0)); // the key leaves the background
 }
 
 TEST_F(ButtonTest, ShowsHoverPressedAndNormalAsTheMouseGoes) {
@@ -212,7 +212,7 @@ TEST_F(ButtonTest, ShowsHoverPressedAndNormalAsTheMouseGoes) {
 TEST_F(ButtonTest, DisabledItShowsItsOwnGreyCopyAndAnEmbossedCaption) {
     CBmpButton button;
     Attach(button, 1);
-    button.SetCaption("\xC8\xB7", -1, -1);  // 确
+    button.SetCaption("\xC8\xB7", -1, -1); // 确
     button.EnableButton(FALSE);
     EXPECT_FALSE(button.IsWindowEnabled());
     const wintest::Image image = Paint(button);
@@ -220,7 +220,7 @@ TEST_F(ButtonTest, DisabledItShowsItsOwnGreyCopyAndAnEmbossedCaption) {
     EXPECT_EQ(image.At(1, 1), RGB(158, 158, 158));
     EXPECT_EQ(image.At(0, 0), RGB(0, 128, 0));
     EXPECT_GT(Count(image, RGB(176, 168, 153), 6), 0);  // the caption
-    EXPECT_GT(Count(image, RGB(255, 255, 255), 24), 0);  // its white relief
+    EXPECT_GT(Count(image, RGB(255, 255, 255), 24), 0); // its white relief
     // Presses change nothing while disabled.
     button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(Paint(button).At(1, 1), RGB(158, 158, 158));
@@ -237,7 +237,7 @@ TEST_F(ButtonTest, TheCaptionPositionIsComputedOnceAndKept) {
         for (int x = 0; x < image.width; ++x)
             for (int y = 0; y < image.height; ++y)
                 if (image.At(x, y) != RGB(0, 128, 0) && GetRValue(image.At(x, y)) < 110)
-                    return x;  // caption over the face
+                    return x; // caption over the face
         return -1;
     };
     const int first = captionLeft();
@@ -249,7 +249,7 @@ TEST_F(ButtonTest, TheCaptionPositionIsComputedOnceAndKept) {
     button.SetBitmaps(&wide, &wideHover, &widePressed, nullptr);
     EXPECT_EQ(captionLeft(), first);
     button.SetCaption("\xC8\xB7", -1, -1);
-    EXPECT_GT(captionLeft(), first);  // centred again, in the wider image
+    EXPECT_GT(captionLeft(), first); // centred again, in the wider image
 }
 
 TEST_F(ButtonTest, AGroupKeepsOneCheckedMember) {
@@ -257,7 +257,8 @@ TEST_F(ButtonTest, AGroupKeepsOneCheckedMember) {
     Attach(a, 1, 10, 10);
     Attach(b, 2, 10, 40);
     Attach(c, 3, 10, 70);
-    for (CBmpButton* button : {&a, &b, &c}) button->SetGroup(5);
+    for (CBmpButton* button : {&a, &b, &c})
+        button->SetGroup(5);
     Click(a);
     EXPECT_TRUE(a.IsChecked());
     Click(b);
@@ -265,7 +266,7 @@ TEST_F(ButtonTest, AGroupKeepsOneCheckedMember) {
     EXPECT_FALSE(a.IsChecked());
     EXPECT_EQ(Paint(a).At(5, 5), RGB(200, 160, 40));
     EXPECT_EQ(Paint(b).At(5, 5), RGB(100, 70, 10));
-    Click(b);  // clicking the checked member unchecks it
+    Click(b); // clicking the checked member unchecks it
     EXPECT_FALSE(b.IsChecked());
     c.SetChecked(TRUE);
     EXPECT_TRUE(c.IsChecked());
@@ -311,4 +312,4 @@ TEST_F(ButtonTest, CarriesATooltip) {
     EXPECT_EQ(::SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
-}  // namespace
+} // namespace

@@ -41,7 +41,8 @@ HWND WaitForBox(DWORD thread, const std::vector<HWND>& known, int timeoutMs) {
         [&] {
             for (HWND box : wintest::ThreadWindows(thread)) {
                 bool seen = false;
-                for (HWND k : known) seen = seen || k == box;
+                for (HWND k : known)
+                    seen = seen || k == box;
                 if (!seen) {
                     found = box;
                     return true;
@@ -120,4 +121,4 @@ wintest::Image SkinBitmap(UINT resource) {
     return image;
 }
 
-}  // namespace boxtest
+} // namespace boxtest

@@ -24,8 +24,8 @@ MyMessageBoxFn Export();
 // Opens a box on the calling thread with drive(thread) running on a second
 // thread; returns the box's result. Should the box still be up 20 s after
 // drive returned, the driver cancels it (and the test fails on the result).
-int RunBox(const std::function<void(DWORD boxThread)>& drive, const char* text,
-           const char* caption, UINT type, int timeoutSeconds, CWnd* parent = nullptr);
+int RunBox(const std::function<void(DWORD boxThread)>& drive, const char* text, const char* caption,
+           UINT type, int timeoutSeconds, CWnd* parent = nullptr);
 
 // The first visible dialog of thread that is not in known.
 HWND WaitForBox(DWORD thread, const std::vector<HWND>& known = {}, int timeoutMs = 10000);
@@ -52,4 +52,4 @@ Layout ExpectedLayout(int textW, int textH, UINT type, int timeoutSeconds);
 // A skin bitmap of the library's resources.
 wintest::Image SkinBitmap(UINT resource);
 
-}  // namespace boxtest
+} // namespace boxtest

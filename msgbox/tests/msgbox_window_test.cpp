@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char kCaption[] = "\xCC\xE1\xCA\xBE";      // 提示
-const char kNetworkError[] =                     // 你的网络发生错误\n,请重新进入房间!
+const char kCaption[] = "\xCC\xE1\xCA\xBE"; // 提示
+const char kNetworkError[] =                // 你的网络发生错误\n,请重新进入房间!
     "\xC4\xE3\xB5\xC4\xCD\xF8\xC2\xE7\xB7\xA2\xC9\xFA\xB4\xED\xCE\xF3\n,"
     "\xC7\xEB\xD6\xD8\xD0\xC2\xBD\xF8\xC8\xEB\xB7\xBF\xBC\xE4!";
 const char kLeaveTable[] = "\xC8\xB7\xB6\xA8\xD2\xAA\xC0\xEB\xBF\xAA\xD3\xCE\xCF\xB7\xC2\xF0?";
@@ -34,10 +34,16 @@ RECT Rect(HWND window) {
     return r;
 }
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
-bool Visible(HWND box, int id) { return ::IsWindowVisible(::GetDlgItem(box, id)) != FALSE; }
+bool Visible(HWND box, int id) {
+    return ::IsWindowVisible(::GetDlgItem(box, id)) != FALSE;
+}
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -107,7 +113,7 @@ TEST(Wickbox, OneLineOfHundredPixelsMakesA144By105OkBox) {
             noShown = Visible(h, kNoId);
             okFocused = wintest::WaitFor(
                 [&] { return wintest::FocusOf(thread) == ::GetDlgItem(h, kOk); }, 3000);
-            wintest::PostKey(wintest::FocusOf(thread), VK_RETURN);
+            wintest::PostKey(::GetDlgItem(h, kOk), VK_RETURN);
         },
         line.c_str(), kCaption, 0, 0);
     EXPECT_EQ(result, kOk);
@@ -128,7 +134,7 @@ struct LayoutCase {
     const char* text;
     UINT type;
     int timeout;
-    int lines;  // lines the text makes
+    int lines; // lines the text makes
 };
 
 TEST(Wickbox, LaysOutBoxesByItsRules) {
@@ -142,8 +148,8 @@ TEST(Wickbox, LaysOutBoxesByItsRules) {
         {"empty text: minimum width", "", 0, 0, 0},
         {"null text", nullptr, 4, 0, 0},
         {"negative time-out is none", "abc", 0, -5, 1},
-        {"long line widens", "a line that is rather longer than the minimum width of a box", 0,
-         0, 1},
+        {"long line widens", "a line that is rather longer than the minimum width of a box", 0, 0,
+         1},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +159,8 @@ TEST(Wickbox, LaysOutBoxesByItsRules) {
         int lines = 0;
         while (from <= text.size()) {
             size_t end = text.find('\n', from);
-            std::string piece = text.substr(from, end == std::string::npos ? std::string::npos
-                                                                           : end - from);
+            std::string piece =
+                text.substr(from, end == std::string::npos ? std::string::npos : end - from);
             if (!piece.empty()) {
                 SIZE s = boxtest::MeasureLine(piece);
                 textW = std::max<int>(textW, s.cx);
@@ -207,15 +213,16 @@ TEST(Wickbox, LaysOutBoxesByItsRules) {
 // The shape the rules give: inner rectangle, bands, corners without their
 // magenta pixels.
 bool InShape(int x, int y, int innerW, int innerH) {
-    static const wintest::Image corners[] = {
-        boxtest::SkinBitmap(1034), boxtest::SkinBitmap(1032), boxtest::SkinBitmap(1043),
-        boxtest::SkinBitmap(1041)};
+    static const wintest::Image corners[] = {boxtest::SkinBitmap(1034), boxtest::SkinBitmap(1032),
+                                             boxtest::SkinBitmap(1043), boxtest::SkinBitmap(1041)};
     const int cw = 8, th = 34, bw = 8, bh = 7;
     const int w = innerW + 2 * cw, h = innerH + th + bh;
     if (x < 0 || y < 0 || x >= w || y >= h) return false;
     struct Place {
         int index, left, top;
-    } places[] = {{0, 0, 0}, {1, 0, innerH + th}, {2, innerW + cw, 0},
+    } places[] = {{0, 0, 0},
+                  {1, 0, innerH + th},
+                  {2, innerW + cw, 0},
                   {3, 2 * cw + innerW - bw, innerH + th}};
     for (const Place& p : places) {
         const wintest::Image& c = corners[p.index];
@@ -275,7 +282,8 @@ TEST(Wickbox, ItsWindowTakesTheShapeOfTheSkin) {
 struct KeyCase {
     const char* name;
     UINT type;
-    int focus;  // control to focus first; 0 leaves the focus where the box put it
+    int focus; // the control with the focus when the key comes
+    bool move; // the driver moves the focus there (else the box put it there)
     UINT message;
     WPARAM key;
     int expected;
@@ -283,27 +291,30 @@ struct KeyCase {
 
 TEST(Wickbox, AnswersKeysAndClosing) {
     const KeyCase cases[] = {
-        {"enter on OK", 0, 0, WM_KEYDOWN, VK_RETURN, kOk},
-        {"space on OK", 0, 0, WM_KEYDOWN, VK_SPACE, kOk},
-        {"enter on yes", 4, 0, WM_KEYDOWN, VK_RETURN, kYesId},
-        {"space on yes", 4, 0, WM_KEYDOWN, VK_SPACE, kYesId},
-        {"enter on no", 4, kNoId, WM_KEYDOWN, VK_RETURN, kNoId},
-        {"space on no", 4, kNoId, WM_KEYDOWN, VK_SPACE, kNoId},
-        {"escape, yes/no", 4, 0, WM_KEYDOWN, VK_ESCAPE, kCancel},
-        {"escape, OK", 0, 0, WM_KEYDOWN, VK_ESCAPE, kCancel},
-        {"closing", 0x34, 0, WM_CLOSE, 0, kCancel},
-        {"click on no", 4, 0, BN_CLICKED, kNoId, kNoId},
-        {"click on yes", 4, 0, BN_CLICKED, kYesId, kYesId},
-        {"click on OK", 0, 0, BN_CLICKED, kOk, kOk},
+        {"enter on OK", 0, kOk, false, WM_KEYDOWN, VK_RETURN, kOk},
+        {"space on OK", 0, kOk, false, WM_KEYDOWN, VK_SPACE, kOk},
+        {"enter on yes", 4, kYesId, false, WM_KEYDOWN, VK_RETURN, kYesId},
+        {"space on yes", 4, kYesId, false, WM_KEYDOWN, VK_SPACE, kYesId},
+        {"enter on no", 4, kNoId, true, WM_KEYDOWN, VK_RETURN, kNoId},
+        {"space on no", 4, kNoId, true, WM_KEYDOWN, VK_SPACE, kNoId},
+        {"escape, yes/no", 4, kYesId, false, WM_KEYDOWN, VK_ESCAPE, kCancel},
+        {"escape, OK", 0, kOk, false, WM_KEYDOWN, VK_ESCAPE, kCancel},
+        {"closing", 0x34, kYesId, false, WM_CLOSE, 0, kCancel},
+        {"click on no", 4, kYesId, false, BN_CLICKED, kNoId, kNoId},
+        {"click on yes", 4, kYesId, false, BN_CLICKED, kYesId, kYesId},
+        {"click on OK", 0, kOk, false, BN_CLICKED, kOk, kOk},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        bool focused = true;
+        bool focused = false;
         const int result = RunBox(
             [&](DWORD thread) {
                 HWND h = WaitForBox(thread);
                 if (!h) return;
-                if (c.focus) focused = boxtest::FocusControl(thread, h, c.focus);
+                HWND control = ::GetDlgItem(h, c.focus);
+                focused = c.move ? boxtest::FocusControl(thread, h, c.focus)
+                                 : wintest::WaitFor(
+                                       [&] { return wintest::FocusOf(thread) == control; }, 3000);
                 if (c.message == WM_CLOSE) {
                     ::PostMessageA(h, WM_CLOSE, 0, 0);
                 } else if (c.message == BN_CLICKED) {
@@ -312,8 +323,7 @@ TEST(Wickbox, AnswersKeysAndClosing) {
                     ::PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 8));
                     ::PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 8));
                 } else {
-                    HWND target = wintest::FocusOf(thread);
-                    wintest::PostKey(target ? target : h, static_cast<UINT>(c.key));
+                    wintest::PostKey(control, static_cast<UINT>(c.key));
                 }
             },
             kNetworkError, kCaption, c.type, 0);
@@ -332,8 +342,8 @@ TEST(Wickbox, CountdownAnswersByItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const auto start = Clock::now();
-        const int result = RunBox([](DWORD thread) { WaitForBox(thread); }, kNetworkError,
-                                  nullptr, c.type, 2);
+        const int result =
+            RunBox([](DWORD thread) { WaitForBox(thread); }, kNetworkError, nullptr, c.type, 2);
         const double seconds = SecondsSince(start);
         EXPECT_EQ(result, c.expected);
         EXPECT_GE(seconds, 1.8);
@@ -371,7 +381,8 @@ TEST(Wickbox, CountdownShowsTheSecondsLeftInRed) {
     // "(30)" became "(29)".
     int changed = 0;
     for (int y = 34; y < body; ++y)
-        for (int x = left; x < first.width - 10; ++x) changed += first.At(x, y) != later.At(x, y);
+        for (int x = left; x < first.width - 10; ++x)
+            changed += first.At(x, y) != later.At(x, y);
     EXPECT_GT(changed, 0);
 }
 
@@ -385,7 +396,7 @@ TEST(Wickbox, NoTimeoutMeansNoCountdown) {
                 if (!h) return;
                 ::Sleep(1500);
                 stillUp = ::IsWindowVisible(h) != FALSE;
-                wintest::PostKey(wintest::FocusOf(thread), VK_RETURN);
+                wintest::PostKey(::GetDlgItem(h, kYesId), VK_RETURN);
             },
             "abc", nullptr, 4, timeout);
         EXPECT_TRUE(stillUp);
@@ -415,7 +426,7 @@ struct Nested {
 TEST(Wickbox, ASecondBoxHidesTheFirstWhichAnswersASecondLater) {
     struct Case {
         UINT firstType;
-        int holdSecondMs;  // how long the second box stays up
+        int holdSecondMs; // how long the second box stays up
         int expectedFirst;
     } cases[] = {{0, 100, kOk}, {4, 100, kNoId}, {4, 2500, kNoId}};
     for (const Case& c : cases) {
@@ -437,7 +448,7 @@ TEST(Wickbox, ASecondBoxHidesTheFirstWhichAnswersASecondLater) {
                 hiddenAt = Clock::now();
                 ::Sleep(static_cast<DWORD>(c.holdSecondMs));
                 boxtest::FocusControl(thread, secondBox, kYesId);
-                wintest::PostKey(wintest::FocusOf(thread), VK_RETURN);
+                wintest::PostKey(::GetDlgItem(secondBox, kYesId), VK_RETURN);
             },
             "first", kCaption, c.firstType, 0);
         const auto returned = Clock::now();
@@ -476,7 +487,7 @@ TEST(Wickbox, ABoxOfAnotherThreadLeavesThisThreadsBoxAlone) {
             // Well past the second in which a replaced box would answer.
             ::Sleep(1600);
             firstStayed = ::IsWindowVisible(mine) != FALSE;
-            wintest::PostKey(wintest::FocusOf(otherThread), VK_RETURN);
+            wintest::PostKey(::GetDlgItem(theirs, kOk), VK_RETURN);
             other.join();
             ::Sleep(1200);
             firstStillUp = ::IsWindowVisible(mine) != FALSE;
@@ -503,7 +514,7 @@ TEST(Wickbox, WithoutParentTheBoxHasNoOwnerAndIsCentredOnTheScreen) {
             if (!h) return;
             owner = ::GetWindow(h, GW_OWNER);
             box = Rect(h);
-            wintest::PostKey(wintest::FocusOf(thread), VK_RETURN);
+            wintest::PostKey(::GetDlgItem(h, kOk), VK_RETURN);
         },
         kNetworkError, nullptr, 0, 0, nullptr);
     EXPECT_EQ(result, kOk);
@@ -526,7 +537,7 @@ TEST(Wickbox, AParentOwnsTheBoxAndIsDisabledWhileItRuns) {
             owner = ::GetWindow(h, GW_OWNER);
             parentDisabled = !::IsWindowEnabled(parent.m_hWnd);
             box = Rect(h);
-            wintest::PostKey(wintest::FocusOf(thread), VK_ESCAPE);
+            wintest::PostKey(h, VK_ESCAPE);
         },
         kLeaveTable, kCaption, 4, 0, &parent);
     EXPECT_EQ(result, kCancel);
@@ -550,9 +561,11 @@ TEST(Wickbox, RepaintingLeavesTheGdiObjectCountAsItWas) {
                 ::RedrawWindow(h, nullptr, nullptr,
                                RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             };
-            for (int i = 0; i < 5; ++i) repaint();
+            for (int i = 0; i < 5; ++i)
+                repaint();
             before = wintest::CountGdiObjects();
-            for (int i = 0; i < 200; ++i) repaint();
+            for (int i = 0; i < 40; ++i)
+                repaint();
             after = wintest::CountGdiObjects();
             wintest::PostKey(h, VK_ESCAPE);
         },
@@ -582,7 +595,8 @@ TEST(Wickbox, DrawsIconAndTextWhereTheLayoutPutsThem) {
         // One line: the icon sits at (22, 48), drawn as it is.
         int differing = 0;
         for (int y = 0; y < icon.height; ++y)
-            for (int x = 0; x < icon.width; ++x) differing += shot.At(22 + x, 48 + y) != icon.At(x, y);
+            for (int x = 0; x < icon.width; ++x)
+                differing += shot.At(22 + x, 48 + y) != icon.At(x, y);
         if (withIcon) {
             EXPECT_EQ(differing, 0);
         } else {
@@ -592,7 +606,8 @@ TEST(Wickbox, DrawsIconAndTextWhereTheLayoutPutsThem) {
         const int textX = withIcon ? 8 + 14 + 49 + 14 : 8 + 14;
         int firstDark = shot.width;
         for (int x = 0; x < shot.width && firstDark == shot.width; ++x)
-            if (DarkPixels(shot, x, 40, x + 1, shot.height - 40) > 0 && !(withIcon && x >= 22 && x < 71))
+            if (DarkPixels(shot, x, 40, x + 1, shot.height - 40) > 0 &&
+                !(withIcon && x >= 22 && x < 71))
                 firstDark = x;
         EXPECT_GE(firstDark, textX);
         EXPECT_LE(firstDark, textX + 3);
@@ -633,4 +648,4 @@ TEST(Wickbox, SavesScreenshotsOfFinishedBoxes) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
 
 // Length in bytes of the character starting at index i: 2 for a lead byte
 // that has a following byte, else 1.
@@ -16,7 +18,9 @@ size_t CharLen(const std::string& s, size_t i) {
 
 const char kSpaces[] = " \t\n\v\f\r";
 
-bool InSet(const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; }
+bool InSet(const char* set, char c) {
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
 
 char FoldAscii(char c, bool upper) {
     if (upper && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
@@ -29,7 +33,7 @@ size_t Clamp(int value, size_t limit) {
     return static_cast<size_t>(value) > limit ? limit : static_cast<size_t>(value);
 }
 
-}  // namespace
+} // namespace
 
 CString::CString(const char* text) : s_(text ? text : "") {}
 
@@ -109,23 +113,33 @@ int CString::FindOneOf(const char* chars) const {
     return -1;
 }
 
-CString CString::Left(int count) const { return CString(s_.substr(0, Clamp(count, s_.size()))); }
+CString CString::Left(int count) const {
+    return CString(s_.substr(0, Clamp(count, s_.size())));
+}
 
 CString CString::Right(int count) const {
     size_t n = Clamp(count, s_.size());
     return CString(s_.substr(s_.size() - n));
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
     size_t from = Clamp(first, s_.size());
     return CString(s_.substr(from, Clamp(count, s_.size() - from)));
 }
 
-CString& CString::Trim() { return Trim(kSpaces); }
-CString& CString::TrimLeft() { return TrimLeft(kSpaces); }
-CString& CString::TrimRight() { return TrimRight(kSpaces); }
+CString& CString::Trim() {
+    return Trim(kSpaces);
+}
+CString& CString::TrimLeft() {
+    return TrimLeft(kSpaces);
+}
+CString& CString::TrimRight() {
+    return TrimRight(kSpaces);
+}
 
 CString& CString::Trim(const char* chars) {
     TrimRight(chars);
@@ -135,7 +149,8 @@ CString& CString::Trim(const char* chars) {
 CString& CString::TrimLeft(const char* chars) {
     if (!chars) return *this;
     size_t i = 0;
-    while (i < s_.size() && CharLen(s_, i) == 1 && InSet(chars, s_[i])) ++i;
+    while (i < s_.size() && CharLen(s_, i) == 1 && InSet(chars, s_[i]))
+        ++i;
     s_.erase(0, i);
     return *this;
 }
@@ -272,10 +287,18 @@ void CString::ReleaseBuffer(int newLength) {
     }
 }
 
-CString operator+(const CString& a, const CString& b) { return CString(a.Str() + b.Str()); }
-CString operator+(const CString& a, const char* b) { return CString(a.Str() + (b ? b : "")); }
-CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.Str()); }
-CString operator+(const CString& a, char b) { return CString(a.Str() + b); }
+CString operator+(const CString& a, const CString& b) {
+    return CString(a.Str() + b.Str());
+}
+CString operator+(const CString& a, const char* b) {
+    return CString(a.Str() + (b ? b : ""));
+}
+CString operator+(const char* a, const CString& b) {
+    return CString((a ? a : "") + b.Str());
+}
+CString operator+(const CString& a, char b) {
+    return CString(a.Str() + b);
+}
 
 int CStringArray::Add(const CString& text) {
     items_.push_back(text);

@@ -22,7 +22,7 @@
 class LOOMFRAME_API CString {
 public:
     CString() = default;
-    CString(const char* text);  // null gives the empty text
+    CString(const char* text); // null gives the empty text
     CString(const char* text, int length);
     CString(char ch, int repeat = 1);
     CString(const std::string& text) : s_(text) {}
@@ -101,13 +101,27 @@ LOOMFRAME_API CString operator+(const CString& a, const char* b);
 LOOMFRAME_API CString operator+(const char* a, const CString& b);
 LOOMFRAME_API CString operator+(const CString& a, char b);
 
-inline bool operator==(const CString& a, const CString& b) { return a.Str() == b.Str(); }
-inline bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-inline bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
-inline bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-inline bool operator!=(const CString& a, const char* b) { return !(a == b); }
-inline bool operator!=(const char* a, const CString& b) { return !(a == b); }
-inline bool operator<(const CString& a, const CString& b) { return a.Str() < b.Str(); }
+inline bool operator==(const CString& a, const CString& b) {
+    return a.Str() == b.Str();
+}
+inline bool operator==(const CString& a, const char* b) {
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const char* a, const CString& b) {
+    return b.Compare(a) == 0;
+}
+inline bool operator!=(const CString& a, const CString& b) {
+    return !(a == b);
+}
+inline bool operator!=(const CString& a, const char* b) {
+    return !(a == b);
+}
+inline bool operator!=(const char* a, const CString& b) {
+    return !(a == b);
+}
+inline bool operator<(const CString& a, const CString& b) {
+    return a.Str() < b.Str();
+}
 
 class LOOMFRAME_API CStringArray {
 public:

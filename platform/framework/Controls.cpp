@@ -19,7 +19,7 @@ TOOLINFOA MakeToolInfo(CWnd* wnd, UINT_PTR id, bool wholeWindow) {
     return ti;
 }
 
-}  // namespace
+} // namespace
 
 // ---- CButton ----------------------------------------------------------------
 
@@ -31,15 +31,21 @@ UINT CButton::GetState() const {
     return static_cast<UINT>(::SendMessageA(m_hWnd, BM_GETSTATE, 0, 0));
 }
 
-void CButton::SetState(BOOL highlight) { ::SendMessageA(m_hWnd, BM_SETSTATE, highlight, 0); }
+void CButton::SetState(BOOL highlight) {
+    ::SendMessageA(m_hWnd, BM_SETSTATE, highlight, 0);
+}
 
 int CButton::GetCheck() const {
     return static_cast<int>(::SendMessageA(m_hWnd, BM_GETCHECK, 0, 0));
 }
 
-void CButton::SetCheck(int check) { ::SendMessageA(m_hWnd, BM_SETCHECK, check, 0); }
+void CButton::SetCheck(int check) {
+    ::SendMessageA(m_hWnd, BM_SETCHECK, check, 0);
+}
 
-UINT CButton::GetButtonStyle() const { return static_cast<UINT>(GetStyle() & 0xFFFF); }
+UINT CButton::GetButtonStyle() const {
+    return static_cast<UINT>(GetStyle() & 0xFFFF);
+}
 
 void CButton::SetButtonStyle(UINT style, BOOL redraw) {
     ::SendMessageA(m_hWnd, BM_SETSTYLE, style, redraw);
@@ -64,7 +70,7 @@ BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
         return ::InitCommonControlsEx(&icc) != FALSE;
     }();
     (void)initialised;
-    const RECT none = {0, 0, 0, 0};  // a tooltip sizes itself
+    const RECT none = {0, 0, 0, 0}; // a tooltip sizes itself
     return CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style, none, parent,
                           0);
 }
@@ -74,7 +80,8 @@ BOOL CToolTipCtrl::AddTool(CWnd* wnd, const char* text, LPCRECT rect, UINT_PTR i
     TOOLINFOA ti = MakeToolInfo(wnd, id, rect == nullptr);
     if (rect) ti.rect = *rect;
     ti.lpszText = const_cast<char*>(text ? text : "");
-    return static_cast<BOOL>(::SendMessageA(m_hWnd, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
+    return static_cast<BOOL>(
+        ::SendMessageA(m_hWnd, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
 }
 
 void CToolTipCtrl::UpdateTipText(const char* text, CWnd* wnd, UINT_PTR id) {
@@ -84,7 +91,9 @@ void CToolTipCtrl::UpdateTipText(const char* text, CWnd* wnd, UINT_PTR id) {
     ::SendMessageA(m_hWnd, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
-void CToolTipCtrl::Activate(BOOL activate) { ::SendMessageA(m_hWnd, TTM_ACTIVATE, activate, 0); }
+void CToolTipCtrl::Activate(BOOL activate) {
+    ::SendMessageA(m_hWnd, TTM_ACTIVATE, activate, 0);
+}
 
 void CToolTipCtrl::RelayEvent(MSG* msg) {
     ::SendMessageA(m_hWnd, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));

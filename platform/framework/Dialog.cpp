@@ -8,7 +8,9 @@ namespace {
 // The dialog manager's procedure for our dialogs: every message already went
 // through the framework's window procedure (the dialog is subclassed at
 // creation), so everything left is the dialog manager's default.
-INT_PTR CALLBACK ManagerDefaults(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK ManagerDefaults(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 HWND PickModalOwner(CWnd* parent) {
     if (parent && parent->m_hWnd) return parent->m_hWnd;
@@ -22,19 +24,21 @@ HWND PickModalOwner(CWnd* parent) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-    if (control.m_hWnd) return;  // bound before: nothing to do
+    if (control.m_hWnd) return; // bound before: nothing to do
     control.SubclassDlgItem(static_cast<UINT>(id), dx->m_pDlgWnd);
 }
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
+// clang-format on
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
 
@@ -111,7 +115,7 @@ void CDialog::EndDialog(int result) {
         if (m_hWnd) ShowWindow(SW_HIDE);
         return;
     }
-    if (m_ended) return;  // the first answer stands
+    if (m_ended) return; // the first answer stands
     m_ended = true;
     m_result = result;
     // Visible no more, even while a nested loop keeps the stack from
@@ -149,7 +153,9 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::OnClose() {
     SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -174,8 +180,8 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
     // Escape is the cancel command unless the control with the focus wants
     // the key itself (a dropped-down list, a multi-line edit).
     const auto wants = [&] {
-        const LRESULT code = ::SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam,
-                                            reinterpret_cast<LPARAM>(msg));
+        const LRESULT code =
+            ::SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
         return (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
     };
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && !wants()) {

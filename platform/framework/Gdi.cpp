@@ -7,7 +7,9 @@ CObject::~CObject() = default;
 
 // ---- CGdiObject -------------------------------------------------------------
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject() {
+    DeleteObject();
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {
     DeleteObject();
@@ -51,7 +53,9 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
     return Attach(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
 }
 
-int CBitmap::GetBitmap(BITMAP* info) const { return GetObject(sizeof(BITMAP), info); }
+int CBitmap::GetBitmap(BITMAP* info) const {
+    return GetObject(sizeof(BITMAP), info);
+}
 
 CSize CBitmap::GetSize() const {
     BITMAP bm{};
@@ -60,8 +64,8 @@ CSize CBitmap::GetSize() const {
 }
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
-                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
-                       BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                       BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
                        const char* faceName) {
     return Attach(::CreateFontA(height, width, escapement, orientation, weight, italic, underline,
                                 strikeOut, charSet, outPrecision, clipPrecision, quality,
@@ -72,32 +76,48 @@ BOOL CFont::CreateFontIndirect(const LOGFONTA* font) {
     return Attach(::CreateFontIndirectA(font));
 }
 
-int CFont::GetLogFont(LOGFONTA* font) const { return GetObject(sizeof(LOGFONTA), font); }
+int CFont::GetLogFont(LOGFONTA* font) const {
+    return GetObject(sizeof(LOGFONTA), font);
+}
 
-BOOL CBrush::CreateSolidBrush(COLORREF colour) { return Attach(::CreateSolidBrush(colour)); }
+BOOL CBrush::CreateSolidBrush(COLORREF colour) {
+    return Attach(::CreateSolidBrush(colour));
+}
 
 BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
     return Attach(::CreateRectRgn(left, top, right, bottom));
 }
 
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT rect) { return Attach(::CreateRectRgnIndirect(rect)); }
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT rect) {
+    return Attach(::CreateRectRgnIndirect(rect));
+}
 
 int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     return ::CombineRgn(*this, a ? static_cast<HRGN>(*a) : nullptr,
                         b ? static_cast<HRGN>(*b) : nullptr, mode);
 }
 
-int CRgn::CopyRgn(const CRgn* source) { return ::CombineRgn(*this, *source, nullptr, RGN_COPY); }
+int CRgn::CopyRgn(const CRgn* source) {
+    return ::CombineRgn(*this, *source, nullptr, RGN_COPY);
+}
 
-int CRgn::OffsetRgn(int dx, int dy) { return ::OffsetRgn(*this, dx, dy); }
+int CRgn::OffsetRgn(int dx, int dy) {
+    return ::OffsetRgn(*this, dx, dy);
+}
 
-BOOL CRgn::PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
+BOOL CRgn::PtInRegion(int x, int y) const {
+    return ::PtInRegion(*this, x, y);
+}
 
-int CRgn::GetRgnBox(LPRECT rect) const { return ::GetRgnBox(*this, rect); }
+int CRgn::GetRgnBox(LPRECT rect) const {
+    return ::GetRgnBox(*this, rect);
+}
 
 // ---- CDC --------------------------------------------------------------------
 
-CDC::~CDC() { DeleteDC(); }
+CDC::~CDC() {
+    DeleteDC();
+}
 
 BOOL CDC::CreateCompatibleDC(CDC* dc) {
     return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr));
@@ -125,29 +145,43 @@ HDC CDC::Detach() {
     return h;
 }
 
-HGDIOBJ CDC::SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
+HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
+    return ::SelectObject(m_hDC, object);
+}
 
 HGDIOBJ CDC::SelectObject(CGdiObject* object) {
     return ::SelectObject(m_hDC, object ? object->m_hObject : nullptr);
 }
 
-int CDC::SaveDC() { return ::SaveDC(m_hDC); }
-BOOL CDC::RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
-COLORREF CDC::SetTextColor(COLORREF colour) { return ::SetTextColor(m_hDC, colour); }
-COLORREF CDC::SetBkColor(COLORREF colour) { return ::SetBkColor(m_hDC, colour); }
-int CDC::SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
+int CDC::SaveDC() {
+    return ::SaveDC(m_hDC);
+}
+BOOL CDC::RestoreDC(int saved) {
+    return ::RestoreDC(m_hDC, saved);
+}
+COLORREF CDC::SetTextColor(COLORREF colour) {
+    return ::SetTextColor(m_hDC, colour);
+}
+COLORREF CDC::SetBkColor(COLORREF colour) {
+    return ::SetBkColor(m_hDC, colour);
+}
+int CDC::SetBkMode(int mode) {
+    return ::SetBkMode(m_hDC, mode);
+}
 
 int CDC::SelectClipRgn(CRgn* region) {
     return ::SelectClipRgn(m_hDC, region ? static_cast<HRGN>(*region) : nullptr);
 }
 
-int CDC::GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }
-int CDC::GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
+int CDC::GetClipBox(LPRECT rect) const {
+    return ::GetClipBox(m_hDC, rect);
+}
+int CDC::GetDeviceCaps(int index) const {
+    return ::GetDeviceCaps(m_hDC, index);
+}
 
-BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY,
-                 DWORD rop) {
-    return ::BitBlt(m_hDC, x, y, width, height, source ? source->m_hDC : nullptr, srcX, srcY,
-                    rop);
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY, DWORD rop) {
+    return ::BitBlt(m_hDC, x, y, width, height, source ? source->m_hDC : nullptr, srcX, srcY, rop);
 }
 
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY,
@@ -164,8 +198,8 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int s
 
 BOOL CDC::AlphaBlend(int x, int y, int width, int height, CDC* source, int srcX, int srcY,
                      int srcWidth, int srcHeight, BLENDFUNCTION blend) {
-    return ::AlphaBlend(m_hDC, x, y, width, height, source->m_hDC, srcX, srcY, srcWidth,
-                        srcHeight, blend);
+    return ::AlphaBlend(m_hDC, x, y, width, height, source->m_hDC, srcX, srcY, srcWidth, srcHeight,
+                        blend);
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF colour) {
@@ -179,9 +213,15 @@ void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF colour) {
     FillSolidRect(&r, colour);
 }
 
-int CDC::FillRect(LPCRECT rect, CBrush* brush) { return ::FillRect(m_hDC, rect, *brush); }
-COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
-COLORREF CDC::SetPixel(int x, int y, COLORREF colour) { return ::SetPixel(m_hDC, x, y, colour); }
+int CDC::FillRect(LPCRECT rect, CBrush* brush) {
+    return ::FillRect(m_hDC, rect, *brush);
+}
+COLORREF CDC::GetPixel(int x, int y) const {
+    return ::GetPixel(m_hDC, x, y);
+}
+COLORREF CDC::SetPixel(int x, int y, COLORREF colour) {
+    return ::SetPixel(m_hDC, x, y, colour);
+}
 
 int CDC::DrawText(const char* text, int length, LPRECT rect, UINT format) {
     return ::DrawTextA(m_hDC, text, length, rect, format);

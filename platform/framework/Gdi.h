@@ -65,8 +65,8 @@ class LOOMFRAME_API CFont : public CGdiObject {
 public:
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight,
-                    BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                     BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, const char* faceName);
     BOOL CreateFontIndirect(const LOGFONTA* font);
     int GetLogFont(LOGFONTA* font) const;
@@ -147,7 +147,7 @@ public:
     CSize GetTextExtent(const char* text, int length) const;
 
 protected:
-    bool m_owned = false;  // DeleteDC when going
+    bool m_owned = false; // DeleteDC when going
 };
 
 class LOOMFRAME_API CPaintDC : public CDC {
@@ -163,7 +163,7 @@ private:
 
 class LOOMFRAME_API CClientDC : public CDC {
 public:
-    explicit CClientDC(CWnd* wnd);  // null: the screen
+    explicit CClientDC(CWnd* wnd); // null: the screen
     ~CClientDC() override;
 
 private:
@@ -172,7 +172,7 @@ private:
 
 class LOOMFRAME_API CWindowDC : public CDC {
 public:
-    explicit CWindowDC(CWnd* wnd);  // null: the screen
+    explicit CWindowDC(CWnd* wnd); // null: the screen
     ~CWindowDC() override;
 
 private:

@@ -17,7 +17,7 @@ namespace loom {
 using PointBase = POINT;
 using SizeBase = SIZE;
 using RectBase = RECT;
-}  // namespace loom
+} // namespace loom
 #else
 namespace loom {
 struct PointBase {
@@ -29,7 +29,7 @@ struct SizeBase {
 struct RectBase {
     int left, top, right, bottom;
 };
-}  // namespace loom
+} // namespace loom
 #endif
 
 class CSize : public loom::SizeBase {
@@ -71,17 +71,35 @@ public:
         : CRect(topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy) {}
 
 #ifdef _WIN32
-    operator LPRECT() { return this; }
-    operator LPCRECT() const { return this; }
+    operator LPRECT() {
+        return this;
+    }
+    operator LPCRECT() const {
+        return this;
+    }
 #endif
 
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    CSize Size() const { return CSize(Width(), Height()); }
-    CPoint TopLeft() const { return CPoint(left, top); }
-    CPoint BottomRight() const { return CPoint(right, bottom); }
-    CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
-    bool IsRectEmpty() const { return right <= left || bottom <= top; }
+    int Width() const {
+        return right - left;
+    }
+    int Height() const {
+        return bottom - top;
+    }
+    CSize Size() const {
+        return CSize(Width(), Height());
+    }
+    CPoint TopLeft() const {
+        return CPoint(left, top);
+    }
+    CPoint BottomRight() const {
+        return CPoint(right, bottom);
+    }
+    CPoint CenterPoint() const {
+        return CPoint((left + right) / 2, (top + bottom) / 2);
+    }
+    bool IsRectEmpty() const {
+        return right <= left || bottom <= top;
+    }
     bool PtInRect(const CPoint& p) const {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
@@ -92,12 +110,24 @@ public:
         right = r;
         bottom = b;
     }
-    void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-    void OffsetRect(int dx, int dy) { SetRect(left + dx, top + dy, right + dx, bottom + dy); }
-    void OffsetRect(const CPoint& d) { OffsetRect(d.x, d.y); }
-    void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
-    void InflateRect(int dx, int dy) { SetRect(left - dx, top - dy, right + dx, bottom + dy); }
-    void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+    void SetRectEmpty() {
+        SetRect(0, 0, 0, 0);
+    }
+    void OffsetRect(int dx, int dy) {
+        SetRect(left + dx, top + dy, right + dx, bottom + dy);
+    }
+    void OffsetRect(const CPoint& d) {
+        OffsetRect(d.x, d.y);
+    }
+    void MoveToXY(int x, int y) {
+        OffsetRect(x - left, y - top);
+    }
+    void InflateRect(int dx, int dy) {
+        SetRect(left - dx, top - dy, right + dx, bottom + dy);
+    }
+    void DeflateRect(int dx, int dy) {
+        InflateRect(-dx, -dy);
+    }
     void NormalizeRect() {
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
@@ -132,5 +162,7 @@ public:
     bool operator==(const CRect& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
-    bool operator!=(const CRect& o) const { return !(*this == o); }
+    bool operator!=(const CRect& o) const {
+        return !(*this == o);
+    }
 };

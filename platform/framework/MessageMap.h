@@ -12,11 +12,13 @@
 //   };
 //
 //   // Beside the class's code (.cpp):
+//   // clang-format off
 //   BEGIN_MESSAGE_MAP(CMyBox, CDialog)
 //       ON_WM_PAINT()
 //       ON_WM_TIMER()
 //       ON_BN_CLICKED(6, &CMyBox::OnYes)
 //   END_MESSAGE_MAP()
+//   // clang-format on             (keeps the table's indentation)
 //
 // The map is a static table of entries; each entry holds a small function
 // (a "thunk") generated from the handler's member pointer, which unpacks
@@ -77,22 +79,20 @@ struct MsgContext {
 using MsgThunk = bool (*)(CCmdTarget* target, MsgContext& m);
 
 struct MessageEntry {
-    UINT message;  // 0 ends a table
-    UINT code;     // notification code of command, notify and reflected entries
-    UINT idFirst;  // control id range of command and notify entries
+    UINT message; // 0 ends a table
+    UINT code;    // notification code of command, notify and reflected entries
+    UINT idFirst; // control id range of command and notify entries
     UINT idLast;
     MsgThunk thunk;
 };
 
 struct MessageMap {
-    const MessageMap* (*base)();  // null for the root
+    const MessageMap* (*base)(); // null for the root
     const MessageEntry* entries;
 };
 
 template <class F> struct MemberClass;
-template <class C, class R, class... A> struct MemberClass<R (C::*)(A...)> {
-    using type = C;
-};
+template <class C, class R, class... A> struct MemberClass<R (C::*)(A...)> { using type = C; };
 
 template <auto F> using ClassOf = typename MemberClass<decltype(F)>::type;
 
@@ -100,7 +100,9 @@ template <auto F> using ClassOf = typename MemberClass<decltype(F)>::type;
 template <auto F, class R, class... A>
 constexpr bool kSignature = std::is_same_v<decltype(F), R (ClassOf<F>::*)(A...)>;
 
-template <auto F> ClassOf<F>* Target(CCmdTarget* t) { return static_cast<ClassOf<F>*>(t); }
+template <auto F> ClassOf<F>* Target(CCmdTarget* t) {
+    return static_cast<ClassOf<F>*>(t);
+}
 
 // The window object of a handle, permanent or temporary (CWnd::FromHandle).
 LOOMFRAME_API CWnd* TempWnd(HWND hwnd);
@@ -110,9 +112,11 @@ inline CPoint PointFromLParam(LPARAM lp) {
     return CPoint(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
 }
 
-}  // namespace loom
+} // namespace loom
 
 // ---- declaring and defining a map -------------------------------------------
+
+// clang-format off
 
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
@@ -133,6 +137,8 @@ protected:                                                                      
     return &map;                                                                                   \
     }
 
+// clang-format on
+
 // ---- thunks ---------------------------------------------------------------
 
 namespace loom::thunk {
@@ -145,7 +151,8 @@ template <auto F> bool Void(CCmdTarget* t, MsgContext& m) {
 }
 
 template <auto F> bool Message(CCmdTarget* t, MsgContext& m) {
-    static_assert(kSignature<F, LRESULT, WPARAM, LPARAM>, "handler must be LRESULT f(WPARAM, LPARAM)");
+    static_assert(kSignature<F, LRESULT, WPARAM, LPARAM>,
+                  "handler must be LRESULT f(WPARAM, LPARAM)");
     m.result = (Target<F>(t)->*F)(m.wParam, m.lParam);
     return true;
 }
@@ -158,21 +165,23 @@ template <auto F> bool CommandRange(CCmdTarget* t, MsgContext& m) {
 }
 
 template <auto F> bool Notify(CCmdTarget* t, MsgContext& m) {
-    static_assert(kSignature<F, void, NMHDR*, LRESULT*>, "handler must be void f(NMHDR*, LRESULT*)");
+    static_assert(kSignature<F, void, NMHDR*, LRESULT*>,
+                  "handler must be void f(NMHDR*, LRESULT*)");
     m.result = 0;
     (Target<F>(t)->*F)(reinterpret_cast<NMHDR*>(m.lParam), &m.result);
     return true;
 }
 
 template <auto F> bool Create(CCmdTarget* t, MsgContext& m) {
-    static_assert(kSignature<F, int, LPCREATESTRUCT>, "handler must be int OnCreate(LPCREATESTRUCT)");
+    static_assert(kSignature<F, int, LPCREATESTRUCT>,
+                  "handler must be int OnCreate(LPCREATESTRUCT)");
     m.result = (Target<F>(t)->*F)(reinterpret_cast<LPCREATESTRUCT>(m.lParam));
     return true;
 }
 
 template <auto F> bool EraseBkgnd(CCmdTarget* t, MsgContext& m) {
     static_assert(kSignature<F, BOOL, CDC*>, "handler must be BOOL OnEraseBkgnd(CDC*)");
-    CDC dc(reinterpret_cast<HDC>(m.wParam));  // borrowed for the call
+    CDC dc(reinterpret_cast<HDC>(m.wParam)); // borrowed for the call
     m.result = (Target<F>(t)->*F)(&dc);
     return true;
 }
@@ -185,7 +194,8 @@ template <auto F> bool Timer(CCmdTarget* t, MsgContext& m) {
 }
 
 template <auto F> bool Size(CCmdTarget* t, MsgContext& m) {
-    static_assert(kSignature<F, void, UINT, int, int>, "handler must be void OnSize(UINT, int, int)");
+    static_assert(kSignature<F, void, UINT, int, int>,
+                  "handler must be void OnSize(UINT, int, int)");
     (Target<F>(t)->*F)(static_cast<UINT>(m.wParam), static_cast<short>(LOWORD(m.lParam)),
                        static_cast<short>(HIWORD(m.lParam)));
     m.result = 0;
@@ -216,7 +226,8 @@ template <auto F> bool NcHitTest(CCmdTarget* t, MsgContext& m) {
 }
 
 template <auto F> bool NcMouse(CCmdTarget* t, MsgContext& m) {
-    static_assert(kSignature<F, void, UINT, CPoint>, "handler must be void f(UINT hitTest, CPoint)");
+    static_assert(kSignature<F, void, UINT, CPoint>,
+                  "handler must be void f(UINT hitTest, CPoint)");
     (Target<F>(t)->*F)(static_cast<UINT>(m.wParam), PointFromLParam(m.lParam));
     m.result = 0;
     return true;
@@ -262,8 +273,8 @@ template <auto F> bool CopyData(CCmdTarget* t, MsgContext& m) {
 template <auto F> bool CtlColor(CCmdTarget* t, MsgContext& m) {
     static_assert(kSignature<F, HBRUSH, CDC*, CWnd*, UINT>,
                   "handler must be HBRUSH OnCtlColor(CDC*, CWnd*, UINT ctlType)");
-    CDC dc(reinterpret_cast<HDC>(m.wParam));  // borrowed for the call
-    UINT type = m.message - WM_CTLCOLORMSGBOX;  // CTLCOLOR_MSGBOX .. CTLCOLOR_STATIC
+    CDC dc(reinterpret_cast<HDC>(m.wParam));   // borrowed for the call
+    UINT type = m.message - WM_CTLCOLORMSGBOX; // CTLCOLOR_MSGBOX .. CTLCOLOR_STATIC
     m.result = reinterpret_cast<LRESULT>(
         (Target<F>(t)->*F)(&dc, TempWnd(reinterpret_cast<HWND>(m.lParam)), type));
     return true;
@@ -277,9 +288,11 @@ template <auto F> bool DrawItem(CCmdTarget* t, MsgContext& m) {
     return true;
 }
 
-}  // namespace loom::thunk
+} // namespace loom::thunk
 
 // ---- entry macros ---------------------------------------------------------
+
+// clang-format off
 
 #define LOOM_ENTRY(msg, kind, name) {msg, 0, 0, 0, &::loom::thunk::kind<&ThisClass::name>},
 
@@ -336,6 +349,8 @@ template <auto F> bool DrawItem(CCmdTarget* t, MsgContext& m) {
 #define ON_NOTIFY_REFLECT(code, memberFn)                                                         \
     {::loom::kReflectBase + WM_NOTIFY, static_cast<UINT>(code), 0, 0xFFFFFFFF,                     \
      &::loom::thunk::Notify<memberFn>},
+
+// clang-format on
 
 // CCmdTarget: the root of every message map (windows and the application).
 class LOOMFRAME_API CCmdTarget : public CObject {

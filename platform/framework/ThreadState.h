@@ -44,4 +44,4 @@ private:
 // This DLL's module handle.
 HINSTANCE FrameworkInstance();
 
-}  // namespace loom
+} // namespace loom

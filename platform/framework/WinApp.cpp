@@ -11,16 +11,18 @@ CWinApp* g_programApp = nullptr;
 
 HINSTANCE ModuleOf(const void* address) {
     HMODULE module = nullptr;
-    ::GetModuleHandleExA(
-        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        static_cast<LPCSTR>(address), &module);
+    ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         static_cast<LPCSTR>(address), &module);
     return module;
 }
 
-}  // namespace
+} // namespace
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
+// clang-format on
 
 CWinApp::CWinApp() {
     m_hInstance = ModuleOf(this);
@@ -31,7 +33,9 @@ CWinApp::~CWinApp() {
     if (g_programApp == this) g_programApp = nullptr;
 }
 
-CWinApp* CWinApp::GetProgramApp() { return g_programApp; }
+CWinApp* CWinApp::GetProgramApp() {
+    return g_programApp;
+}
 
 int CWinApp::WinMainEntry(HINSTANCE instance, const char* commandLine, int showCommand) {
     m_hInstance = instance;
@@ -53,9 +57,13 @@ BOOL CWinApp::DllMainEntry(HINSTANCE instance, DWORD reason) {
     return TRUE;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return m_exitCode; }
+int CWinApp::ExitInstance() {
+    return m_exitCode;
+}
 
 int CWinApp::Run() {
     for (;;) {
@@ -73,7 +81,9 @@ CModuleScope::CModuleScope(CWinApp* app) : m_previous(loom::State().module) {
     loom::State().module = app;
 }
 
-CModuleScope::~CModuleScope() { loom::State().module = m_previous; }
+CModuleScope::~CModuleScope() {
+    loom::State().module = m_previous;
+}
 
 CWinApp* AfxGetApp() {
     CWinApp* app = loom::State().module;
@@ -90,4 +100,6 @@ HINSTANCE AfxGetInstanceHandle() {
     return app ? app->m_hInstance : ::GetModuleHandleA(nullptr);
 }
 
-CWnd* AfxGetMainWnd() { return g_programApp ? g_programApp->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() {
+    return g_programApp ? g_programApp->m_pMainWnd : nullptr;
+}

@@ -83,7 +83,7 @@ private:
 class LOOMFRAME_API CModuleScope {
 public:
     explicit CModuleScope(CWinApp& app) : CModuleScope(&app) {}
-    explicit CModuleScope(CWinApp* app);  // null: the program's state
+    explicit CModuleScope(CWinApp* app); // null: the program's state
     ~CModuleScope();
     CModuleScope(const CModuleScope&) = delete;
     CModuleScope& operator=(const CModuleScope&) = delete;

@@ -52,7 +52,7 @@ struct WndAccess;
 // Runs PreTranslateMessage of the objects of msg's window and its parents
 // (up to the top-level window); TRUE when one consumed the message.
 LOOMFRAME_API BOOL PreTranslateChain(MSG* msg);
-}  // namespace loom
+} // namespace loom
 
 class LOOMFRAME_API CWnd : public CCmdTarget {
 public:
@@ -72,9 +72,8 @@ public:
     // ---- creation and binding ----------------------------------------------
     // className null: the framework's own class ("LoomframeWnd"). Returns
     // FALSE when the window could not be created.
-    virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName,
-                          DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                          void* param = nullptr);
+    virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                          const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
     virtual BOOL Create(const char* className, const char* windowName, DWORD style,
                         const RECT& rect, CWnd* parent, UINT id);
     virtual BOOL DestroyWindow();
@@ -207,10 +206,10 @@ private:
     friend struct loom::WndAccess;
     bool ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-    WNDPROC m_superProc = nullptr;  // previous procedure of a routed window
+    WNDPROC m_superProc = nullptr; // previous procedure of a routed window
     bool m_ownsWindow = false;
-    bool m_routed = false;          // FrameWindowProc was installed for this object
-    CWinApp* m_module = nullptr;    // module state the window was created in
+    bool m_routed = false;       // FrameWindowProc was installed for this object
+    CWinApp* m_module = nullptr; // module state the window was created in
 };
 
 namespace loom {
@@ -227,4 +226,4 @@ LOOMFRAME_API void OnThreadIdle();
 // The framework's own window class, registered on first use.
 LOOMFRAME_API const char* FrameWindowClass();
 
-}  // namespace loom
+} // namespace loom

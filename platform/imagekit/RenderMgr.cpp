@@ -13,7 +13,7 @@ CRect SourcePart(CBitmap* bitmap, int srcX, int srcY, int width, int height) {
     return CRect(srcX, srcY, srcX + (w > 0 ? w : 0), srcY + (h > 0 ? h : 0));
 }
 
-}  // namespace
+} // namespace
 
 void RenderMgr::DrawCBitmapToDC(CDC* dc, CBitmap* bitmap, int x, int y, int srcX, int srcY,
                                 int width, int height, unsigned long rop) {
@@ -40,8 +40,8 @@ void RenderMgr::DrawCBitmapToDCWithColorMask(CDC* dc, CBitmap* bitmap, unsigned 
                        part.Width(), part.Height(), static_cast<UINT>(maskColour));
 }
 
-void RenderMgr::DrawAlphaCBitmapToDC(CDC* dc, CBitmap* bitmap, int x, int y, int width,
-                                     int height, int srcX, int srcY, unsigned char alpha) {
+void RenderMgr::DrawAlphaCBitmapToDC(CDC* dc, CBitmap* bitmap, int x, int y, int width, int height,
+                                     int srcX, int srcY, unsigned char alpha) {
     if (!dc || !bitmap || !bitmap->m_hObject || alpha == 0) return;
     CRect part = SourcePart(bitmap, srcX, srcY, width, height);
     if (part.IsRectEmpty()) return;

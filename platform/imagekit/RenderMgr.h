@@ -46,8 +46,8 @@ public:
     // Blends width x height pixels from (srcX, srcY) of the bitmap onto
     // (x, y) with constant opacity alpha / 255 (0 leaves the destination,
     // 255 copies). width or height 0: to the bitmap's edge.
-    static void DrawAlphaCBitmapToDC(CDC* dc, CBitmap* bitmap, int x, int y, int width,
-                                     int height, int srcX, int srcY, unsigned char alpha);
+    static void DrawAlphaCBitmapToDC(CDC* dc, CBitmap* bitmap, int x, int y, int width, int height,
+                                     int srcX, int srcY, unsigned char alpha);
 
     // Draws text in rect with a font of that face, size pixels high
     // (character height), character set GB2312, in colour, laid out by the

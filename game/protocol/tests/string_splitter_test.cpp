@@ -9,7 +9,8 @@ namespace {
 
 std::vector<std::string> Pieces(const CStringArray& array) {
     std::vector<std::string> out;
-    for (int i = 0; i < array.GetSize(); ++i) out.push_back(array[i].GetString());
+    for (int i = 0; i < array.GetSize(); ++i)
+        out.push_back(array[i].GetString());
     return out;
 }
 
@@ -57,9 +58,8 @@ TEST(StringSplitter, SplitsByTheTable) {
         splitter.SetText(c.text);
         CStringArray pieces;
         splitter.Split(pieces);
-        EXPECT_EQ(Pieces(pieces), c.expected)
-            << "separator '" << c.separator << "' skip " << c.skipEmpty << " text '" << c.text
-            << "'";
+        EXPECT_EQ(Pieces(pieces), c.expected) << "separator '" << c.separator << "' skip "
+                                              << c.skipEmpty << " text '" << c.text << "'";
     }
 }
 
@@ -102,4 +102,4 @@ TEST(StringSplitter, SplitsAnElevenFieldCommandLine) {
     EXPECT_STREQ(pieces[10], "2");
 }
 
-}  // namespace
+} // namespace

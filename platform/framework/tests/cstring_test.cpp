@@ -174,4 +174,4 @@ TEST(CStringArray, RefusesIndexesOutOfRange) {
     EXPECT_THROW(a.InsertAt(3, "x"), std::out_of_range);
 }
 
-}  // namespace
+} // namespace

@@ -45,9 +45,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CTestDialog, CDialog)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
+// clang-format on
 
 // A plain window that counts its own timer's ticks.
 class CTicker : public CWnd {
@@ -57,9 +59,11 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CTicker, CWnd)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
+// clang-format on
 
 TEST(Dialog, AMissingTemplateGivesMinusOne) {
     CTestDialog dialog(nullptr, 4242);
@@ -78,7 +82,7 @@ TEST(Dialog, TheModalLoopKeepsOtherWindowsTimersRunning) {
     };
     EXPECT_EQ(dialog.DoModal(), 77);
     EXPECT_GE(ticker.ticks, 5);
-    EXPECT_EQ(dialog.m_hWnd, nullptr);  // destroyed when DoModal returns
+    EXPECT_EQ(dialog.m_hWnd, nullptr); // destroyed when DoModal returns
 }
 
 TEST(Dialog, ANestedModalLoopRunsInsideAndTheOuterAnswerWaitsForIt) {
@@ -217,7 +221,7 @@ TEST(Dialog, AModelessDialogReturnsAtOnceAndGoesWithDestroyWindow) {
     EXPECT_TRUE(::IsWindow(hwnd));
     EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), &dialog);
     EXPECT_NE(dialog.drawn.m_hWnd, nullptr);
-    EXPECT_FALSE(dialog.Create());  // one window per object
+    EXPECT_FALSE(dialog.Create()); // one window per object
     dialog.DestroyWindow();
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(dialog.m_hWnd, nullptr);
@@ -232,4 +236,4 @@ TEST(Dialog, AModelessDialogReturnsAtOnceAndGoesWithDestroyWindow) {
     EXPECT_FALSE(::IsWindow(second));
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,7 @@ TEST(Gdi, ObjectsDeleteTheirHandlesUnlessDetached) {
     CBitmap bitmap;
     ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 7, 5));
     HGDIOBJ first = bitmap.m_hObject;
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 3, 2));  // the old one goes
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 3, 2)); // the old one goes
     EXPECT_EQ(::GetObjectType(first), 0u);
     EXPECT_EQ(bitmap.GetSize(), CSize(3, 2));
 }
@@ -98,4 +98,4 @@ TEST(Gdi, ToolTipsOwnTheirWindow) {
     EXPECT_FALSE(::IsWindow(tipWindow));
 }
 
-}  // namespace
+} // namespace

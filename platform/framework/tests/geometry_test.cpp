@@ -11,7 +11,7 @@ TEST(Geometry, RectArithmetic) {
     EXPECT_EQ(r.Size(), CSize(100, 50));
     EXPECT_EQ(r.CenterPoint(), CPoint(60, 45));
     EXPECT_TRUE(r.PtInRect(CPoint(10, 20)));
-    EXPECT_FALSE(r.PtInRect(CPoint(110, 20)));  // right edge is outside
+    EXPECT_FALSE(r.PtInRect(CPoint(110, 20))); // right edge is outside
     EXPECT_FALSE(r.PtInRect(CPoint(10, 70)));
     r.OffsetRect(5, -5);
     EXPECT_EQ(r, CRect(15, 15, 115, 65));
@@ -47,4 +47,4 @@ TEST(Geometry, PointsAndSizes) {
     EXPECT_EQ(p - CPoint(1, 1), CSize(3, 4));
 }
 
-}  // namespace
+} // namespace

@@ -27,13 +27,15 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CProbeDialog, CDialog)
     ON_MESSAGE(WM_APP + 7, &CProbeDialog::OnProbe)
 END_MESSAGE_MAP()
+// clang-format on
 
 CProbeDialog* g_probe = nullptr;
 
-}  // namespace
+} // namespace
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     return theApp.DllMainEntry(instance, reason);
@@ -46,8 +48,8 @@ struct ModuleReport {
     HINSTANCE resourcesInCall;
     CWinApp* appInCall;
     CWinApp* moduleApp;
-    INT_PTR modalResult;  // of the module's dialog, ended at once
-    HWND probe;           // a modeless dialog of the module
+    INT_PTR modalResult; // of the module's dialog, ended at once
+    HWND probe;          // a modeless dialog of the module
 };
 
 extern "C" __declspec(dllexport) void ProbeModule(ModuleReport* report) {

@@ -25,8 +25,10 @@ using CloseFn = void (*)();
 TEST(ModuleState, ADllsCallsAndWindowsUseTheDllsResources) {
     HMODULE dll = ::LoadLibraryA("loomframe_test_module.dll");
     ASSERT_NE(dll, nullptr);
-    auto probe = reinterpret_cast<ProbeFn>(reinterpret_cast<void*>(::GetProcAddress(dll, "ProbeModule")));
-    auto close = reinterpret_cast<CloseFn>(reinterpret_cast<void*>(::GetProcAddress(dll, "CloseProbe")));
+    auto probe =
+        reinterpret_cast<ProbeFn>(reinterpret_cast<void*>(::GetProcAddress(dll, "ProbeModule")));
+    auto close =
+        reinterpret_cast<CloseFn>(reinterpret_cast<void*>(::GetProcAddress(dll, "CloseProbe")));
     ASSERT_NE(probe, nullptr);
 
     ModuleReport report{};
@@ -64,4 +66,4 @@ TEST(ModuleState, ScopesNestAndRestore) {
     EXPECT_EQ(AfxGetResourceHandle(), resourcesBefore);
 }
 
-}  // namespace
+} // namespace

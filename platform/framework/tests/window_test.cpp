@@ -44,6 +44,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CRecorder, CWnd)
     ON_WM_CREATE()
     ON_WM_TIMER()
@@ -53,6 +54,7 @@ BEGIN_MESSAGE_MAP(CRecorder, CWnd)
     ON_COMMAND_RANGE(500, 510, &CRecorder::OnCommandRange)
     ON_BN_CLICKED(600, &CRecorder::OnPlainClicked)
 END_MESSAGE_MAP()
+// clang-format on
 
 // A derived class overrides one entry of its base and keeps the others.
 class CDerivedRecorder : public CRecorder {
@@ -63,11 +65,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CDerivedRecorder, CRecorder)
     ON_MESSAGE(WM_APP + 1, &CDerivedRecorder::OnAskTwice)
 END_MESSAGE_MAP()
+// clang-format on
 
-void Pump(int ms) { wintest::WaitFor([] { return false; }, ms, true); }
+void Pump(int ms) {
+    wintest::WaitFor([] { return false; }, ms, true);
+}
 
 TEST(Window, BindsBeforeTheFirstMessageAndDispatchesItsMap) {
     CRecorder wnd;
@@ -143,9 +149,11 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CClickFilter, CWnd)
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
+// clang-format on
 
 HWND MakeButton(CWnd& parent, int id, DWORD style = BS_PUSHBUTTON) {
     return ::CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE | style, 10, 10, 60, 20,
@@ -160,13 +168,14 @@ void Click(HWND button) {
 
 TEST(Window, SubclassingRoutesThroughTheMapAndDefaultRunsTheControl) {
     CRecorder parent;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, kSomewhere, nullptr, 0));
+    ASSERT_TRUE(
+        parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, kSomewhere, nullptr, 0));
     HWND button = MakeButton(parent, 600);
     auto original = ::GetWindowLongPtrA(button, GWLP_WNDPROC);
     {
         CClickFilter filter;
         ASSERT_TRUE(filter.SubclassWindow(button));
-        EXPECT_FALSE(filter.SubclassWindow(button));  // bound already
+        EXPECT_FALSE(filter.SubclassWindow(button)); // bound already
         Click(button);
         EXPECT_EQ(filter.ups, 1);
         EXPECT_EQ(std::count(parent.log.begin(), parent.log.end(), "plain clicked"), 1);
@@ -196,13 +205,16 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CSelfHandled, CButton)
     ON_CONTROL_REFLECT(BN_CLICKED, &CSelfHandled::OnClickedHere)
 END_MESSAGE_MAP()
+// clang-format on
 
 TEST(Window, ChildNotificationsAreReflectedToTheControl) {
     CRecorder parent;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, kSomewhere, nullptr, 0));
+    ASSERT_TRUE(
+        parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, kSomewhere, nullptr, 0));
     CSelfHandled button;
     ASSERT_TRUE(button.SubclassWindow(MakeButton(parent, 600, BS_OWNERDRAW)));
     button.Invalidate();
@@ -220,13 +232,13 @@ TEST(Window, TemporaryObjectsBorrowAndGoWhenTheThreadIsIdle) {
     CWnd* temp = CWnd::FromHandle(plain);
     ASSERT_NE(temp, nullptr);
     EXPECT_EQ(temp->m_hWnd, plain);
-    EXPECT_EQ(CWnd::FromHandle(plain), temp);  // the same until idle
+    EXPECT_EQ(CWnd::FromHandle(plain), temp); // the same until idle
     EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
     CString text;
     temp->GetWindowText(text);
     EXPECT_STREQ(text, "plain");
     loom::OnThreadIdle();
-    EXPECT_TRUE(::IsWindow(plain));  // freeing the temporary leaves the window
+    EXPECT_TRUE(::IsWindow(plain)); // freeing the temporary leaves the window
     ::DestroyWindow(plain);
 }
 
@@ -247,9 +259,11 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CKeyEater, CWnd)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
+// clang-format on
 
 TEST(Window, PreTranslateRunsFromTheTargetUpToItsTopLevelWindow) {
     std::vector<UINT> seen;
@@ -266,11 +280,12 @@ TEST(Window, PreTranslateRunsFromTheTargetUpToItsTopLevelWindow) {
     }
     MSG msg;
     int pumped = 0;
-    while (loom::PumpOneMessage(msg)) ++pumped;
+    while (loom::PumpOneMessage(msg))
+        ++pumped;
     EXPECT_GE(pumped, 3);
     const std::vector<UINT> expected = {2000 + 'C', 2000 + 'T', 1000 + 'T', 2000 + 'X', 1000 + 'X'};
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(child.keys, 1);  // only 'X' was dispatched
+    EXPECT_EQ(child.keys, 1); // only 'X' was dispatched
 }
 
-}  // namespace
+} // namespace

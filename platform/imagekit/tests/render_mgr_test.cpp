@@ -36,12 +36,12 @@ TEST(RenderMgr, CopiesTheWholeBitmapUnscaled) {
     CBitmap source;
     MakeSource(source);
     Canvas canvas(10, 10);
-    [[maybe_unused]] RenderMgr around;  // no effect of its own
+    [[maybe_unused]] RenderMgr around; // no effect of its own
     RenderMgr::DrawCBitmapToDC(&canvas.dc, &source, 3, 4, 0, 0, 0, 0, SRCCOPY);
     EXPECT_EQ(canvas.dc.GetPixel(3, 4), RGB(255, 0, 0));
     EXPECT_EQ(canvas.dc.GetPixel(4, 6), RGB(0, 0, 255));
     EXPECT_EQ(canvas.dc.GetPixel(6, 6), RGB(255, 0, 255));
-    EXPECT_EQ(canvas.dc.GetPixel(7, 4), RGB(255, 255, 255));  // past the bitmap
+    EXPECT_EQ(canvas.dc.GetPixel(7, 4), RGB(255, 255, 255)); // past the bitmap
     EXPECT_EQ(canvas.dc.GetPixel(3, 7), RGB(255, 255, 255));
     EXPECT_EQ(canvas.dc.GetPixel(2, 4), RGB(255, 255, 255));
 }
@@ -65,7 +65,7 @@ TEST(RenderMgr, TheMaskColourLeavesTheDestination) {
     RenderMgr::DrawCBitmapToDCWithColorMask(&canvas.dc, &source, 0xFF00FF, 2, 2, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(canvas.dc.GetPixel(2, 2), RGB(255, 0, 0));
     EXPECT_EQ(canvas.dc.GetPixel(3, 4), RGB(0, 0, 255));
-    EXPECT_EQ(canvas.dc.GetPixel(4, 2), RGB(0, 128, 0));  // magenta: unchanged
+    EXPECT_EQ(canvas.dc.GetPixel(4, 2), RGB(0, 128, 0)); // magenta: unchanged
     EXPECT_EQ(canvas.dc.GetPixel(5, 4), RGB(0, 128, 0));
 }
 
@@ -74,7 +74,7 @@ TEST(RenderMgr, BlendsWithAConstantOpacity) {
     MakeSource(source);
     struct Case {
         unsigned char alpha;
-        int blue;  // expected blue-channel rise of the white-to-blue blend's red
+        int blue; // expected blue-channel rise of the white-to-blue blend's red
     } cases[] = {{0, 255}, {255, 0}, {128, 127}};
     for (const Case& c : cases) {
         Canvas canvas(10, 10);
@@ -83,8 +83,8 @@ TEST(RenderMgr, BlendsWithAConstantOpacity) {
         const COLORREF got = canvas.dc.GetPixel(1, 2);
         EXPECT_NEAR(GetRValue(got), c.blue, 2) << int(c.alpha);
         EXPECT_EQ(GetBValue(got), 255);
-        EXPECT_EQ(canvas.dc.GetPixel(2, 2), RGB(255, 255, 255));  // width 1
-        EXPECT_EQ(canvas.dc.GetPixel(1, 4), RGB(255, 255, 255));  // height 3
+        EXPECT_EQ(canvas.dc.GetPixel(2, 2), RGB(255, 255, 255)); // width 1
+        EXPECT_EQ(canvas.dc.GetPixel(1, 4), RGB(255, 255, 255)); // height 3
     }
 }
 
@@ -113,4 +113,4 @@ TEST(RenderMgr, DrawsTextInItsRectangleAndColour) {
     EXPECT_EQ(canvas.dc.GetPixel(109, 29), RGB(255, 255, 255));
 }
 
-}  // namespace
+} // namespace

@@ -57,13 +57,15 @@ uint32_t Crc32(const unsigned char* data, size_t size, uint32_t crc = 0) {
     crc = ~crc;
     for (size_t i = 0; i < size; ++i) {
         crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
 
 void PutBig32(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((v >> shift) & 0xFF);
 }
 
 void PutChunk(std::string& out, const char* type, const std::string& data) {
@@ -73,7 +75,7 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
     PutBig32(out, Crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<HWND> ThreadWindows(DWORD thread, const char* className, bool visibleOnly) {
     EnumState state{className, visibleOnly, {}};
@@ -118,7 +120,8 @@ Image CaptureWindow(HWND window) {
     ::BitBlt(memory, 0, 0, image.width, image.height, source, 0, 0, SRCCOPY);
     ::GdiFlush();
     const auto* p = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = p[i] & 0xFFFFFF;
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = p[i] & 0xFFFFFF;
     ::SelectObject(memory, old);
     ::DeleteObject(dib);
     ::DeleteDC(memory);
@@ -137,7 +140,8 @@ Image ReadBitmap(HBITMAP bitmap) {
     HDC dc = ::CreateCompatibleDC(nullptr);
     ::GetDIBits(dc, bitmap, 0, image.height, image.pixels.data(), &bi, DIB_RGB_COLORS);
     ::DeleteDC(dc);
-    for (uint32_t& p : image.pixels) p &= 0xFFFFFF;
+    for (uint32_t& p : image.pixels)
+        p &= 0xFFFFFF;
     return image;
 }
 
@@ -204,7 +208,7 @@ bool SavePng(const Image& image, const std::string& path) {
     std::string header;
     PutBig32(header, static_cast<uint32_t>(image.width));
     PutBig32(header, static_cast<uint32_t>(image.height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
     PutChunk(png, "IHDR", header);
     PutChunk(png, "IDAT", z);
     PutChunk(png, "IEND", "");
@@ -225,9 +229,10 @@ std::string OutputDir(const char* sub) {
     dir += sub;
     // Create each level.
     for (size_t i = 3; i <= dir.size(); ++i) {
-        if (i == dir.size() || dir[i] == '\\') ::CreateDirectoryA(dir.substr(0, i).c_str(), nullptr);
+        if (i == dir.size() || dir[i] == '\\')
+            ::CreateDirectoryA(dir.substr(0, i).c_str(), nullptr);
     }
     return dir + "\\";
 }
 
-}  // namespace wintest
+} // namespace wintest

@@ -32,7 +32,7 @@ RECT RectIn(HWND window, HWND reference);
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top to bottom
+    std::vector<uint32_t> pixels; // 0x00RRGGBB, rows top to bottom
 
     COLORREF At(int x, int y) const {
         uint32_t p = pixels[static_cast<size_t>(y) * width + x];
@@ -59,4 +59,4 @@ bool SavePng(const Image& image, const std::string& path);
 // trailing backslash.
 std::string OutputDir(const char* sub);
 
-}  // namespace wintest
+} // namespace wintest
