@@ -46,7 +46,7 @@ CDialog::~CDialog() = default;
 
 BOOL CDialog::CreateFromTemplate(UINT templateId, HWND owner) {
     HINSTANCE resources = AfxGetResourceHandle();
-    HRSRC found = ::FindResourceA(resources, MAKEINTRESOURCEA(templateId), MAKEINTRESOURCEA(5));
+    HRSRC found = ::FindResourceA(resources, MAKEINTRESOURCEA(templateId), RT_DIALOG);
     HGLOBAL loaded = found ? ::LoadResource(resources, found) : nullptr;
     auto* dialogTemplate = loaded ? static_cast<LPCDLGTEMPLATEA>(::LockResource(loaded)) : nullptr;
     if (!dialogTemplate) return FALSE;
