@@ -17,10 +17,10 @@
 
 #include "PacketForm.h"
 
-class XMLTextReader;
-
 #include <string>
 #include <vector>
+
+class XMLTextReader;
 
 class CTranslateMsg : public CMsgLookup {
 public:

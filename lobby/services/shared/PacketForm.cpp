@@ -4,6 +4,7 @@
 #include "LobbyText.h"
 
 #include <cstdio>
+#include <cstring>
 
 std::vector<MsgEntry> ReadMessageTable(const std::string& path) {
     using lobbyplatform::ReadIniValue;

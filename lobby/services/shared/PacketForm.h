@@ -15,7 +15,6 @@
 // blank).
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <vector>
 
