@@ -2,7 +2,7 @@
 """Scripted game server for the card-game client, on 127.0.0.1 only.
 
     game_server.py [--table QTZMsg.ini] [--mode text|packet] [--ticket T]
-                   [--script FILE] [--do "CMD;; CMD"]
+                   [--no-validate] [--script FILE] [--do "CMD;; CMD"]
 
 It speaks the game protocol in text frames and in packet frames, the packet
 form built from its own reading of the message-id table (game_wire.py).
@@ -14,8 +14,9 @@ For every connection it:
     each percent-encoded and joined by ","; frames it cannot read are
         RECV <kind> ? <hex of the body>
   - answers PlayerInfoValidate with ValidateSuccess (ValidateFailed when
-    --ticket is given and the validation differs), in the form the request
-    came in, and echoes every PingData in the form it came in;
+    --ticket is given and the validation differs; no answer with
+    --no-validate), in the form the request came in, and echoes every
+    PingData in the form it came in;
   - runs the scenario (a file in game_scenarios/, then --do), one command
     per line (or per ";;" in --do):
         mode text|packet     the form of the messages "send" writes
@@ -120,7 +121,7 @@ class Connection:
             out("RECV %d ? %s" % (kind, body.hex() or "-"))
             return
         out("RECV %s %s %s" % (form, name.decode("latin-1"), values_text(values)))
-        if name == b"PlayerInfoValidate":
+        if name == b"PlayerInfoValidate" and self.server.validate:
             self.validate(values, form)
         elif name == b"PingData":
             self.send_message(make_message(b"PingData", []), form)
@@ -209,6 +210,7 @@ class Server:
         self.ticket = args.ticket.encode("latin-1") if args.ticket is not None else None
         self.commands = read_script(args)
         self.mode = args.mode
+        self.validate = not args.no_validate
 
 
 def main():
@@ -217,6 +219,7 @@ def main():
     ap.add_argument("--mode", choices=("text", "packet"), default="text",
                     help='the form "send" starts with on every connection')
     ap.add_argument("--ticket")
+    ap.add_argument("--no-validate", action="store_true")
     ap.add_argument("--script")
     ap.add_argument("--do")
     args = ap.parse_args()

@@ -285,7 +285,10 @@ TEST_F(GameContextLoopback, UnreadableFramesAreDroppedAndTheNextIsHandled) {
 }
 
 TEST_F(GameContextLoopback, TheFirstTextSetsTheLoginTimeEvenWhenUnreadable) {
-    testpeers::Peer peer = host_.Start("game_server.py --do \"pause 300;; raw 1 3c78\"");
+    // The server answers nothing but an unreadable text, sent when the test
+    // asks for a desk (and pings).
+    testpeers::Peer peer = host_.Start(
+        "game_server.py --no-validate --do \"expect RequestDesk;; raw 1 3c78\"");
     ClientFolder folder(Config(0));
     {
         CGameContext c(folder.path());
@@ -293,12 +296,19 @@ TEST_F(GameContextLoopback, TheFirstTextSetsTheLoginTimeEvenWhenUnreadable) {
         Start(c, peer);
         EXPECT_LE(c.m_loginTime - before, 1000u); // stamped when the validation was queued
         c.m_loginTime = 0;
+        unsigned n = 0;
+        std::unique_ptr<unsigned char[]> desk(c.GetProtocol()->BuildRequestDesk("r1", &n));
+        c.Send(desk.get(), n);
         ASSERT_TRUE(WaitFor([&] { return c.m_loginTime != 0; }));
         EXPECT_LE(c.m_loginTime - before, GetTickCount() - before);
-        // The validation reply arrived first and was queued; "<x" queued nothing.
-        Owned normal, immediate;
-        ASSERT_TRUE(Collect(c, normal, 1, immediate, 0));
-        EXPECT_EQ(Types(normal), (std::vector<int>{kMsgValidateSuccess}));
+        // Only the first text stamps it: the ping's echo, the second, does not.
+        c.m_loginTime = 0;
+        Owned immediate;
+        PingBarrier(c, immediate);
+        EXPECT_EQ(c.m_loginTime.load(), 0u);
+        EXPECT_EQ(Types(immediate), (std::vector<int>{kMsgPingData}));
+        EXPECT_EQ(c.PopMessage(), nullptr); // "<x" queued nothing
+        EXPECT_FALSE(c.IsStopped());
     }
     host_.Stop(peer);
 }
