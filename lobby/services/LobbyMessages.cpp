@@ -1,4 +1,5 @@
 #include "LobbyMessages.h"
+#include "RoomDeskList.h"
 
 namespace {
 template <class T> void DeleteAll(std::vector<T*>& items) {
@@ -16,7 +17,7 @@ CStartGameMsg::~CStartGameMsg() = default;
 CRejectStartGame::~CRejectStartGame() = default;
 CGameInfoMsg::~CGameInfoMsg() = default;
 CPlayerKickMsg::~CPlayerKickMsg() = default;
-CDeskInfoMsg::~CDeskInfoMsg() = default; // the desk list belongs to the consumer
+CDeskInfoMsg::~CDeskInfoMsg() { delete desks; }
 CPlayerChangeMsg::~CPlayerChangeMsg() = default;
 CValidateFailMsg::~CValidateFailMsg() = default;
 CNoticeMsg::~CNoticeMsg() = default;

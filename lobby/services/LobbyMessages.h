@@ -5,7 +5,8 @@
 // class of that code and deletes the object through the virtual destructor.
 //
 // Ownership: list messages own their entries. The desk list of CDeskInfoMsg
-// is the exception: whoever takes the message takes over the CRoomDeskList.
+// stays the message's until a consumer takes it with TakeDesks, so a message
+// deleted unread (a reset purging the queue) frees its desks too.
 #pragma once
 
 #include <cstdint>
@@ -168,12 +169,17 @@ public:
     std::string reason, close, recontect;
 };
 
-// Does not delete `desks`: the consumer takes it over (the room's desk view
-// keeps it and deletes it).
+// The room's desk view takes the desk list over with TakeDesks and deletes it
+// itself; a list nobody took is deleted with the message.
 class CDeskInfoMsg : public CMessage {
 public:
     CDeskInfoMsg() : CMessage(LOBBY_MSG_DESK_INFO) {}
     ~CDeskInfoMsg() override;
+    CRoomDeskList* TakeDesks() {
+        CRoomDeskList* list = desks;
+        desks = nullptr;
+        return list;
+    }
     int autoArrange = 1;
     CRoomDeskList* desks = nullptr;
 };

@@ -13,6 +13,8 @@
 // in its element; attribute names are never examined.
 #pragma once
 
+#include "Base64.h"
+
 #include <string>
 
 class CMessage;
@@ -40,10 +42,3 @@ public:
     // the lock is taken, and nothing in the store changes.
     CMessage* Parse(const char* text, int length);
 };
-
-// Standard Base64 (RFC 4648 alphabet) of at most length characters: CR and LF
-// are skipped, other characters outside the alphabet count as 'A', decoding
-// ends at the first '='. A final group of two or three characters without
-// padding gives one or two bytes; a single leftover character gives nothing.
-// The result may hold any byte, NUL included.
-std::string Base64Decode(const char* text, int length);

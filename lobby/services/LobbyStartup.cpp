@@ -4,7 +4,6 @@
 #include "LobbyPlatform.h"
 #include "LobbyText.h"
 
-#include <cstdio>
 
 namespace lobbystartup {
 
@@ -29,22 +28,6 @@ int LoadConfig(const std::string& folder) {
 }
 
 int LoadConfig() { return LoadConfig(lobbyplatform::ProgramFolder()); }
-
-std::vector<MsgEntry> ReadMessageTable(const std::string& path) {
-    using lobbyplatform::ReadIniValue;
-    std::vector<MsgEntry> table;
-    const int count = LobbyAtoi(ReadIniValue(path, "TotalMessageNum", "count"));
-    for (int i = 1; i <= count; ++i) {
-        char section[32];
-        std::snprintf(section, sizeof(section), "message%d", i);
-        MsgEntry entry;
-        entry.id = LobbyAtoi(ReadIniValue(path, section, "id"));
-        entry.name = ReadIniValue(path, section, "name");
-        entry.content = ReadIniValue(path, section, "content ");
-        table.push_back(entry);
-    }
-    return table;
-}
 
 int LoadMessages(const std::string& folder) {
     std::vector<MsgEntry> entries = ReadMessageTable(folder + "Msg.ini");

@@ -29,10 +29,7 @@ int LoadConfig();
 int LoadMessages(const std::string& folder);
 int LoadMessages();
 
-// The entries of a message-id table file: [TotalMessageNum] "count" = N, then
-// sections "message1".."messageN" with "id", "name" and "content " (the key
-// ends in a blank). Every section from 1 to N gives an entry, present or not
-// (absent: id 0 and empty texts); numbers read as atoi reads them.
-std::vector<MsgEntry> ReadMessageTable(const std::string& path);
+// The reader of message-id table files (PacketForm.h), under this name too.
+using ::ReadMessageTable;
 
 } // namespace lobbystartup

@@ -7,87 +7,6 @@
 
 #include <cstring>
 
-// Reads a received packet's fields in order, refusing any field that runs
-// past the end of the packet or exceeds the limit of its place.
-class CTranslateMsg::FieldCursor {
-public:
-    FieldCursor(const unsigned char* packet, unsigned length)
-        : packet_(packet), length_(length), position_(3) {}
-
-    bool Next(std::string& out, unsigned limit) {
-        if (length_ - position_ < 2) return false;
-        unsigned n = packet_[position_] | (packet_[position_ + 1] << 8);
-        if (n > kMaxFieldLength || n > limit) return false;
-        if (length_ - position_ - 2 < n) return false;
-        position_ = static_cast<unsigned>(ReadField(out, packet_ + position_) - packet_);
-        return true;
-    }
-
-private:
-    const unsigned char* packet_;
-    unsigned length_;
-    unsigned position_; // never beyond length_
-};
-
-// The XML text of a received packet, in the form XMLTextWriter gives it:
-// no declaration, no blanks between tags, an element closed before anything
-// was started inside it written as <name .../>, and '"', '<', '>' in values
-// written as &quot; &lt; &gt;. Built here rather than through the writer
-// because the writer stops at 9,999 characters, and a large game list or
-// notice must not be lost on its way in.
-class CTranslateMsg::ReplyText {
-public:
-    void Start(const char* name) {
-        if (!open_.empty() && open_.back().startTagOpen) {
-            text_ += '>';
-            open_.back().startTagOpen = false;
-        }
-        text_ += '<';
-        text_ += name;
-        open_.push_back({name, true});
-    }
-
-    void Attribute(const char* name, const std::string& value) {
-        text_ += ' ';
-        text_ += name;
-        text_ += "=\"";
-        for (char c : value) {
-            switch (c) {
-            case '"': text_ += "&quot;"; break;
-            case '<': text_ += "&lt;"; break;
-            case '>': text_ += "&gt;"; break;
-            default: text_ += c; break;
-            }
-        }
-        text_ += '"';
-    }
-
-    void End() {
-        if (open_.back().startTagOpen) {
-            text_ += "/>";
-        } else {
-            text_ += "</";
-            text_ += open_.back().name;
-            text_ += '>';
-        }
-        open_.pop_back();
-    }
-
-    char* Release() const {
-        char* result = new char[text_.size() + 1];
-        std::memcpy(result, text_.c_str(), text_.size() + 1);
-        return result;
-    }
-
-private:
-    struct Open {
-        const char* name;
-        bool startTagOpen;
-    };
-    std::string text_;
-    std::vector<Open> open_;
-};
-
 namespace {
 
 // A count field as the list form reads it.
@@ -109,33 +28,8 @@ void CTranslateMsg::InitMessageTable() {
     if (m_table.empty()) m_table = CLobbyData::Instance()->m_msgTable;
 }
 
-int CTranslateMsg::FindMessageByName(const std::string& name) {
-    for (const MsgEntry& entry : m_table) {
-        if (entry.name == name) {
-            m_current = entry;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-int CTranslateMsg::FindMessageById(int id) {
-    const int key = id & 0xFF;
-    for (const MsgEntry& entry : m_table) {
-        if (entry.id == key) {
-            m_current = entry;
-            return 1;
-        }
-    }
-    return 0;
-}
-
 const unsigned char* CTranslateMsg::ReadField(std::string& out, const unsigned char* p) {
-    unsigned n = p[0] | (p[1] << 8);
-    const char* text = reinterpret_cast<const char*>(p + 2);
-    const void* nul = std::memchr(text, 0, n);
-    out.assign(text, nul ? static_cast<const char*>(nul) - text : n);
-    return p + 2 + n;
+    return ReadPacketField(out, p);
 }
 
 unsigned char* CTranslateMsg::XmlToBinary(const char* text) {
@@ -144,39 +38,14 @@ unsigned char* CTranslateMsg::XmlToBinary(const char* text) {
 
     XMLTextReader reader;
     reader.SetXmlData(text, static_cast<int>(std::strlen(text))); // throws on malformed text
-    reader.Read();
-    reader.Read();
-    reader.MoveToNextAttribute();
-    const std::string name = reader.Value();
+    const std::string name = ReadRequestName(reader);
 
     const LobbyRequestRow* row = FindLobbyRequestRow(name);
     if (!row || !FindMessageByName(name)) return nullptr;
 
-    std::vector<std::string> fields;
-    if (row->fieldCount > 0) {
-        reader.Read();
-        for (int i = 0; i < row->fieldCount; ++i) {
-            reader.MoveToNextAttribute();
-            fields.push_back(reader.Value());
-        }
-    }
-
-    size_t size = 3;
-    for (const std::string& field : fields) size += 2 + field.size();
-    if (size > kPacketBufferSize) return nullptr;
-
-    unsigned char* p = m_packet;
-    *p++ = 1;
-    *p++ = static_cast<unsigned char>(m_current.id & 0xFF);
-    *p++ = 1;
-    for (const std::string& field : fields) {
-        *p++ = static_cast<unsigned char>(field.size() & 0xFF);
-        *p++ = static_cast<unsigned char>(field.size() >> 8);
-        std::memcpy(p, field.data(), field.size());
-        p += field.size();
-    }
-    m_packetLength = static_cast<unsigned>(size);
-    return m_packet;
+    m_packetLength = PutPacket(m_packet, kPacketBufferSize, m_current.id,
+                               ReadRequestFields(reader, row->fieldCount));
+    return m_packetLength ? m_packet : nullptr;
 }
 
 char* CTranslateMsg::BinaryToXml(const unsigned char* packet, unsigned length) {
@@ -186,8 +55,8 @@ char* CTranslateMsg::BinaryToXml(const unsigned char* packet, unsigned length) {
     const LobbyReplyRow* row = FindLobbyReplyRow(m_current.name);
     if (!row) return nullptr;
 
-    FieldCursor in(packet, length);
-    ReplyText out;
+    PacketFieldCursor in(packet, length);
+    PacketReplyText out;
     out.Start("GameMessage");
     out.Attribute("game", row->game);
     out.Start("Message");
@@ -236,7 +105,7 @@ char* CTranslateMsg::BinaryToXml(const unsigned char* packet, unsigned length) {
 }
 
 // Games are written as they are read: each game's element holds its rooms.
-bool CTranslateMsg::ConvertGameList(FieldCursor& in, ReplyText& out) {
+bool CTranslateMsg::ConvertGameList(PacketFieldCursor& in, PacketReplyText& out) {
     const LobbyNestedNames& names = kLobbyGameListNames;
     std::string value;
     if (!in.Next(value, kMaxFieldLength)) return false;
@@ -264,7 +133,7 @@ bool CTranslateMsg::ConvertGameList(FieldCursor& in, ReplyText& out) {
 
 // The whole packet is read into the staging records before any XML is
 // written; the staging is empty again afterwards on every path.
-bool CTranslateMsg::ConvertDeskList(FieldCursor& in, ReplyText& out) {
+bool CTranslateMsg::ConvertDeskList(PacketFieldCursor& in, PacketReplyText& out) {
     struct Clear {
         CTranslateMsg* self;
         ~Clear() { self->ClearStaging(); }

@@ -14,17 +14,13 @@
 // XmlToBinary or BinaryToXml once, copy or hand on the result, destroy it.
 #pragma once
 
+#include "PacketForm.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
-// One entry of the message-id table.
-struct MsgEntry {
-    int id = 0;          // low eight bits go into packets
-    std::string name;    // the `name` attribute of the XML Message element
-    std::string content; // free text from the file; nothing reads it
-};
 
 // One desk of a DeskList being converted: Name, RoomId, DeskId, playerCount,
 // start (at most 255 bytes each).
@@ -38,12 +34,12 @@ struct TranslatePlayerRecord {
     char text[5][256];
 };
 
-class CTranslateMsg {
+class CTranslateMsg : public CMsgLookup {
 public:
     // Largest packet the lobby builds, header included.
     static const unsigned kPacketBufferSize = 1024;
     // Largest field a received packet may carry anywhere.
-    static const unsigned kMaxFieldLength = 32767;
+    static const unsigned kMaxFieldLength = kMaxPacketField;
 
     CTranslateMsg();
     virtual ~CTranslateMsg();
@@ -52,10 +48,7 @@ public:
 
     // Copies the store's message-id table when this translator's is empty.
     void InitMessageTable();
-    // The first entry named exactly name becomes the current entry; 1 or 0.
-    int FindMessageByName(const std::string& name);
-    // The first entry whose id equals the low eight bits of id; 1 or 0.
-    int FindMessageById(int id);
+    // FindMessageByName, FindMessageById, CurrentEntry: CMsgLookup.
     // Stores the text of the field whose length bytes start at p (up to the
     // first NUL among its bytes) and returns the start of the next field. The
     // caller has checked that the field lies inside the packet.
@@ -75,17 +68,11 @@ public:
     // the limit of its place. The text has no length limit.
     char* BinaryToXml(const unsigned char* packet, unsigned length);
 
-    const MsgEntry& CurrentEntry() const { return m_current; }
-
 private:
-    class FieldCursor;
-    class ReplyText;
-    bool ConvertDeskList(FieldCursor& in, ReplyText& out);
-    bool ConvertGameList(FieldCursor& in, ReplyText& out);
+    bool ConvertDeskList(PacketFieldCursor& in, PacketReplyText& out);
+    bool ConvertGameList(PacketFieldCursor& in, PacketReplyText& out);
     void ClearStaging();
 
-    MsgEntry m_current;
-    std::vector<MsgEntry> m_table;
     unsigned m_packetLength = 0;
     std::vector<TranslateRecord> m_deskRecords;
     std::deque<TranslatePlayerRecord> m_playerRecords;

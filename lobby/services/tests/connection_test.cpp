@@ -229,7 +229,7 @@ TEST_P(RoundTripTest, RequestsAndEveryReply) {
     }
     auto desks = Next<CDeskInfoMsg>(8);
     ASSERT_TRUE(desks);
-    std::unique_ptr<CRoomDeskList> deskList(desks->desks);
+    std::unique_ptr<CRoomDeskList> deskList(desks->TakeDesks());
     ASSERT_TRUE(deskList);
     ASSERT_EQ(deskList->desks.size(), 2u);
     EXPECT_TRUE(deskList->desks[0]->seats.empty());

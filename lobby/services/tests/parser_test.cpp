@@ -432,7 +432,7 @@ TEST_F(ParserTest, DeskListBuildsTheDeskModel) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->autoArrange, 0);
     ASSERT_NE(m->desks, nullptr);
-    std::unique_ptr<CRoomDeskList> desks(m->desks); // the consumer takes the list over
+    std::unique_ptr<CRoomDeskList> desks(m->TakeDesks()); // the consumer takes the list over
     ASSERT_EQ(desks->desks.size(), 2u);
     const CRoomDeskInfo& d1 = *desks->desks[0];
     EXPECT_EQ(d1.name, "D1");
@@ -455,6 +455,28 @@ TEST_F(ParserTest, DeskListBuildsTheDeskModel) {
     EXPECT_TRUE(d2.seats.empty());
 }
 
+// A desk list message deleted before anybody took its list (a reset purging
+// the queue) frees the list with it: the host build's LeakSanitizer fails
+// this test otherwise. A taken list is the consumer's alone.
+TEST_F(ParserTest, DeskListNotTakenIsFreedWithTheMessage) {
+    const std::string reply = Reply("QTZ", "DeskList",
+                                    "<Room AutoArrange=\"1\"><desk Name=\"D1\" DeskId=\"1\">"
+                                    "<player PlayerId=\"a\"/></desk></Room>");
+    {
+        auto unread = ParseAs<CDeskInfoMsg>(reply, 8);
+        ASSERT_TRUE(unread);
+        ASSERT_NE(unread->desks, nullptr);
+        EXPECT_EQ(unread->desks->desks.size(), 1u);
+    }
+    auto m = ParseAs<CDeskInfoMsg>(reply, 8);
+    ASSERT_TRUE(m);
+    std::unique_ptr<CRoomDeskList> taken(m->TakeDesks());
+    EXPECT_EQ(m->desks, nullptr);
+    m.reset();
+    ASSERT_EQ(taken->desks.size(), 1u) << "the taken list outlives its message";
+    EXPECT_EQ(taken->desks[0]->seats.size(), 1u);
+}
+
 TEST_F(ParserTest, DeskListEndsAtAnElementOfAnotherName) {
     auto m = ParseAs<CDeskInfoMsg>(
         Reply("QTZ", "DeskList",
@@ -462,7 +484,7 @@ TEST_F(ParserTest, DeskListEndsAtAnElementOfAnotherName) {
               "<seat x=\"1\"/><desk Name=\"D2\"/></Room>"),
         8);
     ASSERT_TRUE(m);
-    std::unique_ptr<CRoomDeskList> desks(m->desks);
+    std::unique_ptr<CRoomDeskList> desks(m->TakeDesks());
     ASSERT_TRUE(desks);
     EXPECT_EQ(m->autoArrange, 1);
     ASSERT_EQ(desks->desks.size(), 1u);

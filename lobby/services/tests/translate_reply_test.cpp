@@ -422,7 +422,7 @@ TEST_F(ReplyPacketTest, TranslatedRepliesParse) {
             .text,
         LOBBY_MSG_DESK_INFO);
     ASSERT_TRUE(desks);
-    std::unique_ptr<CRoomDeskList> list2(desks->desks);
+    std::unique_ptr<CRoomDeskList> list2(desks->TakeDesks());
     ASSERT_TRUE(list2);
     EXPECT_EQ(desks->autoArrange, 0);
     ASSERT_EQ(list2->desks.size(), 1u);

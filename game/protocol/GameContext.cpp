@@ -1,0 +1,226 @@
+#include "GameContext.h"
+
+#include "GameConvert.h"
+#include "GameMessages.h"
+#include "GameProtocol.h"
+#include "GameTranslateMsg.h"
+#include "ImageSet.h"
+#include "Loomreader.h"
+#include "NetEngineEx.h"
+
+#include <memory>
+
+namespace {
+
+CGameContext* g_context = nullptr;
+
+// One private-profile value, at most 511 characters, "" when absent.
+std::string ProfileString(const std::string& path, const char* section, const char* key) {
+    char buffer[512] = {};
+    GetPrivateProfileStringA(section, key, "", buffer, sizeof(buffer), path.c_str());
+    return buffer;
+}
+
+std::string CurrentDirectory() {
+    DWORD n = GetCurrentDirectoryA(0, nullptr);
+    if (n == 0) return std::string();
+    std::string dir(n, '\0');
+    n = GetCurrentDirectoryA(n, &dir[0]);
+    dir.resize(n);
+    return dir;
+}
+
+// The client version: the second attribute of the first element of the
+// configured fragment; empty when there is none or the text is unreadable.
+std::string VersionFromFragment(const std::string& fragment) {
+    try {
+        XMLTextReader reader;
+        reader.SetXmlData(fragment.data(), static_cast<int>(fragment.size()));
+        reader.Read();
+        reader.MoveToNextAttribute();
+        if (!reader.MoveToNextAttribute()) return std::string();
+        return reader.Value();
+    } catch (...) {
+        return std::string();
+    }
+}
+
+void DeleteAll(std::deque<CMessage*>& queue) {
+    for (CMessage* m : queue) delete m;
+    queue.clear();
+}
+
+} // namespace
+
+CGameContext* CGameContext::GetInstance() {
+    if (!g_context) g_context = new CGameContext();
+    return g_context;
+}
+
+void CGameContext::DestroyInstance() {
+    delete g_context;
+    g_context = nullptr;
+}
+
+CGameContext::CGameContext() { Init(CurrentDirectory()); }
+
+CGameContext::CGameContext(const std::string& directory) { Init(directory); }
+
+void CGameContext::Init(const std::string& directory) {
+    m_currentDirectory = directory;
+    m_sendType = StringToInt(ProfileString(ClientFolder() + "\\config.ini", "SYSTEM", "sendtype"));
+    // Loaded here, on the user-interface thread before any connection, so
+    // that no conversion on either thread ever finds it unloaded.
+    LoadMessageTable();
+}
+
+CGameContext::~CGameContext() {
+    delete m_imageSet;
+    m_imageSet = nullptr;
+    if (m_engine) {
+        m_engine->Close(); // no event reaches it after this
+        delete m_engine;
+        m_engine = nullptr;
+    }
+    delete m_protocol;
+    m_protocol = nullptr;
+    LockBase<CriticalSection> hold(&m_lock);
+    DeleteAll(m_normal);
+    DeleteAll(m_immediate);
+}
+
+std::string CGameContext::ClientFolder() const { return m_currentDirectory + "\\qtz"; }
+
+int CGameContext::LoadMessageTable() {
+    if (m_msgTableLoaded) return 1;
+    m_msgTableLoaded = true;
+    m_msgTable = ReadMessageTable(ClientFolder() + "\\QTZMsg.ini");
+    return 1;
+}
+
+int CGameContext::ConnectAndValidate() {
+    m_engine = new CNetEngineEx(this);
+    m_protocol = new CGameProtocol;
+    const std::string version =
+        VersionFromFragment(ProfileString(ClientFolder() + "\\config.ini", "SYSTEM", "version"));
+
+    // Queued in the engine before the connection exists, so it is the first
+    // frame the server receives.
+    unsigned length = 0;
+    std::unique_ptr<unsigned char[]> text(
+        m_protocol->BuildPlayerInfoValidate(m_playerId, m_validation, version, &length));
+    Send(text.get(), length);
+    m_loginTime = GameTimeNow();
+
+    m_engine->Connect(m_host, static_cast<short>(m_port));
+    return 1;
+}
+
+void CGameContext::Send(const unsigned char* text, unsigned length) {
+    if (!text || !m_engine) return;
+    if (m_sendType == 0) {
+        m_engine->SendText(text, length);
+    } else if (m_sendType == 1) {
+        CTranslateMsg translator(m_msgTable);
+        const unsigned char* packet =
+            translator.XmlToBinary(reinterpret_cast<const char*>(text), static_cast<int>(length));
+        // A request without a packet form still reaches the server, as text.
+        if (packet) m_engine->SendBinary(packet, translator.PacketLength());
+        else m_engine->SendText(text, length);
+    }
+}
+
+void CGameContext::QueueIncoming(const char* text, int length) {
+    bool fault = false;
+    {
+        LockBase<CriticalSection> hold(&m_lock);
+        if (m_stopped) return;
+        try {
+            CGameProtocol parser;
+            std::unique_ptr<CMessage> message(parser.Parse(text, length));
+            if (message) {
+                message->receiveTime = GameTimeNow();
+                std::deque<CMessage*>& queue =
+                    IsImmediateMessageType(message->type) ? m_immediate : m_normal;
+                queue.push_back(message.get());
+                message.release();
+            }
+        } catch (...) {
+            m_stopped = 1;
+            fault = true;
+        }
+    }
+    if (fault) RequestNetworkErrorBox();
+}
+
+void CGameContext::StopOnFault() {
+    {
+        LockBase<CriticalSection> hold(&m_lock);
+        m_stopped = 1;
+    }
+    RequestNetworkErrorBox();
+}
+
+void CGameContext::RequestNetworkErrorBox() {
+    m_errorPending = true;
+    HWND window = m_notifyWindow.load();
+    if (window) PostMessageA(window, kNetworkErrorMessage, 0, 0);
+}
+
+void CGameContext::SetNotifyWindow(HWND window) {
+    m_notifyWindow = window;
+    if (window && m_errorPending.load()) PostMessageA(window, kNetworkErrorMessage, 0, 0);
+}
+
+bool CGameContext::IsStopped() {
+    LockBase<CriticalSection> hold(&m_lock);
+    return m_stopped != 0;
+}
+
+namespace {
+CMessage* PopFront(std::deque<CMessage*>& queue) {
+    if (queue.empty()) return nullptr;
+    CMessage* m = queue.front();
+    queue.pop_front();
+    return m;
+}
+} // namespace
+
+CMessage* CGameContext::PopMessage() {
+    LockBase<CriticalSection> hold(&m_lock);
+    return m_stopped ? nullptr : PopFront(m_normal);
+}
+
+CMessage* CGameContext::PopImmediateMessage() {
+    LockBase<CriticalSection> hold(&m_lock);
+    return m_stopped ? nullptr : PopFront(m_immediate);
+}
+
+void CGameContext::ResetNetEngine() {
+    // Closed without the context lock: the worker may be waiting for it
+    // inside a callback, holding the socket lock that Close needs.
+    CNetEngineEx* old = m_engine;
+    m_engine = nullptr;
+    if (old) {
+        old->Close();
+        delete old;
+    }
+    CNetEngineEx* fresh = new CNetEngineEx(this);
+    std::deque<CMessage*> removed;
+    {
+        LockBase<CriticalSection> hold(&m_lock);
+        m_engine = fresh;
+        removed.swap(m_normal);
+    }
+    DeleteAll(removed);
+}
+
+int CGameContext::CreateImageSet() {
+    m_imageSet = new CImageSet;
+    return m_imageSet ? 1 : 0;
+}
+
+CGameContext* GetGameContext() { return CGameContext::GetInstance(); }
+CImageSet* GetContextImageSet() { return GetGameContext()->GetImageSet(); }
+CNetEngineEx* GetContextNetEngine() { return GetGameContext()->GetNetEngine(); }
+CGameProtocol* GetContextProtocol() { return GetGameContext()->GetProtocol(); }

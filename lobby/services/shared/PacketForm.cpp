@@ -1,0 +1,140 @@
+#include "PacketForm.h"
+
+#include "LobbyPlatform.h"
+#include "LobbyText.h"
+
+#include <cstdio>
+#include <cstring>
+
+std::vector<MsgEntry> ReadMessageTable(const std::string& path) {
+    using lobbyplatform::ReadIniValue;
+    std::vector<MsgEntry> table;
+    const int count = LobbyAtoi(ReadIniValue(path, "TotalMessageNum", "count"));
+    for (int i = 1; i <= count; ++i) {
+        char section[32];
+        std::snprintf(section, sizeof(section), "message%d", i);
+        MsgEntry entry;
+        entry.id = LobbyAtoi(ReadIniValue(path, section, "id"));
+        entry.name = ReadIniValue(path, section, "name");
+        entry.content = ReadIniValue(path, section, "content ");
+        table.push_back(entry);
+    }
+    return table;
+}
+
+const MsgEntry* FindMsgEntryByName(const std::vector<MsgEntry>& table, const std::string& name) {
+    for (const MsgEntry& entry : table)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+const MsgEntry* FindMsgEntryById(const std::vector<MsgEntry>& table, int id) {
+    const int key = id & 0xFF;
+    for (const MsgEntry& entry : table)
+        if (entry.id == key) return &entry;
+    return nullptr;
+}
+
+int CMsgLookup::FindMessageByName(const std::string& name) {
+    const MsgEntry* entry = FindMsgEntryByName(m_table, name);
+    if (!entry) return 0;
+    m_current = *entry;
+    return 1;
+}
+
+int CMsgLookup::FindMessageById(int id) {
+    const MsgEntry* entry = FindMsgEntryById(m_table, id);
+    if (!entry) return 0;
+    m_current = *entry;
+    return 1;
+}
+
+const unsigned char* ReadPacketField(std::string& out, const unsigned char* p) {
+    unsigned n = p[0] | (p[1] << 8);
+    const char* text = reinterpret_cast<const char*>(p + 2);
+    const void* nul = std::memchr(text, 0, n);
+    out.assign(text, nul ? static_cast<const char*>(nul) - text : n);
+    return p + 2 + n;
+}
+
+unsigned char* PutPacketHeader(unsigned char* p, int id) {
+    *p++ = 1;
+    *p++ = static_cast<unsigned char>(id & 0xFF);
+    *p++ = 1;
+    return p;
+}
+
+unsigned char* PutPacketField(unsigned char* p, const std::string& value) {
+    *p++ = static_cast<unsigned char>(value.size() & 0xFF);
+    *p++ = static_cast<unsigned char>((value.size() >> 8) & 0xFF);
+    std::memcpy(p, value.data(), value.size());
+    return p + value.size();
+}
+
+unsigned PutPacket(unsigned char* buffer, unsigned capacity, int id,
+                   const std::vector<std::string>& fields) {
+    size_t size = 3;
+    for (const std::string& field : fields) size += 2 + field.size();
+    if (size > capacity) return 0;
+    unsigned char* p = PutPacketHeader(buffer, id);
+    for (const std::string& field : fields) p = PutPacketField(p, field);
+    return static_cast<unsigned>(size);
+}
+
+bool PacketFieldCursor::Next(std::string& out, unsigned limit) {
+    if (length_ - position_ < 2) return false;
+    unsigned n = packet_[position_] | (packet_[position_ + 1] << 8);
+    if (n > kMaxPacketField || n > limit) return false;
+    if (length_ - position_ - 2 < n) return false;
+    position_ = static_cast<unsigned>(ReadPacketField(out, packet_ + position_) - packet_);
+    return true;
+}
+
+bool PacketFieldCursor::Raw(std::string& out, unsigned count) {
+    if (length_ - position_ < count) return false;
+    out.assign(reinterpret_cast<const char*>(packet_ + position_), count);
+    position_ += count;
+    return true;
+}
+
+void PacketReplyText::Start(const char* name) {
+    if (!open_.empty() && open_.back().startTagOpen) {
+        text_ += '>';
+        open_.back().startTagOpen = false;
+    }
+    text_ += '<';
+    text_ += name;
+    open_.push_back({name, true});
+}
+
+void PacketReplyText::Attribute(const char* name, const std::string& value) {
+    text_ += ' ';
+    text_ += name;
+    text_ += "=\"";
+    for (char c : value) {
+        switch (c) {
+        case '"': text_ += "&quot;"; break;
+        case '<': text_ += "&lt;"; break;
+        case '>': text_ += "&gt;"; break;
+        default: text_ += c; break;
+        }
+    }
+    text_ += '"';
+}
+
+void PacketReplyText::End() {
+    if (open_.back().startTagOpen) {
+        text_ += "/>";
+    } else {
+        text_ += "</";
+        text_ += open_.back().name;
+        text_ += '>';
+    }
+    open_.pop_back();
+}
+
+char* PacketReplyText::Release() const {
+    char* result = new char[text_.size() + 1];
+    std::memcpy(result, text_.c_str(), text_.size() + 1);
+    return result;
+}

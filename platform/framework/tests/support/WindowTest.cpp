@@ -1,0 +1,238 @@
+#include "WindowTest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace wintest {
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs, bool pump) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        if (pump) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+namespace {
+
+struct EnumState {
+    const char* className;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lParam) {
+    auto* state = reinterpret_cast<EnumState*>(lParam);
+    char name[64] = {};
+    ::GetClassNameA(hwnd, name, sizeof(name));
+    if (state->className && lstrcmpiA(name, state->className) != 0) return TRUE;
+    if (state->visibleOnly && !::IsWindowVisible(hwnd)) return TRUE;
+    state->found.push_back(hwnd);
+    return TRUE;
+}
+
+BITMAPINFO TopDown32(int width, int height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+uint32_t Crc32(const unsigned char* data, size_t size, uint32_t crc = 0) {
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBig32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+    PutBig32(out, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    PutBig32(out, Crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
+}
+
+} // namespace
+
+std::vector<HWND> ThreadWindows(DWORD thread, const char* className, bool visibleOnly) {
+    EnumState state{className, visibleOnly, {}};
+    ::EnumThreadWindows(thread, CollectWindow, reinterpret_cast<LPARAM>(&state));
+    return state.found;
+}
+
+HWND FocusOf(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(thread, &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+void PostKey(HWND window, UINT key) {
+    const UINT scan = ::MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
+    ::PostMessageA(window, WM_KEYDOWN, key, 1 | (scan << 16));
+    ::PostMessageA(window, WM_KEYUP, key, 1 | (scan << 16) | (3u << 30));
+}
+
+RECT RectIn(HWND window, HWND reference) {
+    RECT r{}, ref{};
+    ::GetWindowRect(window, &r);
+    ::GetWindowRect(reference, &ref);
+    ::OffsetRect(&r, -ref.left, -ref.top);
+    return r;
+}
+
+Image CaptureWindow(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    Image image;
+    image.width = r.right - r.left;
+    image.height = r.bottom - r.top;
+    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+    HDC source = ::GetWindowDC(window);
+    HDC memory = ::CreateCompatibleDC(source);
+    BITMAPINFO bi = TopDown32(image.width, image.height);
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, dib);
+    ::BitBlt(memory, 0, 0, image.width, image.height, source, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = p[i] & 0xFFFFFF;
+    ::SelectObject(memory, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, source);
+    return image;
+}
+
+Image ReadBitmap(HBITMAP bitmap) {
+    Image image;
+    BITMAP info{};
+    if (!::GetObjectA(bitmap, sizeof(info), &info)) return image;
+    image.width = info.bmWidth;
+    image.height = info.bmHeight;
+    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+    BITMAPINFO bi = TopDown32(image.width, image.height);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    ::GetDIBits(dc, bitmap, 0, image.height, image.pixels.data(), &bi, DIB_RGB_COLORS);
+    ::DeleteDC(dc);
+    for (uint32_t& p : image.pixels)
+        p &= 0xFFFFFF;
+    return image;
+}
+
+Image Crop(const Image& image, int x, int y, int width, int height) {
+    Image out;
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<size_t>(width) * height, 0);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            if (x + col < image.width && y + row < image.height)
+                out.pixels[static_cast<size_t>(row) * width + col] =
+                    image.pixels[static_cast<size_t>(y + row) * image.width + x + col];
+        }
+    }
+    return out;
+}
+
+int CountGdiObjects() {
+    const DWORD counted = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    if (counted > 0) return static_cast<int>(counted);
+    // Wine keeps no count, but it resolves a handle given by its table index
+    // alone to the live object at that index.
+    int live = 0;
+    for (ULONG_PTR index = 1; index < 0x10000; ++index) {
+        if (::GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0) ++live;
+    }
+    return live;
+}
+
+bool SavePng(const Image& image, const std::string& path) {
+    // Raw rows (filter 0) in stored deflate blocks of at most 65535 bytes.
+    std::string raw;
+    for (int y = 0; y < image.height; ++y) {
+        raw += '\0';
+        for (int x = 0; x < image.width; ++x) {
+            uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
+            raw += static_cast<char>((p >> 16) & 0xFF);
+            raw += static_cast<char>((p >> 8) & 0xFF);
+            raw += static_cast<char>(p & 0xFF);
+        }
+    }
+    std::string z = "\x78\x01";
+    for (size_t at = 0; at < raw.size() || at == 0;) {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        const bool last = at + n >= raw.size();
+        z += static_cast<char>(last ? 1 : 0);
+        z += static_cast<char>(n & 0xFF);
+        z += static_cast<char>((n >> 8) & 0xFF);
+        z += static_cast<char>(~n & 0xFF);
+        z += static_cast<char>((~n >> 8) & 0xFF);
+        z.append(raw, at, n);
+        at += n;
+        if (last) break;
+    }
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBig32(z, (b << 16) | a);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    PutBig32(header, static_cast<uint32_t>(image.width));
+    PutBig32(header, static_cast<uint32_t>(image.height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", z);
+    PutChunk(png, "IEND", "");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::string OutputDir(const char* sub) {
+    const char* base = std::getenv("VESK_TEST_OUTPUT");
+    std::string dir = base && *base ? base : ".";
+    if (!dir.empty() && dir[0] == '/') dir = "Z:" + dir;
+    for (char& c : dir) {
+        if (c == '/') c = '\\';
+    }
+    if (dir.back() != '\\') dir += '\\';
+    dir += sub;
+    // Create each level.
+    for (size_t i = 3; i <= dir.size(); ++i) {
+        if (i == dir.size() || dir[i] == '\\')
+            ::CreateDirectoryA(dir.substr(0, i).c_str(), nullptr);
+    }
+    return dir + "\\";
+}
+
+} // namespace wintest

@@ -1,0 +1,62 @@
+// Helpers for window tests: waiting by polling, finding a thread's windows,
+// reading a window's pixels and saving them as PNG files.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+// Polls condition every 5 ms until it holds or timeoutMs pass; with pump,
+// the calling thread's messages are dispatched meanwhile. Returns whether it
+// held.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs, bool pump = false);
+
+// Top-level windows of thread, optionally of one class and visible only.
+std::vector<HWND> ThreadWindows(DWORD thread, const char* className = "#32770",
+                                bool visibleOnly = true);
+
+// The window with the keyboard focus on thread (null when none).
+HWND FocusOf(DWORD thread);
+
+// Posts a key press (down and up) to window.
+void PostKey(HWND window, UINT key);
+
+// A window's rectangle relative to another window's top-left corner.
+RECT RectIn(HWND window, HWND reference);
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0x00RRGGBB, rows top to bottom
+
+    COLORREF At(int x, int y) const {
+        uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+};
+
+// The pixels of a window as it shows on screen (its window DC).
+Image CaptureWindow(HWND window);
+// The pixels of a bitmap.
+Image ReadBitmap(HBITMAP bitmap);
+// An image's part.
+Image Crop(const Image& image, int x, int y, int width, int height);
+
+// GDI objects the process holds now (the system's count, or where the
+// system does not keep one, the live entries of the process's handle table).
+int CountGdiObjects();
+
+// Writes image as a PNG file (no compression).
+bool SavePng(const Image& image, const std::string& path);
+
+// The folder for a test's output files: $VESK_TEST_OUTPUT/sub (a Linux
+// path when run under Wine), created if needed, as a Windows path with a
+// trailing backslash.
+std::string OutputDir(const char* sub);
+
+} // namespace wintest

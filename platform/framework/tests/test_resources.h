@@ -1,0 +1,6 @@
+#pragma once
+#define IDD_TEST_DIALOG 100
+#define IDD_MODULE_DIALOG 200
+#define IDC_DRAWN 1001
+#define IDC_PLAIN 1002
+#define IDC_MISSING 1999
