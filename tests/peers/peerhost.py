@@ -26,6 +26,10 @@ import sys
 import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Every peer started, so that none outlives the test: a peer still running
+# would hold ctest's output pipe and make it wait for its time-out.
+ALL_PEERS = []
+ALL_LOCK = threading.Lock()
 
 
 class Peer:
@@ -37,6 +41,8 @@ class Peer:
         self.lines = []
         self.reader = threading.Thread(target=self._drain, daemon=True)
         self.reader.start()
+        with ALL_LOCK:
+            ALL_PEERS.append(self)
 
     def _drain(self):
         for line in self.proc.stdout:
@@ -114,6 +120,10 @@ def main():
     env = dict(os.environ, VESK_PEERHOST_PORT=str(port))
     rc = subprocess.call(command, env=env)
     srv.close()
+    with ALL_LOCK:
+        left = list(ALL_PEERS)
+    for p in left:
+        p.stop()
     sys.exit(rc)
 
 
