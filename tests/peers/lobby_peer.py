@@ -4,9 +4,9 @@
     lobby_peer.py [--table PATH]
 
 Speaks both forms of the lobby protocol on its own: framed XML texts and
-compact packets, with the message ids of the lobby's "Msg.ini" (read here
-with this script's own reader; default: lobby/data/Msg.ini of the source
-tree). It never calls the client's code.
+compact packets, with the message ids of the lobby's "Msg.ini" (read by the
+scripted servers' own reader in lobby_wire.py; default: lobby/data/Msg.ini of
+the source tree). It never calls the client's code.
 
 For every frame it receives it prints one line:
     TEXT <name> <json list of the body element's attribute values>
@@ -27,85 +27,15 @@ text frame that is not XML ("abc"), then a "GameStart" text (3, 12), and
 prints "SENT garbage".
 """
 import json
-import os
 import re
 import socket
 import struct
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_TABLE = os.path.join(HERE, "..", "..", "lobby", "data", "Msg.ini")
+from lobby_wire import (DEFAULT_TABLE, FIXED, REQUEST_FIELDS, frame, read_table,
+                        recv_exact)
 
 
-def atoi(text):
-    """The leading decimal number of text, 0 when there is none."""
-    text = text.lstrip(" \t\r\n\v\f")
-    sign, digits = 1, ""
-    if text[:1] in "+-" and text[:1]:
-        sign = -1 if text[0] == "-" else 1
-        text = text[1:]
-    for ch in text:
-        if not ch.isdigit():
-            break
-        digits += ch
-    return sign * int(digits) if digits else 0
-
-
-def read_table(path):
-    """[TotalMessageNum] count, then [message1..N] with id, name, content."""
-    sections, current = {}, None
-    with open(path, "rb") as f:
-        for raw in f.read().decode("latin-1").splitlines():
-            line = raw.strip()
-            if line.startswith("[") and "]" in line:
-                current = sections.setdefault(line[1:line.index("]")].strip().lower(), {})
-            elif current is not None and "=" in line:
-                key, value = line.split("=", 1)
-                current.setdefault(key.strip().lower(), value.strip())
-    count = atoi(sections.get("totalmessagenum", {}).get("count", ""))
-    by_id, by_name = {}, {}
-    for i in range(1, count + 1):
-        sec = sections.get("message%d" % i, {})
-        mid, name = atoi(sec.get("id", "")), sec.get("name", "")
-        by_id.setdefault(mid, name)
-        by_name.setdefault(name, mid)
-    return by_id, by_name
-
-
-# Requests: how many leading attributes of the body element a packet carries.
-REQUEST_FIELDS = {
-    "Login": 2, "PlayerValidate": 2, "RequestRoomList": 1, "RequestEnterRoom": 2,
-    "RequestEnterDesk": 3, "Chat": 6, "PingData": 0, "MACAddr": 1,
-    "RequestEnterDeskMessage": 3, "RequestDeskList": 3,
-}
-
-# Replies with fixed fields: game value, body element, attribute names.
-FIXED = {
-    "LoginKey": ("LoginKey", "player", ["id", "ticket"]),
-    "LoginSuccess": ("Login", "player", ["name", "money", "vip", "locked", "memberId",
-                                         "nickName", "sex", "moneyVesk", "gouWuJuan"]),
-    "LoginFailed": ("LoginKey", "failed", ["reason"]),
-    "LowClientVersion": ("QTZ", None, []),
-    "ValidateSuccess": ("CommonGame", "GameInfo", ["GameType"]),
-    "ValidateFailed": ("QTZ", "kick", ["reason"]),
-    "KickPlayer": ("QTZ", "kick", ["reason", "close", "recontect"]),
-    "KeepAlive": ("QTZ", None, []),
-    "PingData": ("QTZ", None, []),
-    "ReadyToEnterRoom": ("lobby", "player", ["id", "ticket", "roomid"]),
-    "EnterRoomFailed": ("QTZ", "kick", ["id", "roomid", "reason"]),
-    "EnterDeskAK": ("QTZ", "result", ["Success"]),
-    "PlayerChangeDesk": ("QTZ", "player", ["PlayerID", "niChen", "RoomID", "DeskId", "SeatNo",
-                                           "OnDesk", "sex"]),
-    "PlayerState": ("QTZ", "player", ["playerID", "deskid", "seatNo", "ready"]),
-    "PlayerLeave": ("QTZ", "player", ["playerID"]),
-    "GameStart": ("QTZ", "desk", ["RoomID", "DeskId"]),
-    "GameOver": ("QTZ", "desk", ["RoomID", "DeskId"]),
-    "Chat": ("lobby", "desk", ["sysmsg", "color", "playername", "messageplace", "sendto",
-                               "chatcontent"]),
-    "Notice": ("Lobby", "Notice", ["body", "style"]),
-    "RefreshPlayerInfo": ("QTZ", "player", ["playerID", "NiChen", "sex", "score", "Total", "Win",
-                                            "Lose", "Draw", "Disconnected", "Money"]),
-}
 PLAYER = FIXED["RefreshPlayerInfo"][2]
 ROOM = ["id", "chinesename", "ip", "port", "vip", "playercount", "style", "description", "GameId"]
 GAME = ["id", "name", "chinesename", "version"]
@@ -261,21 +191,6 @@ def read_request_text(body):
     if len(tags) < 2 or not tags[1][1]:
         return None
     return tags[1][1][0], (tags[2][1] if len(tags) > 2 else [])
-
-
-# ---- connection ---------------------------------------------------------
-def recv_exact(conn, n):
-    data = b""
-    while len(data) < n:
-        chunk = conn.recv(n - len(data))
-        if not chunk:
-            return None
-        data += chunk
-    return data
-
-
-def frame(kind, body):
-    return struct.pack("<IB", len(body), kind) + body
 
 
 def serve(conn, by_id, by_name):

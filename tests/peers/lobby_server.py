@@ -2,8 +2,8 @@
 """Scripted lobby server for the login road: server probes, the login
 challenge, the machine-identifier line and the notice page. Standard library
 only; listens on 127.0.0.1 only. An independent reading of the wire formats:
-frames, XML texts, compact packets (ids from the lobby's Msg.ini, read here
-on its own) and the shared digest.
+frames, XML texts, compact packets (ids from the lobby's Msg.ini, read by
+lobby_wire.py, shared with the other lobby peer) and the shared digest.
 
     lobby_server.py [options]            lobby server (login and pings)
     lobby_server.py --refuse             a port on which nothing listens
@@ -45,7 +45,6 @@ Lines printed after READY (one per event):
     HTTP GET <path> AGENT <user agent>
 """
 import argparse
-import configparser
 import os
 import random
 import socket
@@ -54,8 +53,8 @@ import sys
 import threading
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_MSGINI = os.path.join(HERE, "..", "..", "lobby", "data", "Msg.ini")
+from lobby_wire import DEFAULT_TABLE, FIXED, REQUEST_FIELDS, frame, read_table, recv_exact
+
 # The lobby's default login salt (its setting "loginsalt" overrides it).
 DEFAULT_SALT = "vekmoqtz"
 
@@ -117,44 +116,7 @@ def shared_digest(data):
     return struct.pack("<4I", *state).hex()
 
 
-# ------------------------------------------------------- message-id table ----
-
-def read_message_table(path):
-    """name -> id and id -> name from an INI file of the lobby's layout."""
-    parser = configparser.RawConfigParser(strict=False, inline_comment_prefixes=None)
-    parser.optionxform = lambda key: key.strip().lower()
-    with open(path, encoding="latin-1") as f:
-        parser.read_file(f)
-    count = int(parser.get("TotalMessageNum", "count", fallback="0").strip() or 0)
-    by_name, by_id = {}, {}
-    for i in range(1, count + 1):
-        sec = "message%d" % i
-        if not parser.has_section(sec):
-            continue
-        try:
-            mid = int(parser.get(sec, "id", fallback="0").strip())
-        except ValueError:
-            continue
-        name = parser.get(sec, "name", fallback="").strip()
-        by_name.setdefault(name, mid)
-        by_id.setdefault(mid & 0xFF, name)
-    return by_name, by_id
-
-
 # ---------------------------------------------------------------- forms ----
-
-# Fields of the packets this server reads and writes, in packet order.
-REQUEST_FIELDS = {"Login": 2, "PlayerValidate": 2, "RequestRoomList": 1, "PingData": 0,
-                  "MACAddr": 1}
-REPLY_FIELDS = {
-    "LoginKey": ("LoginKey", "player", ["id", "ticket"]),
-    "LoginSuccess": ("Login", "player", ["name", "money", "vip", "locked", "memberId",
-                                         "nickName", "sex", "moneyVesk", "gouWuJuan"]),
-    "LoginFailed": ("LoginKey", "failed", ["reason"]),
-    "LowClientVersion": ("QTZ", None, []),
-    "PingData": ("QTZ", None, []),
-}
-
 
 def xml_escape(value):
     return value.replace(b'"', b"&quot;").replace(b"<", b"&lt;").replace(b">", b"&gt;")
@@ -217,22 +179,11 @@ class Lobby:
             self.accounts[parts[0]] = (parts[1] if len(parts) > 1 else "", parts[2:])
         self.by_name, self.by_id = {}, {}
         if os.path.isfile(args.msgini):
-            self.by_name, self.by_id = read_message_table(args.msgini)
-
-    # ---- framing ----
-    @staticmethod
-    def recv_exact(conn, n):
-        data = b""
-        while len(data) < n:
-            chunk = conn.recv(n - len(data))
-            if not chunk:
-                return None
-            data += chunk
-        return data
+            self.by_id, self.by_name = read_table(args.msgini)
 
     def send(self, conn, asked_form, name, values, extra=None):
         form = asked_form if self.args.reply_form == "same" else self.args.reply_form
-        game, body, attrs = REPLY_FIELDS[name]
+        game, body, attrs = FIXED[name]
         if name == "PingData":
             game, name_on_wire = self.args.ping_game, self.args.ping_name
         else:
@@ -252,7 +203,7 @@ class Lobby:
                 pairs.append(("extra", extra))
             payload = build_text(game, name_on_wire, body, pairs)
             kind = 1
-        conn.sendall(struct.pack("<IB", len(payload), kind) + payload)
+        conn.sendall(frame(kind, payload))
         report("SENT %s %s" % (form, name_on_wire))
 
     def read_packet(self, body):
@@ -276,11 +227,11 @@ class Lobby:
         key = (self.args.key or "%032x" % random.getrandbits(128)).encode("latin-1")
         try:
             while True:
-                header = self.recv_exact(conn, 5)
+                header = recv_exact(conn, 5)
                 if header is None:
                     break
                 length, kind = struct.unpack("<IB", header)
-                body = self.recv_exact(conn, length) if length else b""
+                body = recv_exact(conn, length) if length else b""
                 if body is None:
                     break
                 if self.args.silent:
@@ -464,7 +415,7 @@ def main():
     p.add_argument("--ping-silent", action="store_true")
     p.add_argument("--ping-game", default="QTZ")
     p.add_argument("--ping-name", default="PingData")
-    p.add_argument("--msgini", default=DEFAULT_MSGINI)
+    p.add_argument("--msgini", default=DEFAULT_TABLE)
     p.add_argument("--stall-accept", type=int, default=0)
     p.add_argument("--hang", action="store_true")
     p.add_argument("--status", type=int, default=200)
