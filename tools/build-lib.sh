@@ -7,6 +7,12 @@ configure_and_build() {  # configure_and_build host|win32|win64
     win32) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
     win64) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake") ;;
   esac
+  # A compiler cache where there is one: the three builds and any second
+  # work tree share it (paths below the checkout count as relative).
+  if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="$root"
+    args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
   # Configure every time: a layout folder that gained a CMakeLists.txt is
   # only picked up by a new configure.
   if [ -f "build/$name/CMakeCache.txt" ]; then

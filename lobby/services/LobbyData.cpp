@@ -1,8 +1,8 @@
 #include "LobbyData.h"
 
-#include "LobbyPlatform.h"
+#include "SystemSeam.h"
 #include "LobbyProtocol.h"
-#include "LobbyText.h"
+#include "ReceivedValue.h"
 
 #include <mutex>
 
@@ -28,8 +28,8 @@ void CLobbyData::Destroy() {
 }
 
 CLobbyData::CLobbyData()
-    : m_startDir(lobbyplatform::CurrentDirectory()),
-      m_configFile(lobbyplatform::ProgramFolder() + "config.ini") {}
+    : m_startDir(systemseam::CurrentDirectory()),
+      m_configFile(systemseam::ProgramFolder() + "config.ini") {}
 
 CLobbyData::~CLobbyData() {
     try {
@@ -42,7 +42,8 @@ CLobbyData::~CLobbyData() {
         ClearGameLists();
     } catch (...) {
     }
-    for (CMessage* message : m_received) delete message;
+    for (CMessage* message : m_received)
+        delete message;
 }
 
 void CLobbyData::PushMessage(CMessage* message) {
@@ -74,14 +75,15 @@ RoomEntry* CLobbyData::FindRoomById(int id) {
     CAutoLock<LobbyStoreLock> guard(&m_lock);
     for (GameEntry* game : m_gameList)
         for (RoomEntry* room : game->rooms)
-            if (LobbyAtoi(room->id) == id) return room;
+            if (ClampedAtoi(room->id) == id) return room;
     return nullptr;
 }
 
 void CLobbyData::ClearGameLists() {
     CAutoLock<LobbyStoreLock> guard(&m_lock);
     for (GameEntry* game : m_gameList) {
-        for (RoomEntry* room : game->rooms) delete room;
+        for (RoomEntry* room : game->rooms)
+            delete room;
         game->rooms.clear();
         delete game;
     }
@@ -90,7 +92,7 @@ void CLobbyData::ClearGameLists() {
 
 void CLobbyData::SetRequestTime() {
     CAutoLock<LobbyStoreLock> guard(&m_stampLock);
-    m_requestStamp = lobbyplatform::TickCount();
+    m_requestStamp = systemseam::TickCount();
 }
 
 void CLobbyData::ClearRequestTime() {

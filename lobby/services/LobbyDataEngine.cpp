@@ -6,7 +6,7 @@
 #include "LobbyData.h"
 
 #include "LobbyProtocol.h"
-#include "LobbyText.h"
+#include "ReceivedValue.h"
 #include "NetEngineEx.h"
 
 namespace {
@@ -62,7 +62,8 @@ int CLobbyData::InitEngines(int createEngine) {
         loaded = false;
     }
     if (loaded) {
-        for (int i = 0; i < 5; ++i) m_timeValue[i] = LobbyAtoi(m_timeText[i]);
+        for (int i = 0; i < 5; ++i)
+            m_timeValue[i] = ClampedAtoi(m_timeText[i]);
         return 1;
     }
     dropEngine();
@@ -94,7 +95,8 @@ void CLobbyData::ResetNetEngine() {
         CloseAndDelete(old);
         // Everything queued came from the old connection.
         CAutoLock<LobbyStoreLock> guard(&m_lock);
-        for (CMessage* message : m_received) delete message;
+        for (CMessage* message : m_received)
+            delete message;
         m_received.clear();
     } catch (...) {
     }

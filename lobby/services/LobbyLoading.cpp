@@ -33,8 +33,8 @@ char* NoticeToAnsi(const std::vector<char>& body) {
     if (length < 0) length = 0;
     char* text = new char[length + 1];
     if (length > 0)
-        length = WideCharToMultiByte(CP_ACP, 0, units.data(), count, text, length, nullptr,
-                                     nullptr);
+        length =
+            WideCharToMultiByte(CP_ACP, 0, units.data(), count, text, length, nullptr, nullptr);
     text[length > 0 ? length : 0] = '\0';
     return text;
 }
@@ -43,7 +43,9 @@ char* NoticeToAnsi(const std::vector<char>& body) {
 
 // ---------------------------------------------------------------- engine step
 
-CLoaderRes::~CLoaderRes() { JoinThread(); }
+CLoaderRes::~CLoaderRes() {
+    JoinThread();
+}
 
 int CLoaderRes::Start() {
     SetStatusText("开始加载引擎");
@@ -81,13 +83,10 @@ public:
     enum Outcome { kFetched, kRefused, kBroken };
 
     explicit NoticeFetch(const std::string& address)
-        : address_(address), done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
-        InitializeCriticalSection(&lock_);
-    }
+        : address_(address), done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
     ~NoticeFetch() {
         CloseHandles();
         if (done_) CloseHandle(done_);
-        DeleteCriticalSection(&lock_);
     }
     NoticeFetch(const NoticeFetch&) = delete;
     NoticeFetch& operator=(const NoticeFetch&) = delete;
@@ -100,7 +99,7 @@ public:
     // Closes the fetch's handles, which ends a call blocked on them where
     // the system allows it.
     void Cancel() {
-        SectionHold hold(&lock_);
+        CAutoLock hold(&lock_);
         cancelled_ = true;
         CloseHandles();
     }
@@ -114,9 +113,9 @@ public:
 
     void Perform() {
         Outcome outcome = kBroken;
-        HINTERNET session = Publish(&session_, InternetOpenA("My Sesssion",
-                                                             INTERNET_OPEN_TYPE_PRECONFIG,
-                                                             nullptr, nullptr, 0));
+        HINTERNET session =
+            Publish(&session_, InternetOpenA("My Sesssion", INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
+                                             nullptr, 0));
         char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {0};
         std::vector<char> path(address_.size() + 2, '\0');
         std::vector<char> extra(address_.size() + 2, '\0');
@@ -167,7 +166,7 @@ public:
             }
         }
         {
-            SectionHold hold(&lock_);
+            CAutoLock hold(&lock_);
             CloseHandles();
             if (cancelled_) outcome = kBroken;
         }
@@ -178,7 +177,7 @@ public:
 private:
     // Keeps a new handle where Cancel finds it; after a cancel it is closed.
     HINTERNET Publish(HINTERNET* slot, HINTERNET handle) {
-        SectionHold hold(&lock_);
+        CAutoLock hold(&lock_);
         if (cancelled_) {
             if (handle) InternetCloseHandle(handle);
             return nullptr;
@@ -195,7 +194,7 @@ private:
 
     const std::string address_;
     HANDLE done_;
-    CRITICAL_SECTION lock_; // guards the handles and cancelled_
+    CCirSecLock lock_; // guards the handles and cancelled_
     HINTERNET session_ = nullptr;
     HINTERNET connection_ = nullptr;
     HINTERNET request_ = nullptr;
@@ -224,7 +223,7 @@ int CLoaderNotice::Start() {
 }
 
 const char* CLoaderNotice::GetNoticeText() {
-    SectionHold hold(&m_lock);
+    CAutoLock hold(&m_lock);
     return m_notice;
 }
 
@@ -269,7 +268,7 @@ int CLoaderNotice::Run() {
     case NoticeFetch::kFetched: {
         char* text = NoticeToAnsi(fetch->Body());
         {
-            SectionHold hold(&m_lock);
+            CAutoLock hold(&m_lock);
             delete[] m_notice;
             m_notice = text;
         }
@@ -300,7 +299,7 @@ CLoading::~CLoading() {
     {
         // Under the sequence lock, so that no advance is between its check
         // and the start of the next step.
-        SectionHold hold(&m_lock);
+        CAutoLock hold(&m_lock);
         m_closing = true;
     }
     if (m_stopEvent) SetEvent(m_stopEvent);
@@ -338,7 +337,7 @@ void CLoading::Post(WPARAM wParam, const char* text) {
 void CLoading::OnLoaderDone(CLoaderBase* step, int ok) {
     if (m_closing) return;
     {
-        SectionHold hold(&m_lock);
+        CAutoLock hold(&m_lock);
         const int count = static_cast<int>(m_queue.size());
         if (m_reportCount == count - 1) {
             // The final step never fails the sequence: a notice that could
@@ -352,7 +351,7 @@ void CLoading::OnLoaderDone(CLoaderBase* step, int ok) {
     // it has become the current step.
     Pause(300);
     if (m_closing) return;
-    SectionHold hold(&m_lock);
+    CAutoLock hold(&m_lock);
     CLoadingBase::OnLoaderDone(step, ok);
     ++m_reportCount;
 }

@@ -14,7 +14,8 @@
 // the next step is started from the thread that reported the previous one.
 #pragma once
 
-#include "Loaders.h"
+#include "LoaderBase.h"
+#include "LoadingBase.h"
 
 #include <atomic>
 

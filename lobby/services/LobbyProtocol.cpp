@@ -2,8 +2,8 @@
 
 #include "LobbyData.h"
 #include "LobbyMessages.h"
-#include "LobbyPlatform.h"
-#include "LobbyText.h"
+#include "SystemSeam.h"
+#include "ReceivedValue.h"
 #include "Loomreader.h"
 #include "RoomDeskList.h"
 
@@ -28,7 +28,8 @@ unsigned char* BuildRequest(const char* game, const char* name, const char* body
     writer.WriteAttributeString("name", name);
     writer.WriteAttributeString("type", "Request");
     writer.WriteStartElement(body);
-    for (const Attr& a : attributes) writer.WriteAttributeString(a.first, *a.second);
+    for (const Attr& a : attributes)
+        writer.WriteAttributeString(a.first, *a.second);
     writer.WriteEndElement();
     writer.WriteEndElement();
     writer.WriteEndElement();
@@ -43,8 +44,8 @@ unsigned char* CLobbyProtocol::BuildLogin(const std::string& id, const std::stri
                         {{"id", &id}, {"version", &version}, {"gamename", &gamename}}, length);
 }
 
-unsigned char* CLobbyProtocol::BuildPlayerValidate(const std::string& id,
-                                                   const std::string& ticket, unsigned* length) {
+unsigned char* CLobbyProtocol::BuildPlayerValidate(const std::string& id, const std::string& ticket,
+                                                   unsigned* length) {
     return BuildRequest("Lobby", "PlayerValidate", "player", {{"id", &id}, {"ticket", &ticket}},
                         length);
 }
@@ -54,8 +55,7 @@ unsigned char* CLobbyProtocol::BuildRequestRoomList(const std::string& name, uns
 }
 
 unsigned char* CLobbyProtocol::BuildRequestEnterRoom(const std::string& id,
-                                                     const std::string& roomid,
-                                                     unsigned* length) {
+                                                     const std::string& roomid, unsigned* length) {
     return BuildRequest("Lobby", "RequestEnterRoom", "player", {{"id", &id}, {"roomid", &roomid}},
                         length);
 }
@@ -68,8 +68,7 @@ unsigned char* CLobbyProtocol::BuildRequestEnterDesk(const std::string& roomid,
 }
 
 unsigned char* CLobbyProtocol::BuildChat(const std::string& color, const std::string& playername,
-                                         const std::string& messageplace,
-                                         const std::string& sendto,
+                                         const std::string& messageplace, const std::string& sendto,
                                          const std::string& chatcontent, unsigned* length) {
     static const std::string kNotSystem = "0";
     return BuildRequest("lobby", "Chat", "chat",
@@ -130,9 +129,9 @@ uint32_t ParseColour(const std::string& value) {
     size_t start = 0;
     for (int part = 0; part < 3 && start <= value.size(); ++part) {
         size_t comma = value.find(',', start);
-        std::string piece = value.substr(start, comma == std::string::npos ? std::string::npos
-                                                                           : comma - start);
-        colour |= (static_cast<uint32_t>(LobbyAtoi(piece)) & 0xFF) << (8 * part);
+        std::string piece =
+            value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        colour |= (static_cast<uint32_t>(ClampedAtoi(piece)) & 0xFF) << (8 * part);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -152,9 +151,9 @@ void TakeRoom(Walk& w, RoomRecord& room) {
     SplitPair(w.Take(), room.host, room.alternateHost);
     SplitPair(w.Take(), room.port, room.alternatePort);
     room.vip = FlagUnlessFalse(w.Take());
-    room.playercount = LobbyAtoi(w.Take());
+    room.playercount = ClampedAtoi(w.Take());
     room.style = w.Take();
-    room.category = LobbyAtoi(w.Take());
+    room.category = ClampedAtoi(w.Take());
     room.openFlag = w.Take();
     room.closedText = w.Take();
     room.gameId = w.Take();
@@ -164,7 +163,7 @@ void TakeRoom(Walk& w, RoomRecord& room) {
 void TakeRoomPlayer(Walk& w, RoomPlayerRecord& p) {
     p.playerID = w.Take();
     p.NiChen = w.Take();
-    p.sex = LobbyAtoi(w.Take());
+    p.sex = ClampedAtoi(w.Take());
     p.score = w.Take();
     p.Total = w.Take();
     p.Win = w.Take();
@@ -175,8 +174,7 @@ void TakeRoomPlayer(Walk& w, RoomPlayerRecord& p) {
 }
 
 // Elements named `item` following the Message element, one entry each.
-template <class List, class Fill>
-void TakeItems(Walk& w, const char* item, List& list, Fill fill) {
+template <class List, class Fill> void TakeItems(Walk& w, const char* item, List& list, Fill fill) {
     w.Next();
     while (w.At(item)) {
         fill(w, list);
@@ -191,10 +189,10 @@ CMessage* ParseGameList(Walk& w, CLobbyData* store) {
     // fastest server first.
     const uint32_t stamp = store->GetRequestTime();
     if (stamp > 0) {
-        const uint32_t elapsed = lobbyplatform::TickCount() - stamp;
+        const uint32_t elapsed = systemseam::TickCount() - stamp;
         if (static_cast<int64_t>(elapsed) > static_cast<int64_t>(store->m_timeValue[4])) {
             store->m_timeText[3] = "1";
-            lobbyplatform::WriteIniValue(store->m_configFile, "SYSTEM", "time4", "1");
+            systemseam::WriteIniValue(store->m_configFile, "SYSTEM", "time4", "1");
         }
     }
     store->ClearRequestTime();
@@ -205,7 +203,8 @@ CMessage* ParseGameList(Walk& w, CLobbyData* store) {
         GameEntry* game = new GameEntry;
         ~PendingGame() {
             if (!game) return;
-            for (RoomEntry* room : game->rooms) delete room;
+            for (RoomEntry* room : game->rooms)
+                delete room;
             delete game;
         }
     };
@@ -249,7 +248,7 @@ CMessage* ParseDeskList(Walk& w) {
             std::string nickname = w.Take();
             std::string seatNo = w.Take();
             int ready = FlagUnlessFalse(w.Take());
-            int sex = LobbyAtoi(w.Take());
+            int sex = ClampedAtoi(w.Take());
             desk->AddPlayer(playerId, nickname, seatNo, ready, sex);
             w.Next();
         }
@@ -276,7 +275,7 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store) {
         m->locked = EqualsTrue(w.Take());
         m->memberId = w.Take();
         m->nickName = w.Take();
-        m->sex = LobbyAtoi(w.Take());
+        m->sex = ClampedAtoi(w.Take());
         m->moneyVesk = w.Take();
         m->gouWuJuan = w.Take();
         w.TakeIfPresent(m->extra);
@@ -322,7 +321,7 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store) {
         m->DeskId = w.Take();
         m->SeatNo = w.Take();
         m->OnDesk = FlagUnlessFalse(w.Take());
-        m->sex = LobbyAtoi(w.Take());
+        m->sex = ClampedAtoi(w.Take());
         return m.release();
     }
     if (name == "ValidateFailed") {
@@ -335,7 +334,7 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store) {
         std::unique_ptr<CNoticeMsg> m(new CNoticeMsg);
         w.Next();
         m->body = w.TakeDecoded();
-        m->style = LobbyAtoi(w.Take());
+        m->style = ClampedAtoi(w.Take());
         w.TakeIfPresent(m->extra);
         return m.release();
     }
@@ -453,8 +452,8 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store) {
         std::unique_ptr<CPlayerCountList> m(new CPlayerCountList);
         TakeItems(w, "room", m->counts, [](Walk& w, std::vector<PlayerCountEntry*>& list) {
             std::unique_ptr<PlayerCountEntry> c(new PlayerCountEntry);
-            c->roomId = LobbyAtoi(w.Take());
-            c->playerCount = LobbyAtoi(w.Take());
+            c->roomId = ClampedAtoi(w.Take());
+            c->playerCount = ClampedAtoi(w.Take());
             list.push_back(c.get());
             c.release();
         });

@@ -12,11 +12,10 @@ target_sources(LobbyServices PRIVATE
 if(LOBBY_WITH_ENGINE)
   target_sources(LobbyServices PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MachineIdWin.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Loaders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LobbyLoading.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerChoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NLogin.cpp)
-  target_link_libraries(LobbyServices PUBLIC wininet rpcrt4 winmm)
+  target_link_libraries(LobbyServices PUBLIC StartupSteps wininet rpcrt4 winmm)
 endif()
 
 vesk_test(lobby_login_portable_tests
@@ -34,7 +33,8 @@ if(LOBBY_WITH_ENGINE)
   add_dependencies(lobby_login_driver runtime_dlls)
 
   add_library(lobby_login_test_support STATIC tests/TestFiles.cpp tests/LoginRoad.cpp)
-  target_include_directories(lobby_login_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests)
+  target_include_directories(lobby_login_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests
+                                                         ${CMAKE_SOURCE_DIR}/common/startup/tests)
   target_link_libraries(lobby_login_test_support PUBLIC LobbyServices test_support gtest)
 
   vesk_test(lobby_choice_tests SOURCES tests/choice_test.cpp

@@ -1,7 +1,7 @@
 #include "LoginTicket.h"
 
 #include "LobbyData.h"
-#include "LobbyPlatform.h"
+#include "SystemSeam.h"
 #include "Md5.h"
 
 #include <cctype>
@@ -14,7 +14,8 @@ std::string ChooseLoginSalt(const std::string& configured) {
 
 std::string CredentialDigest(const std::string& passphrase, const std::string& salt) {
     std::string digest = Md5().HexDigest(passphrase + salt);
-    for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : digest)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return digest;
 }
 
@@ -27,5 +28,5 @@ std::string LoginTicket(const std::string& credentialDigest, const std::string& 
 
 std::string LoginSalt() {
     return ChooseLoginSalt(
-        lobbyplatform::ReadIniValue(CLobbyData::Instance()->m_configFile, "SYSTEM", "loginsalt"));
+        systemseam::ReadIniValue(CLobbyData::Instance()->m_configFile, "SYSTEM", "loginsalt"));
 }

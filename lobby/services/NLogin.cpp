@@ -2,7 +2,7 @@
 
 #include "LobbyData.h"
 #include "LobbyMessages.h"
-#include "LobbyPlatform.h"
+#include "SystemSeam.h"
 #include "LobbyProtocol.h"
 #include "LoginTicket.h"
 #include "MachineId.h"
@@ -242,7 +242,7 @@ int CNLogin::Run() {
                     // Chosen: the next start connects without a choice.
                     store->m_timeValue[3] = 0;
                     store->m_timeText[3] = "0";
-                    lobbyplatform::WriteIniValue(store->m_configFile, "SYSTEM", "time4", "0");
+                    systemseam::WriteIniValue(store->m_configFile, "SYSTEM", "time4", "0");
                 }
                 m_choose = 0;
                 book->GetUpdaterServer(host, port, comport);

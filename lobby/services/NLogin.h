@@ -20,7 +20,8 @@
 // destructor on the owner's thread; PollReply and OnReply on either.
 #pragma once
 
-#include "Loaders.h"
+#include "LoaderBase.h"
+#include "LoadingBase.h"
 #include "ServerChoice.h"
 
 class CMessage;
@@ -28,15 +29,15 @@ class CMessage;
 class CNLogin : public CLoaderBase {
 public:
     enum State {
-        kLost = 0,         // connection lost, or no version text
-        kSent = 1,         // "Login" sent, waiting for the replies
-        kLoggedIn = 2,     // the run ends
-        kRefused = 3,      // "LoginFailed" or a locked account
-        kAbandoned = 4,    // the owner's window closes; the run ends
+        kLost = 0,      // connection lost, or no version text
+        kSent = 1,      // "Login" sent, waiting for the replies
+        kLoggedIn = 2,  // the run ends
+        kRefused = 3,   // "LoginFailed" or a locked account
+        kAbandoned = 4, // the owner's window closes; the run ends
         kConnecting = 5,
         kChoosing = 6,
-        kFailed = 9,       // connecting failed; the run ends
-        kNewVersion = 11,  // "LowClientVersion"; the run ends
+        kFailed = 9,      // connecting failed; the run ends
+        kNewVersion = 11, // "LowClientVersion"; the run ends
         kCreated = 12,
     };
     static const UINT kStatusMessage = 0x1BF3;

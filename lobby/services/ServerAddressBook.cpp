@@ -1,8 +1,8 @@
 #include "ServerAddressBook.h"
 
 #include "LobbyData.h"
-#include "LobbyPlatform.h"
-#include "LobbyText.h"
+#include "SystemSeam.h"
+#include "ReceivedValue.h"
 #include "Loomreader.h"
 
 #include <cstdlib>
@@ -35,7 +35,7 @@ void ServerAddressBook::Destroy() {
     g_instance = nullptr;
 }
 
-ServerAddressBook::ServerAddressBook() : m_folder(lobbyplatform::ProgramFolder()) {}
+ServerAddressBook::ServerAddressBook() : m_folder(systemseam::ProgramFolder()) {}
 
 void ServerAddressBook::SetFolder(const std::string& folder) {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -47,7 +47,9 @@ std::string ServerAddressBook::Folder() {
     return m_folder;
 }
 
-std::string ServerAddressBook::ServerListPath() { return Folder() + "serveraddr.ini"; }
+std::string ServerAddressBook::ServerListPath() {
+    return Folder() + "serveraddr.ini";
+}
 
 std::string ServerAddressBook::UpdaterConfigPath() {
     // One path for the reader here, the writer of the server choice and the
@@ -91,17 +93,17 @@ bool ServerAddressBook::LoadVersionInfo() {
 
 bool ServerAddressBook::LoadServerList() {
     const std::string path = ServerListPath();
-    const int count = LobbyAtoi(lobbyplatform::ReadIniValue(path, "servercount", "count"));
+    const int count = ClampedAtoi(systemseam::ReadIniValue(path, "servercount", "count"));
     std::vector<ServerEntry> servers;
     for (int i = 1; i <= count; ++i) {
         // Every section from 1 to the count is taken, present or not.
         const std::string section = "server" + std::to_string(i);
         ServerEntry entry;
-        entry.name = lobbyplatform::ReadIniValue(path, section, "m_strName");
-        entry.ip = lobbyplatform::ReadIniValue(path, section, "m_strIP");
-        entry.port = lobbyplatform::ReadIniValue(path, section, "m_strPort");
-        entry.comport = lobbyplatform::ReadIniValue(path, section, "m_strComPort");
-        entry.netType = lobbyplatform::ReadIniValue(path, section, "m_netType");
+        entry.name = systemseam::ReadIniValue(path, section, "m_strName");
+        entry.ip = systemseam::ReadIniValue(path, section, "m_strIP");
+        entry.port = systemseam::ReadIniValue(path, section, "m_strPort");
+        entry.comport = systemseam::ReadIniValue(path, section, "m_strComPort");
+        entry.netType = systemseam::ReadIniValue(path, section, "m_netType");
         servers.push_back(std::move(entry));
     }
     if (servers.empty()) return false;
@@ -120,7 +122,7 @@ bool ServerAddressBook::LoadServerList() {
 }
 
 bool ServerAddressBook::LoadUpdaterConfig() {
-    const std::string text = lobbyplatform::ReadIniValue(UpdaterConfigPath(), "system", "system");
+    const std::string text = systemseam::ReadIniValue(UpdaterConfigPath(), "system", "system");
     XMLTextReader reader;
     try {
         reader.SetXmlData(text.c_str(), static_cast<int>(text.size()));
@@ -165,8 +167,8 @@ bool ServerAddressBook::GetUpdaterServer(std::string& host, int& port, int& comp
     std::lock_guard<std::mutex> guard(m_mutex);
     if (!m_loaded) return false;
     host = m_updaterIp;
-    port = LobbyAtoi(m_updaterPort);
-    comport = LobbyAtoi(m_updaterComport);
+    port = ClampedAtoi(m_updaterPort);
+    comport = ClampedAtoi(m_updaterComport);
     return true;
 }
 
@@ -190,6 +192,6 @@ bool ServerAddressBook::WriteUpdaterServer(const ServerEntry& server) {
     std::unique_ptr<unsigned char[]> text(writer.GetXmlData(&length));
     // The reader takes at most 511 characters.
     if (!text || length >= 512) return false;
-    return lobbyplatform::WriteIniValue(UpdaterConfigPath(), "system", "system",
-                                        std::string(reinterpret_cast<char*>(text.get()), length));
+    return systemseam::WriteIniValue(UpdaterConfigPath(), "system", "system",
+                                     std::string(reinterpret_cast<char*>(text.get()), length));
 }

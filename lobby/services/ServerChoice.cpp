@@ -1,7 +1,9 @@
 #include "ServerChoice.h"
 
+#include "AutoLock.h"
+
 #include "LobbyData.h"
-#include "LobbyText.h"
+#include "ReceivedValue.h"
 #include "Loomreader.h"
 #include "TranslateMsg.h"
 
@@ -11,30 +13,36 @@
 #include <memory>
 
 namespace {
-bool LoadAddressBook() { return ServerAddressBook::Instance()->LoadAll(); }
+bool LoadAddressBook() {
+    return ServerAddressBook::Instance()->LoadAll();
+}
 } // namespace
 
-void InstallServerChoice() { CLobbyData::Instance()->m_addressBookLoader = &LoadAddressBook; }
+void InstallServerChoice() {
+    CLobbyData::Instance()->m_addressBookLoader = &LoadAddressBook;
+}
 
 // ---------------------------------------------------------------- CChoiceServer
 
 CChoiceServer::CChoiceServer() : m_time(0), m_state(kNew) {}
 
-CChoiceServer::~CChoiceServer() { Close(); }
+CChoiceServer::~CChoiceServer() {
+    Close();
+}
 
 bool CChoiceServer::Start(ServerEntry server) {
     {
-        LockBase<CriticalSection> hold(&m_lock);
+        CAutoLock hold(&m_lock);
         m_server = server;
         m_time = static_cast<int>(timeGetTime());
         m_state = kConnecting;
     }
-    Connect(server.ip, static_cast<short>(LobbyAtoi(server.comport)));
+    Connect(server.ip, static_cast<short>(ClampedAtoi(server.comport)));
     return true;
 }
 
 void CChoiceServer::SetState(int state) {
-    LockBase<CriticalSection> hold(&m_lock);
+    CAutoLock hold(&m_lock);
     if (m_state == kClosed) return;
     if (state == kAnswered) {
         // A second answer keeps the first round trip.
@@ -53,17 +61,17 @@ void CChoiceServer::SendPing() {
 }
 
 int CChoiceServer::GetState() {
-    LockBase<CriticalSection> hold(&m_lock);
+    CAutoLock hold(&m_lock);
     return m_state;
 }
 
 int CChoiceServer::GetTime() {
-    LockBase<CriticalSection> hold(&m_lock);
+    CAutoLock hold(&m_lock);
     return m_time;
 }
 
 ServerEntry CChoiceServer::Server() {
-    LockBase<CriticalSection> hold(&m_lock);
+    CAutoLock hold(&m_lock);
     return m_server;
 }
 
@@ -121,16 +129,20 @@ void CChoiceServer::OnReceiveBinary(unsigned char* data, int length) {
     }
 }
 
-void CChoiceServer::OnError(int) { SetState(kClosed); }
+void CChoiceServer::OnError(int) {
+    SetState(kClosed);
+}
 
 // -------------------------------------------------------------------- ServerCol
 
 ServerCol::ServerCol() : m_slots(kMaxSlots), m_finished(0), m_total(0), m_bestTime(-1) {
-    for (CChoiceServer*& probe : m_probes) probe = nullptr;
+    for (CChoiceServer*& probe : m_probes)
+        probe = nullptr;
 }
 
 ServerCol::~ServerCol() {
-    for (int i = 0; i < kMaxSlots; ++i) DropProbe(i);
+    for (int i = 0; i < kMaxSlots; ++i)
+        DropProbe(i);
 }
 
 void ServerCol::DropProbe(int slot) {
@@ -153,7 +165,7 @@ void ServerCol::Refill(int slot) {
     }
     m_probes[slot] = probe;
     const int netType = CLobbyData::Instance()->m_netType;
-    if (netType != 0 && LobbyAtoi(server.netType) != netType) return; // never started
+    if (netType != 0 && ClampedAtoi(server.netType) != netType) return; // never started
     probe->Start(server);
 }
 
@@ -162,11 +174,13 @@ void ServerCol::Start() {
     ServerAddressBook::Instance()->GetServerList(m_remaining);
     m_total = static_cast<int>(m_remaining.size());
     m_slots = m_total < kMaxSlots ? m_total : kMaxSlots;
-    for (int slot = 0; slot < m_slots; ++slot) Refill(slot);
+    for (int slot = 0; slot < m_slots; ++slot)
+        Refill(slot);
 }
 
 void ServerCol::Reset() {
-    for (int i = 0; i < kMaxSlots; ++i) DropProbe(i);
+    for (int i = 0; i < kMaxSlots; ++i)
+        DropProbe(i);
     m_finished = 0;
     m_total = 0;
     m_bestTime = -1;

@@ -2,7 +2,7 @@
 
 #include "LobbyData.h"
 #include "LobbyPacketTable.h"
-#include "LobbyText.h"
+#include "ReceivedValue.h"
 #include "Loomreader.h"
 
 #include <cstring>
@@ -10,7 +10,9 @@
 namespace {
 
 // A count field as the list form reads it.
-int CountOf(const std::string& text) { return LobbyAtoi(text); }
+int CountOf(const std::string& text) {
+    return ClampedAtoi(text);
+}
 
 void CopySlot(char (&slot)[256], const std::string& text) {
     size_t n = text.size() < sizeof(slot) - 1 ? text.size() : sizeof(slot) - 1;
@@ -20,7 +22,9 @@ void CopySlot(char (&slot)[256], const std::string& text) {
 
 } // namespace
 
-CTranslateMsg::CTranslateMsg() { std::memset(m_packet, 0, sizeof(m_packet)); }
+CTranslateMsg::CTranslateMsg() {
+    std::memset(m_packet, 0, sizeof(m_packet));
+}
 
 CTranslateMsg::~CTranslateMsg() = default;
 
@@ -143,7 +147,7 @@ bool CTranslateMsg::ConvertDeskList(PacketFieldCursor& in, PacketReplyText& out)
     std::string autoArrange, value;
     if (!in.Next(autoArrange, kDeskFieldLimit)) return false;
     if (!in.Next(value, kDeskCountLimit)) return false;
-    int desks = LobbyAtoi(value) & 0xFFFF; // a signed 16-bit count
+    int desks = ClampedAtoi(value) & 0xFFFF; // a signed 16-bit count
     if (desks >= 0x8000) desks -= 0x10000;
 
     // Packet order of a player's fields: PlayerId, NiChen, SeatNo, ready, sex;

@@ -7,6 +7,8 @@
 #include "NetEngineEx.h"
 #include "PeerHost.h"
 
+#include "WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -48,7 +50,8 @@ public:
         CreateDirectoryA(path_.c_str(), nullptr);
         CreateDirectoryA((path_ + "\\qtz").c_str(), nullptr);
         std::ofstream(path_ + "\\qtz\\config.ini", std::ios::binary) << config;
-        EXPECT_TRUE(CopyFileA(InstalledTable().c_str(), (path_ + "\\qtz\\QTZMsg.ini").c_str(), FALSE))
+        EXPECT_TRUE(
+            CopyFileA(InstalledTable().c_str(), (path_ + "\\qtz\\QTZMsg.ini").c_str(), FALSE))
             << InstalledTable();
     }
     ~ClientFolder() {
@@ -63,17 +66,13 @@ private:
     std::string path_;
 };
 
-std::string Config(int sendType, const char* version = R"(<client name="QTZ" version="1.0.0.1"/>)") {
+std::string Config(int sendType,
+                   const char* version = R"(<client name="QTZ" version="1.0.0.1"/>)") {
     return "[SYSTEM]\r\nsendtype=" + std::to_string(sendType) + "\r\nversion=" + version + "\r\n";
 }
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeout = 30000) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeout) return false;
-        Sleep(5);
-    }
-    return true;
+bool WaitFor(const std::function<bool()>& condition, int timeout = 30000) {
+    return testwait::WaitFor(condition, timeout);
 }
 
 using Owned = std::vector<std::unique_ptr<CMessage>>;
@@ -82,15 +81,18 @@ using Owned = std::vector<std::unique_ptr<CMessage>>;
 bool Collect(CGameContext& c, Owned& normal, size_t normalCount, Owned& immediate,
              size_t immediateCount) {
     return WaitFor([&] {
-        while (CMessage* m = c.PopMessage()) normal.emplace_back(m);
-        while (CMessage* m = c.PopImmediateMessage()) immediate.emplace_back(m);
+        while (CMessage* m = c.PopMessage())
+            normal.emplace_back(m);
+        while (CMessage* m = c.PopImmediateMessage())
+            immediate.emplace_back(m);
         return normal.size() >= normalCount && immediate.size() >= immediateCount;
     });
 }
 
 std::vector<int> Types(const Owned& messages) {
     std::vector<int> types;
-    for (const auto& m : messages) types.push_back(m->type);
+    for (const auto& m : messages)
+        types.push_back(m->type);
     return types;
 }
 
@@ -98,14 +100,16 @@ void SendText(CGameContext& c, const std::string& text) {
     c.Send(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()));
 }
 
-const char kPingRequest[] = R"(<GameMessage game="QTZ"><Message name="PingData" type="Request"/></GameMessage>)";
+const char kPingRequest[] =
+    R"(<GameMessage game="QTZ"><Message name="PingData" type="Request"/></GameMessage>)";
 
 // Sends a ping and waits for its echo: every frame sent before it has then
 // reached the server.
 void PingBarrier(CGameContext& c, Owned& immediate) {
     SendText(c, kPingRequest);
     ASSERT_TRUE(WaitFor([&] {
-        while (CMessage* m = c.PopImmediateMessage()) immediate.emplace_back(m);
+        while (CMessage* m = c.PopImmediateMessage())
+            immediate.emplace_back(m);
         return !immediate.empty() && immediate.back()->type == kMsgPingData;
     }));
 }
@@ -129,9 +133,9 @@ void Start(CGameContext& c, const testpeers::Peer& peer) {
     EXPECT_EQ(c.ConnectAndValidate(), 1);
 }
 
-const std::vector<int> kRoutedNormal = {kMsgValidateSuccess, kMsgGameStart,    kMsgDeskPlayerInfo,
+const std::vector<int> kRoutedNormal = {kMsgValidateSuccess, kMsgGameStart,      kMsgDeskPlayerInfo,
                                         kMsgSendCard,        kMsgSendRemainCard, kMsgChuPai,
-                                        kMsgGameResult,      kMsgRestorePlayer, kMsgJiaoFen};
+                                        kMsgGameResult,      kMsgRestorePlayer,  kMsgJiaoFen};
 const std::vector<int> kRoutedImmediate = {kMsgAutoPlay, kMsgCancelAutoPlay, kMsgGameNotice,
                                            kMsgWaittingArrange};
 
@@ -195,7 +199,8 @@ TEST_F(GameContextLoopback, TextFormValidationFirstAndBothQueuesInArrivalOrder) 
         EXPECT_EQ(Types(normal), kRoutedNormal);
         EXPECT_EQ(Types(immediate), kRoutedImmediate);
         CheckRoutedContents(normal, immediate);
-        for (const auto& m : normal) EXPECT_LE(m->receiveTime - before, GetTickCount() - before + 50);
+        for (const auto& m : normal)
+            EXPECT_LE(m->receiveTime - before, GetTickCount() - before + 50);
         EXPECT_EQ(c.GetNetEngine()->IsAlive(), 1);
         PingBarrier(c, immediate);
         EXPECT_EQ(c.PopMessage(), nullptr);
@@ -223,8 +228,9 @@ TEST_F(GameContextLoopback, PacketFormBothWaysAndBetStillReachesTheServer) {
         c.Send(bet.get(), n);
         std::unique_ptr<unsigned char[]> score(g.BuildJiaoFen("1001", 2, &n));
         c.Send(score.get(), n);
-        SendText(c, R"(<GameMessage game="QTZ"><Message name="ChuPai"><player id="1001"/>)"
-                    R"(<card number="9" suit="3"/><card number="9" suit="0"/></Message></GameMessage>)");
+        SendText(
+            c, R"(<GameMessage game="QTZ"><Message name="ChuPai"><player id="1001"/>)"
+               R"(<card number="9" suit="3"/><card number="9" suit="0"/></Message></GameMessage>)");
         std::unique_ptr<unsigned char[]> chat(g.BuildChat(0x00FF00, "Lin", " ", "a<b>\"c\"", &n));
         c.Send(chat.get(), n);
 
@@ -287,8 +293,8 @@ TEST_F(GameContextLoopback, UnreadableFramesAreDroppedAndTheNextIsHandled) {
 TEST_F(GameContextLoopback, TheFirstTextSetsTheLoginTimeEvenWhenUnreadable) {
     // The server answers nothing but an unreadable text, sent when the test
     // asks for a desk (and pings).
-    testpeers::Peer peer = host_.Start(
-        "game_server.py --no-validate --do \"expect RequestDesk;; raw 1 3c78\"");
+    testpeers::Peer peer =
+        host_.Start("game_server.py --no-validate --do \"expect RequestDesk;; raw 1 3c78\"");
     ClientFolder folder(Config(0));
     {
         CGameContext c(folder.path());
@@ -332,7 +338,8 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
         // before it are queued: ValidateSuccess, GameStart, JiaoFen.
         Owned immediate;
         ASSERT_TRUE(WaitFor([&] {
-            while (CMessage* m = c.PopImmediateMessage()) immediate.emplace_back(m);
+            while (CMessage* m = c.PopImmediateMessage())
+                immediate.emplace_back(m);
             return immediate.size() == 2;
         }));
         EXPECT_EQ(Types(immediate), (std::vector<int>{kMsgAutoPlay, kMsgGameNotice}));
@@ -362,7 +369,8 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
         Owned normal;
         immediate.clear();
         ASSERT_TRUE(Collect(c, normal, 3, immediate, 2));
-        EXPECT_EQ(Types(normal), (std::vector<int>{kMsgValidateSuccess, kMsgGameStart, kMsgJiaoFen}));
+        EXPECT_EQ(Types(normal),
+                  (std::vector<int>{kMsgValidateSuccess, kMsgGameStart, kMsgJiaoFen}));
     }
     std::vector<std::string> lines = host_.Stop(peer);
     // The reset closed the first connection; the new engine made a second.
@@ -447,9 +455,17 @@ TEST(GameContextSetup, ReadsTheMessageTableAndTheSendTypeBeforeAnyConnection) {
     ASSERT_EQ(table.size(), 53u);
     // Every received name and every request with a packet form is there,
     // each with its own id below 256.
-    const char* names[] = {"ValidateSuccess", "DeskPlayerInfo", "RestorePlayer", "GameResult",
-                           "SendRemainCard", "Anonymousinfo", "PlayerInfoValidate", "ChuPai",
-                           "RequestCreateGame", "PingData", "Bet"};
+    const char* names[] = {"ValidateSuccess",
+                           "DeskPlayerInfo",
+                           "RestorePlayer",
+                           "GameResult",
+                           "SendRemainCard",
+                           "Anonymousinfo",
+                           "PlayerInfoValidate",
+                           "ChuPai",
+                           "RequestCreateGame",
+                           "PingData",
+                           "Bet"};
     for (const char* name : names) {
         int found = 0;
         for (const MsgEntry& e : table)
@@ -461,7 +477,8 @@ TEST(GameContextSetup, ReadsTheMessageTableAndTheSendTypeBeforeAnyConnection) {
         EXPECT_EQ(found, 1) << name;
     }
     for (size_t i = 0; i < table.size(); ++i)
-        for (size_t j = i + 1; j < table.size(); ++j) EXPECT_NE(table[i].id, table[j].id);
+        for (size_t j = i + 1; j < table.size(); ++j)
+            EXPECT_NE(table[i].id, table[j].id);
     // Loaded once: asking again changes nothing.
     EXPECT_EQ(c.LoadMessageTable(), 1);
     EXPECT_EQ(c.MessageTable().size(), 53u);
@@ -490,7 +507,7 @@ struct VersionCase {
 TEST_F(GameContextLoopback, TheVersionIsTheSecondAttributeOfTheConfiguredFragment) {
     const VersionCase cases[] = {
         {R"(<client name="QTZ" version="3.2"/>)", "3.2"},
-        {R"(<client version="3.2"/>)", ""},        // one attribute only
+        {R"(<client version="3.2"/>)", ""},          // one attribute only
         {R"(<client name="QTZ" version="3.2")", ""}, // unreadable
         {"", ""},
     };

@@ -6,6 +6,7 @@
 #include "PeerHost.h"
 #include "ServerAddressBook.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -22,14 +23,7 @@ namespace loginroad {
 // GBK bytes of text as lower-case hexadecimal, as the driver prints them.
 std::string Hex(const std::string& text);
 
-template <class Condition> bool WaitFor(Condition done, int ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using testwait::WaitFor;
 
 // A lobby installation in a scratch folder: config.ini, Msg.ini (the
 // installed one), serveraddr.ini and Updater\config.ini.

@@ -1,7 +1,7 @@
 #include "TestFiles.h"
 
 #include "LobbyData.h"
-#include "LobbyPlatform.h"
+#include "SystemSeam.h"
 #include "LobbyStartup.h"
 
 #include <gtest/gtest.h>
@@ -24,18 +24,21 @@ char Separator() {
 }
 
 std::string DataFolder() {
-    return lobbyplatform::ProgramFolder() + "lobbydata" + Separator();
+    return systemseam::ProgramFolder() + "lobbydata" + Separator();
 }
 
 void FreshStoreWithTable() {
     CLobbyData::Destroy();
     lobbystartup::LoadMessages(DataFolder());
-    EXPECT_FALSE(CLobbyData::Instance()->m_msgTable.empty())
-        << "no Msg.ini in " << DataFolder();
+    EXPECT_FALSE(CLobbyData::Instance()->m_msgTable.empty()) << "no Msg.ini in " << DataFolder();
 }
 
-void FreshStoreTest::SetUp() { CLobbyData::Destroy(); }
-void FreshStoreTest::TearDown() { CLobbyData::Destroy(); }
+void FreshStoreTest::SetUp() {
+    CLobbyData::Destroy();
+}
+void FreshStoreTest::TearDown() {
+    CLobbyData::Destroy();
+}
 
 int IdOf(const std::string& name) {
     for (const MsgEntry& e : lobbystartup::ReadMessageTable(DataFolder() + "Msg.ini"))
@@ -79,7 +82,8 @@ void AppendField(Bytes& packet, const std::string& field) {
 
 Bytes Packet(int id, const std::vector<std::string>& fields) {
     Bytes p = {1, static_cast<unsigned char>(id & 0xFF), 1};
-    for (const std::string& f : fields) AppendField(p, f);
+    for (const std::string& f : fields)
+        AppendField(p, f);
     return p;
 }
 

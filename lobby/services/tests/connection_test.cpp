@@ -9,6 +9,8 @@
 #include "RoomDeskList.h"
 #include "TestFiles.h"
 
+#include "WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,16 +22,15 @@
 
 namespace {
 
-bool BookLoads() { return true; }
-bool BookMissing() { return false; }
+bool BookLoads() {
+    return true;
+}
+bool BookMissing() {
+    return false;
+}
 
 template <class Condition> bool WaitFor(Condition done, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return testwait::WaitFor(done, seconds * 1000);
 }
 
 size_t Queued() {
@@ -322,12 +323,14 @@ TEST_F(LobbyConnectionTest, ResetEmptiesTheQueueAndReplacesTheEngine) {
 
 TEST_F(LobbyConnectionTest, InitEnginesConvertsTheTimesOrLeavesNothing) {
     const char* texts[5] = {"80", "3000", "10000", "1", " 5000x"};
-    for (int i = 0; i < 5; ++i) store_->m_timeText[i] = texts[i];
+    for (int i = 0; i < 5; ++i)
+        store_->m_timeText[i] = texts[i];
     ASSERT_EQ(store_->InitEngines(0), 1);
     EXPECT_EQ(store_->NetEngine(), nullptr); // 0: no engine made
     EXPECT_NE(store_->Protocol(), nullptr);
     const int values[5] = {80, 3000, 10000, 1, 5000};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(store_->m_timeValue[i], values[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(store_->m_timeValue[i], values[i]);
 
     store_->m_addressBookLoader = BookMissing;
     ASSERT_EQ(store_->CreateNetEngine(), 1);

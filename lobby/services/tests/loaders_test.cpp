@@ -1,11 +1,12 @@
-// The start-up step framework with steps of the test's own, then the lobby's
-// notice step and whole start-up sequence against a scripted web server and
+// The lobby's steps: the dotted status line of the engine step, the notice
+// step and the whole start-up sequence against a scripted web server and
 // the scripted lobby installation.
 #include "LobbyData.h"
 #include "LobbyLoading.h"
 #include "LoginRoad.h"
 #include "NetEngineEx.h"
 #include "PeerHost.h"
+#include "RecordingSequence.h"
 #include "ServerChoice.h"
 
 #include <gtest/gtest.h>
@@ -24,182 +25,9 @@ using loginroad::WaitFor;
 
 namespace {
 
-// ------------------------------------------------------------ the framework
+// ---------------------------------------------------------- the engine step
 
-// A step whose work is scripted by the test: it reports ok after an
-// optional wait for release, and times out like the lobby's steps.
-class ScriptedStep : public CLoaderBase {
-public:
-    explicit ScriptedStep(int ok, bool hold = false, DWORD limit = kTimeLimit)
-        : ok_(ok), release_(CreateEventA(nullptr, TRUE, hold ? FALSE : TRUE, nullptr)) {
-        m_timeLimit = limit;
-    }
-    ~ScriptedStep() override {
-        SetEvent(release_);
-        JoinThread();
-        CloseHandle(release_);
-    }
-    int Run() override {
-        ++runs;
-        WaitForSingleObject(release_, INFINITE);
-        if (reports) Notify(ok_);
-        return 0;
-    }
-    void Tick(int, int*) override { TimeOutTick(); }
-    void Release() { SetEvent(release_); }
-
-    std::atomic<int> runs{0};
-    bool reports = true;
-
-private:
-    int ok_;
-    HANDLE release_;
-};
-
-// A sequence that records what it is told; the error decision is the test's.
-class RecordingSequence : public CLoadingBase {
-public:
-    void OnLoaderDone(CLoaderBase* step, int ok) override {
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            reports.push_back({step, ok});
-        }
-        CLoadingBase::OnLoaderDone(step, ok);
-    }
-    void OnError(CLoaderBase* step, int* ok) override {
-        ++errors;
-        *ok = goOn;
-    }
-    void OnAllDone() override { ++allDone; }
-    size_t Reports() {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return reports.size();
-    }
-
-    struct Report {
-        CLoaderBase* step;
-        int ok;
-    };
-    std::vector<Report> reports;
-    std::atomic<int> allDone{0};
-    std::atomic<int> errors{0};
-    int goOn = 0;
-
-private:
-    std::mutex mutex_;
-};
-
-TEST(StepFramework, StepsRunOneAfterAnother) {
-    ScriptedStep a(1), b(1), c(1);
-    RecordingSequence seq;
-    for (ScriptedStep* s : {&a, &b, &c}) {
-        s->SetObserver(&seq);
-        seq.AddLoader(s);
-    }
-    ASSERT_EQ(1, seq.StartFirst());
-    ASSERT_TRUE(WaitFor([&] { return seq.allDone > 0; }, 5000));
-    EXPECT_EQ(1, a.runs);
-    EXPECT_EQ(1, b.runs);
-    EXPECT_EQ(1, c.runs);
-    EXPECT_EQ(&c, seq.GetCurrentLoader());
-    EXPECT_EQ(0, seq.errors);
-}
-
-TEST(StepFramework, AFailedStepStopsTheSequenceUnlessTheDecisionGoesOn) {
-    for (int goOn = 0; goOn < 2; ++goOn) {
-        ScriptedStep a(1), b(0), c(1);
-        RecordingSequence seq;
-        seq.goOn = goOn;
-        for (ScriptedStep* s : {&a, &b, &c}) {
-            s->SetObserver(&seq);
-            seq.AddLoader(s);
-        }
-        ASSERT_EQ(1, seq.StartFirst());
-        ASSERT_TRUE(WaitFor([&] { return seq.errors > 0; }, 5000));
-        if (goOn) {
-            ASSERT_TRUE(WaitFor([&] { return seq.allDone > 0; }, 5000));
-            EXPECT_EQ(1, c.runs);
-        } else {
-            Sleep(100);
-            EXPECT_EQ(0, c.runs) << "nothing after a failure";
-            EXPECT_EQ(&b, seq.GetCurrentLoader()) << "the failed step stays current";
-            EXPECT_EQ(0, seq.allDone);
-        }
-    }
-}
-
-// A step that runs past its limit is reported failed by the owner's tick,
-// once: later ticks of a step already given up report nothing more. Timer
-// ids other than the sequence's never reach the step.
-TEST(StepFramework, TheTimeOutTickReportsOncePerStart) {
-    ScriptedStep slow(1, /*hold=*/true, /*limit=*/200);
-    slow.reports = false;
-    RecordingSequence seq;
-    slow.SetObserver(&seq);
-    seq.AddLoader(&slow);
-    seq.OnTimer(CLoadingBase::kTimerId); // no current step yet: nothing
-    ASSERT_EQ(1, seq.StartFirst());
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 900) {
-        seq.OnTimer(CLoadingBase::kTimerId + 1);
-        seq.OnTimer(CLoadingBase::kTimerId);
-        Sleep(10);
-    }
-    ASSERT_EQ(1u, seq.Reports());
-    EXPECT_EQ(0, seq.reports[0].ok);
-    EXPECT_EQ(&slow, seq.reports[0].step);
-    slow.Release();
-}
-
-TEST(StepFramework, OtherTimerIdsNeverTimeAStepOut) {
-    ScriptedStep slow(1, true, 100);
-    slow.reports = false;
-    RecordingSequence seq;
-    slow.SetObserver(&seq);
-    seq.AddLoader(&slow);
-    ASSERT_EQ(1, seq.StartFirst());
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 400) {
-        seq.OnTimer(12345);
-        Sleep(10);
-    }
-    EXPECT_EQ(0u, seq.Reports());
-}
-
-TEST(StepFramework, NoThreadMeansNoStart) {
-    ScriptedStep a(1);
-    RecordingSequence seq;
-    a.SetObserver(&seq);
-    seq.AddLoader(&a);
-    CJetThread::s_refuseThreads = true;
-    const int started = seq.StartFirst();
-    const int withEvent = a.StartWithEvent();
-    CJetThread::s_refuseThreads = false;
-    EXPECT_EQ(0, started);
-    EXPECT_EQ(0, withEvent);
-    EXPECT_EQ(nullptr, seq.GetCurrentLoader());
-    Sleep(50);
-    EXPECT_EQ(0, a.runs);
-    // Once threads can be made again the step starts (the event went away).
-    EXPECT_EQ(1, a.StartWithEvent());
-    EXPECT_EQ(0, a.StartWithEvent()) << "a run event exists";
-}
-
-TEST(StepFramework, StateCodes) {
-    CLoaderBase step;
-    EXPECT_EQ(12, step.GetState());
-    const struct {
-        unsigned code;
-        int expected;
-    } sequence[] = {{5, 5}, {13, 5}, {1, 1}, {11, 11}, {2, 11}, {3, 11}, {0, 11},
-                    {12, 12}, {11, 11}, {4, 4},  {6, 6},  {99, 6}};
-    for (const auto& s : sequence) {
-        step.SetState(s.code);
-        EXPECT_EQ(s.expected, step.GetState()) << "after " << s.code;
-    }
-}
-
-TEST(StepFramework, DottedStatusLine) {
+TEST(EngineStep, DrawingGrowsTheDottedStatusLine) {
     CLoaderRes step;
     step.SetStatusText("ab.c");
     std::vector<std::string> seen;
@@ -327,9 +155,8 @@ protected:
 
     void Install(const std::string& noticeArguments, bool withServers = true) {
         notice_ = host_.Start("lobby_server.py --http " + noticeArguments);
-        inst_.system["notice_url"] =
-            "http://127.0.0.1:" + std::to_string(notice_.port) + "/n" +
-            std::to_string(GetTickCount()) + ".htm";
+        inst_.system["notice_url"] = "http://127.0.0.1:" + std::to_string(notice_.port) + "/n" +
+                                     std::to_string(GetTickCount()) + ".htm";
         inst_.WriteConfig();
         if (withServers) inst_.WriteServers({loginroad::Loopback(1000)});
         inst_.WriteUpdater("127.0.0.1", 1001, 1000);
@@ -403,9 +230,9 @@ TEST_F(SequenceTest, DestroyingTheSequenceDuringAFetchEndsItQuietly) {
     std::unique_ptr<CLoading> loading(new CLoading);
     ASSERT_EQ(1, loading->Init(owner.Handle()));
     // The server holds the request: the notice step blocks in the fetch.
-    ASSERT_TRUE(WaitFor([&] { return std::string(loading->m_noticeStep.GetStatusText()) ==
-                                     "连接公告服务器中"; },
-                        30000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return std::string(loading->m_noticeStep.GetStatusText()) == "连接公告服务器中"; },
+        30000));
     Sleep(300);
     const DWORD start = GetTickCount();
     loading.reset(); // stops the fetch and waits for both threads

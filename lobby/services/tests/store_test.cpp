@@ -1,7 +1,7 @@
 // The lobby store: the received queue under concurrent producers and a
 // consumer, the game list, the request stamp and the slow room-list rule.
 #include "LobbyData.h"
-#include "LobbyPlatform.h"
+#include "SystemSeam.h"
 #include "Loomreader.h"
 #include "ParseHelpers.h"
 #include "TestFiles.h"
@@ -65,7 +65,8 @@ TEST_F(StoreTest, ConcurrentProducersAndConsumerLoseNothing) {
     std::vector<std::thread> producers;
     for (int p = 0; p < kProducers; ++p) {
         producers.emplace_back([&, p] {
-            while (!go) std::this_thread::yield();
+            while (!go)
+                std::this_thread::yield();
             for (int i = 0; i < kEach; ++i) {
                 const std::string key = std::to_string(p) + ":" + std::to_string(i);
                 if (i % 2 == 0) {
@@ -94,7 +95,8 @@ TEST_F(StoreTest, ConcurrentProducersAndConsumerLoseNothing) {
             if (!seen.insert(static_cast<CLoginAckMsg*>(m.get())->key).second) ++duplicates;
         }
     });
-    for (std::thread& t : producers) t.join();
+    for (std::thread& t : producers)
+        t.join();
     consumer.join();
     EXPECT_EQ(duplicates, 0);
     EXPECT_EQ(seen.size(), static_cast<size_t>(kProducers * kEach));
@@ -110,14 +112,13 @@ TEST_F(StoreTest, DestroyFreesQueuedMessages) {
     EXPECT_TRUE(CLobbyData::Instance()->m_received.empty());
 }
 
-const char kGameList[] =
-    "<game id=\"1\" name=\"QTZ\" chinesename=\"C\" version=\"1\"/>"
-    "<room id=\"12\" chinesename=\"R12\" ip=\"h\" port=\"7000\"/>"
-    "<room id=\"x\" chinesename=\"Rx\"/>"
-    "<game id=\"2\" name=\"VNO\" chinesename=\"D\" version=\"2\"/>"
-    "<game id=\"3\" name=\"Z\" chinesename=\"E\" version=\"3\"/>"
-    "<room id=\"0\" chinesename=\"R0\"/>"
-    "<room id=\" 30abc\" chinesename=\"R30\"/>";
+const char kGameList[] = "<game id=\"1\" name=\"QTZ\" chinesename=\"C\" version=\"1\"/>"
+                         "<room id=\"12\" chinesename=\"R12\" ip=\"h\" port=\"7000\"/>"
+                         "<room id=\"x\" chinesename=\"Rx\"/>"
+                         "<game id=\"2\" name=\"VNO\" chinesename=\"D\" version=\"2\"/>"
+                         "<game id=\"3\" name=\"Z\" chinesename=\"E\" version=\"3\"/>"
+                         "<room id=\"0\" chinesename=\"R0\"/>"
+                         "<room id=\" 30abc\" chinesename=\"R30\"/>";
 
 void ParseGameList(const std::string& body) {
     std::unique_ptr<CMessage> m = lobbytest::ParseText(Reply("Lobby", "GameList", body));
@@ -171,7 +172,7 @@ TEST_F(StoreTest, ClearGameLists) {
 TEST_F(StoreTest, RequestStamp) {
     CLobbyData* s = CLobbyData::Instance();
     EXPECT_EQ(s->GetRequestTime(), 0u);
-    const uint32_t before = lobbyplatform::TickCount();
+    const uint32_t before = systemseam::TickCount();
     s->SetRequestTime();
     const uint32_t stamp = s->GetRequestTime();
     EXPECT_LE(stamp - before, 5000u);
@@ -190,13 +191,12 @@ protected:
         s->m_timeValue[3] = 0;
     }
     std::string Time4InFile() {
-        return lobbyplatform::ReadIniValue(dir_.Path() + "config.ini", "SYSTEM", "time4");
+        return systemseam::ReadIniValue(dir_.Path() + "config.ini", "SYSTEM", "time4");
     }
     // Waits until the timer has moved past the stamp by more than ms.
     static void WaitPast(uint32_t stamp, uint32_t ms) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (lobbyplatform::TickCount() - stamp <= ms &&
-               std::chrono::steady_clock::now() < deadline)
+        while (systemseam::TickCount() - stamp <= ms && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
     }
     ScratchFolder dir_;
@@ -224,14 +224,14 @@ TEST_F(SlowRoomListTest, AQuickListOrNoStampChangesNothing) {
     EXPECT_EQ(s->GetRequestTime(), 0u);
 
     s->m_timeValue[4] = 0;
-    WaitPast(lobbyplatform::TickCount(), 2);
+    WaitPast(systemseam::TickCount(), 2);
     ParseGameList("<game id=\"1\"/>"); // no stamp set
     EXPECT_EQ(s->m_timeText[3], "0");
     EXPECT_EQ(Time4InFile(), "0");
 }
 
 TEST_F(StoreTest, StartDirectoryIsTheCurrentDirectoryAtCreation) {
-    EXPECT_EQ(CLobbyData::Instance()->GetCurrentDir(), lobbyplatform::CurrentDirectory());
+    EXPECT_EQ(CLobbyData::Instance()->GetCurrentDir(), systemseam::CurrentDirectory());
     EXPECT_FALSE(CLobbyData::Instance()->GetCurrentDir().empty());
 }
 
@@ -239,9 +239,12 @@ TEST_F(StoreTest, InstanceIsOneStoreAcrossThreads) {
     CLobbyData::Destroy();
     std::vector<std::thread> threads;
     std::vector<CLobbyData*> seen(8, nullptr);
-    for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = CLobbyData::Instance(); });
-    for (std::thread& t : threads) t.join();
-    for (CLobbyData* s : seen) EXPECT_EQ(s, seen[0]);
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] { seen[i] = CLobbyData::Instance(); });
+    for (std::thread& t : threads)
+        t.join();
+    for (CLobbyData* s : seen)
+        EXPECT_EQ(s, seen[0]);
 }
 
 } // namespace

@@ -9,19 +9,19 @@
 #include <cstdint>
 #include <string>
 
-namespace lobbyplatform {
+namespace systemseam {
 
 // The value of key in section of the INI file at path, at most 511 characters
 // (the lobby reads every value into a 512-byte buffer), "" when the file,
 // section or key is absent. Section and key names compare without regard to
 // case and to blanks around them.
 std::string ReadIniValue(const std::string& path, const std::string& section,
-                              const std::string& key);
+                         const std::string& key);
 
 // Writes key = value into section of the INI file at path, creating the file,
 // section or key as needed. Returns false when the file cannot be written.
-bool WriteIniValue(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value);
+bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value);
 
 // Milliseconds of the system's multimedia timer (wraps after about 49 days).
 uint32_t TickCount();
@@ -32,4 +32,4 @@ std::string ProgramFolder();
 // The process's current directory, without a trailing separator.
 std::string CurrentDirectory();
 
-} // namespace lobbyplatform
+} // namespace systemseam

@@ -1,10 +1,11 @@
-#include "LobbyText.h"
+#include "ReceivedValue.h"
 
 #include <climits>
 
-int LobbyAtoi(const char* text) {
+int ClampedAtoi(const char* text) {
     const char* p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+        ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = (*p++ == '-');
     long long value = 0;
@@ -29,4 +30,6 @@ int FlagUnlessFalse(const std::string& text) {
     return 0;
 }
 
-int EqualsTrue(const std::string& text) { return text == "True" ? 1 : 0; }
+int EqualsTrue(const std::string& text) {
+    return text == "True" ? 1 : 0;
+}

@@ -1,27 +1,29 @@
-#include "LobbyPlatform.h"
+#include "SystemSeam.h"
 
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <vector>
 
-namespace lobbyplatform {
+namespace systemseam {
 
 std::string ReadIniValue(const std::string& path, const std::string& section,
-                              const std::string& key) {
+                         const std::string& key) {
     char buffer[512] = {0};
     GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof(buffer),
                              path.c_str());
     return buffer;
 }
 
-bool WriteIniValue(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value) {
-    return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
-                                      path.c_str()) != FALSE;
+bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value) {
+    return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str()) !=
+           FALSE;
 }
 
-uint32_t TickCount() { return timeGetTime(); }
+uint32_t TickCount() {
+    return timeGetTime();
+}
 
 std::string ProgramFolder() {
     std::vector<char> buffer(MAX_PATH);
@@ -47,4 +49,4 @@ std::string CurrentDirectory() {
     return std::string(buffer.data(), n);
 }
 
-} // namespace lobbyplatform
+} // namespace systemseam

@@ -8,8 +8,10 @@
 // leading white space, an optional sign, then digits; 0 when there is no
 // number. Values beyond the int range clamp to INT_MAX or INT_MIN (the
 // Windows runtime's rule) instead of overflowing.
-int LobbyAtoi(const char* text);
-inline int LobbyAtoi(const std::string& text) { return LobbyAtoi(text.c_str()); }
+int ClampedAtoi(const char* text);
+inline int ClampedAtoi(const std::string& text) {
+    return ClampedAtoi(text.c_str());
+}
 
 // 0 when text in lower case equals "false", 1 for anything else, "" included.
 int FlagUnlessFalse(const std::string& text);

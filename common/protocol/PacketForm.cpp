@@ -1,20 +1,20 @@
 #include "PacketForm.h"
 
-#include "LobbyPlatform.h"
-#include "LobbyText.h"
+#include "SystemSeam.h"
+#include "ReceivedValue.h"
 
 #include <cstdio>
 #include <cstring>
 
 std::vector<MsgEntry> ReadMessageTable(const std::string& path) {
-    using lobbyplatform::ReadIniValue;
+    using systemseam::ReadIniValue;
     std::vector<MsgEntry> table;
-    const int count = LobbyAtoi(ReadIniValue(path, "TotalMessageNum", "count"));
+    const int count = ClampedAtoi(ReadIniValue(path, "TotalMessageNum", "count"));
     for (int i = 1; i <= count; ++i) {
         char section[32];
         std::snprintf(section, sizeof(section), "message%d", i);
         MsgEntry entry;
-        entry.id = LobbyAtoi(ReadIniValue(path, section, "id"));
+        entry.id = ClampedAtoi(ReadIniValue(path, section, "id"));
         entry.name = ReadIniValue(path, section, "name");
         entry.content = ReadIniValue(path, section, "content ");
         table.push_back(entry);
@@ -74,10 +74,12 @@ unsigned char* PutPacketField(unsigned char* p, const std::string& value) {
 unsigned PutPacket(unsigned char* buffer, unsigned capacity, int id,
                    const std::vector<std::string>& fields) {
     size_t size = 3;
-    for (const std::string& field : fields) size += 2 + field.size();
+    for (const std::string& field : fields)
+        size += 2 + field.size();
     if (size > capacity) return 0;
     unsigned char* p = PutPacketHeader(buffer, id);
-    for (const std::string& field : fields) p = PutPacketField(p, field);
+    for (const std::string& field : fields)
+        p = PutPacketField(p, field);
     return static_cast<unsigned>(size);
 }
 
@@ -113,10 +115,18 @@ void PacketReplyText::Attribute(const char* name, const std::string& value) {
     text_ += "=\"";
     for (char c : value) {
         switch (c) {
-        case '"': text_ += "&quot;"; break;
-        case '<': text_ += "&lt;"; break;
-        case '>': text_ += "&gt;"; break;
-        default: text_ += c; break;
+        case '"':
+            text_ += "&quot;";
+            break;
+        case '<':
+            text_ += "&lt;";
+            break;
+        case '>':
+            text_ += "&gt;";
+            break;
+        default:
+            text_ += c;
+            break;
         }
     }
     text_ += '"';

@@ -13,11 +13,16 @@ std::string Base64Decode(const char* text, int length) {
         if (c == '\r' || c == '\n') continue;
         if (c == '=') break;
         uint32_t v = 0;
-        if (c >= 'A' && c <= 'Z') v = static_cast<uint32_t>(c - 'A');
-        else if (c >= 'a' && c <= 'z') v = static_cast<uint32_t>(c - 'a' + 26);
-        else if (c >= '0' && c <= '9') v = static_cast<uint32_t>(c - '0' + 52);
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
+        if (c >= 'A' && c <= 'Z')
+            v = static_cast<uint32_t>(c - 'A');
+        else if (c >= 'a' && c <= 'z')
+            v = static_cast<uint32_t>(c - 'a' + 26);
+        else if (c >= '0' && c <= '9')
+            v = static_cast<uint32_t>(c - '0' + 52);
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
         group = (group << 6) | v;
         if (++have == 4) {
             out += static_cast<char>((group >> 16) & 0xFF);

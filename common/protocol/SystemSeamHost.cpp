@@ -2,7 +2,7 @@
 // the private-profile rules the lobby relies on: "[section]" lines, "key=value"
 // lines, names compared without case and surrounding blanks, values trimmed
 // and stripped of one pair of enclosing quotes, at most 511 characters.
-#include "LobbyPlatform.h"
+#include "SystemSeam.h"
 
 #include <chrono>
 #include <fstream>
@@ -11,7 +11,7 @@
 #include <limits.h>
 #include <unistd.h>
 
-namespace lobbyplatform {
+namespace systemseam {
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -67,7 +67,7 @@ bool KeyLine(const std::string& line, std::string* key, std::string* value) {
 } // namespace
 
 std::string ReadIniValue(const std::string& path, const std::string& section,
-                              const std::string& key) {
+                         const std::string& key) {
     bool exists = false;
     std::vector<std::string> lines = ReadLines(path, &exists);
     bool inSection = false;
@@ -87,8 +87,8 @@ std::string ReadIniValue(const std::string& path, const std::string& section,
     return std::string();
 }
 
-bool WriteIniValue(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value) {
+bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value) {
     bool exists = false;
     std::vector<std::string> lines = ReadLines(path, &exists);
     const std::string entry = Trim(key) + "=" + value;
@@ -119,7 +119,8 @@ bool WriteIniValue(const std::string& path, const std::string& section,
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    for (const std::string& line : lines) out << line << "\r\n";
+    for (const std::string& line : lines)
+        out << line << "\r\n";
     return static_cast<bool>(out.flush());
 }
 
@@ -146,4 +147,4 @@ std::string CurrentDirectory() {
     return buffer.data();
 }
 
-} // namespace lobbyplatform
+} // namespace systemseam
