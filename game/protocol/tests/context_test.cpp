@@ -1,6 +1,8 @@
 // The game context end to end against the scripted game server on loopback:
 // the validation first, both queues in arrival order, text and packet frames,
 // the engine reset, frames the client must survive.
+#include "AllocationFault.h"
+#include "FramePeer.h"
 #include "GameContext.h"
 #include "GameMessages.h"
 #include "GameProtocol.h"
@@ -48,7 +50,8 @@ public:
         CreateDirectoryA(path_.c_str(), nullptr);
         CreateDirectoryA((path_ + "\\qtz").c_str(), nullptr);
         std::ofstream(path_ + "\\qtz\\config.ini", std::ios::binary) << config;
-        EXPECT_TRUE(CopyFileA(InstalledTable().c_str(), (path_ + "\\qtz\\QTZMsg.ini").c_str(), FALSE))
+        EXPECT_TRUE(
+            CopyFileA(InstalledTable().c_str(), (path_ + "\\qtz\\QTZMsg.ini").c_str(), FALSE))
             << InstalledTable();
     }
     ~ClientFolder() {
@@ -63,7 +66,8 @@ private:
     std::string path_;
 };
 
-std::string Config(int sendType, const char* version = R"(<client name="QTZ" version="1.0.0.1"/>)") {
+std::string Config(int sendType,
+                   const char* version = R"(<client name="QTZ" version="1.0.0.1"/>)") {
     return "[SYSTEM]\r\nsendtype=" + std::to_string(sendType) + "\r\nversion=" + version + "\r\n";
 }
 
@@ -82,15 +86,18 @@ using Owned = std::vector<std::unique_ptr<CMessage>>;
 bool Collect(CGameContext& c, Owned& normal, size_t normalCount, Owned& immediate,
              size_t immediateCount) {
     return WaitFor([&] {
-        while (CMessage* m = c.PopMessage()) normal.emplace_back(m);
-        while (CMessage* m = c.PopImmediateMessage()) immediate.emplace_back(m);
+        while (CMessage* m = c.PopMessage())
+            normal.emplace_back(m);
+        while (CMessage* m = c.PopImmediateMessage())
+            immediate.emplace_back(m);
         return normal.size() >= normalCount && immediate.size() >= immediateCount;
     });
 }
 
 std::vector<int> Types(const Owned& messages) {
     std::vector<int> types;
-    for (const auto& m : messages) types.push_back(m->type);
+    for (const auto& m : messages)
+        types.push_back(m->type);
     return types;
 }
 
@@ -98,14 +105,16 @@ void SendText(CGameContext& c, const std::string& text) {
     c.Send(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()));
 }
 
-const char kPingRequest[] = R"(<GameMessage game="QTZ"><Message name="PingData" type="Request"/></GameMessage>)";
+const char kPingRequest[] =
+    R"(<GameMessage game="QTZ"><Message name="PingData" type="Request"/></GameMessage>)";
 
 // Sends a ping and waits for its echo: every frame sent before it has then
 // reached the server.
 void PingBarrier(CGameContext& c, Owned& immediate) {
     SendText(c, kPingRequest);
     ASSERT_TRUE(WaitFor([&] {
-        while (CMessage* m = c.PopImmediateMessage()) immediate.emplace_back(m);
+        while (CMessage* m = c.PopImmediateMessage())
+            immediate.emplace_back(m);
         return !immediate.empty() && immediate.back()->type == kMsgPingData;
     }));
 }
@@ -129,9 +138,9 @@ void Start(CGameContext& c, const testpeers::Peer& peer) {
     EXPECT_EQ(c.ConnectAndValidate(), 1);
 }
 
-const std::vector<int> kRoutedNormal = {kMsgValidateSuccess, kMsgGameStart,    kMsgDeskPlayerInfo,
+const std::vector<int> kRoutedNormal = {kMsgValidateSuccess, kMsgGameStart,      kMsgDeskPlayerInfo,
                                         kMsgSendCard,        kMsgSendRemainCard, kMsgChuPai,
-                                        kMsgGameResult,      kMsgRestorePlayer, kMsgJiaoFen};
+                                        kMsgGameResult,      kMsgRestorePlayer,  kMsgJiaoFen};
 const std::vector<int> kRoutedImmediate = {kMsgAutoPlay, kMsgCancelAutoPlay, kMsgGameNotice,
                                            kMsgWaittingArrange};
 
@@ -195,7 +204,8 @@ TEST_F(GameContextLoopback, TextFormValidationFirstAndBothQueuesInArrivalOrder) 
         EXPECT_EQ(Types(normal), kRoutedNormal);
         EXPECT_EQ(Types(immediate), kRoutedImmediate);
         CheckRoutedContents(normal, immediate);
-        for (const auto& m : normal) EXPECT_LE(m->receiveTime - before, GetTickCount() - before + 50);
+        for (const auto& m : normal)
+            EXPECT_LE(m->receiveTime - before, GetTickCount() - before + 50);
         EXPECT_EQ(c.GetNetEngine()->IsAlive(), 1);
         PingBarrier(c, immediate);
         EXPECT_EQ(c.PopMessage(), nullptr);
@@ -223,8 +233,9 @@ TEST_F(GameContextLoopback, PacketFormBothWaysAndBetStillReachesTheServer) {
         c.Send(bet.get(), n);
         std::unique_ptr<unsigned char[]> score(g.BuildJiaoFen("1001", 2, &n));
         c.Send(score.get(), n);
-        SendText(c, R"(<GameMessage game="QTZ"><Message name="ChuPai"><player id="1001"/>)"
-                    R"(<card number="9" suit="3"/><card number="9" suit="0"/></Message></GameMessage>)");
+        SendText(
+            c, R"(<GameMessage game="QTZ"><Message name="ChuPai"><player id="1001"/>)"
+               R"(<card number="9" suit="3"/><card number="9" suit="0"/></Message></GameMessage>)");
         std::unique_ptr<unsigned char[]> chat(g.BuildChat(0x00FF00, "Lin", " ", "a<b>\"c\"", &n));
         c.Send(chat.get(), n);
 
@@ -287,20 +298,23 @@ TEST_F(GameContextLoopback, UnreadableFramesAreDroppedAndTheNextIsHandled) {
 TEST_F(GameContextLoopback, TheFirstTextSetsTheLoginTimeEvenWhenUnreadable) {
     // The server answers nothing but an unreadable text, sent when the test
     // asks for a desk (and pings).
-    testpeers::Peer peer = host_.Start(
-        "game_server.py --no-validate --do \"expect RequestDesk;; raw 1 3c78\"");
+    testpeers::Peer peer =
+        host_.Start("game_server.py --no-validate --do \"expect RequestDesk;; raw 1 3c78\"");
     ClientFolder folder(Config(0));
     {
         CGameContext c(folder.path());
         const uint32_t before = GetTickCount();
         Start(c, peer);
         EXPECT_LE(c.m_loginTime - before, 1000u); // stamped when the validation was queued
+        ASSERT_TRUE(WaitFor([&] { return c.GetNetEngine()->GetConnState() == 3; }));
+        EXPECT_EQ(c.GetNetEngine()->GetFirstPacket(), 1); // connected, nothing received
         c.m_loginTime = 0;
         unsigned n = 0;
         std::unique_ptr<unsigned char[]> desk(c.GetProtocol()->BuildRequestDesk("r1", &n));
         c.Send(desk.get(), n);
         ASSERT_TRUE(WaitFor([&] { return c.m_loginTime != 0; }));
         EXPECT_LE(c.m_loginTime - before, GetTickCount() - before);
+        EXPECT_EQ(c.GetNetEngine()->GetFirstPacket(), 0);
         // Only the first text stamps it: the ping's echo, the second, does not.
         c.m_loginTime = 0;
         Owned immediate;
@@ -332,7 +346,8 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
         // before it are queued: ValidateSuccess, GameStart, JiaoFen.
         Owned immediate;
         ASSERT_TRUE(WaitFor([&] {
-            while (CMessage* m = c.PopImmediateMessage()) immediate.emplace_back(m);
+            while (CMessage* m = c.PopImmediateMessage())
+                immediate.emplace_back(m);
             return immediate.size() == 2;
         }));
         EXPECT_EQ(Types(immediate), (std::vector<int>{kMsgAutoPlay, kMsgGameNotice}));
@@ -344,6 +359,7 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
         ASSERT_NE(c.GetNetEngine(), nullptr);
         EXPECT_EQ(c.GetNetEngine()->GetConnState(), 0); // a new engine, not connected yet
         EXPECT_EQ(c.GetNetEngine()->IsAlive(), 1);
+        EXPECT_EQ(c.GetNetEngine()->GetFirstPacket(), 1);
         EXPECT_EQ(c.PopMessage(), nullptr);
         std::unique_ptr<CMessage> a(c.PopImmediateMessage());
         std::unique_ptr<CMessage> b(c.PopImmediateMessage());
@@ -362,7 +378,8 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
         Owned normal;
         immediate.clear();
         ASSERT_TRUE(Collect(c, normal, 3, immediate, 2));
-        EXPECT_EQ(Types(normal), (std::vector<int>{kMsgValidateSuccess, kMsgGameStart, kMsgJiaoFen}));
+        EXPECT_EQ(Types(normal),
+                  (std::vector<int>{kMsgValidateSuccess, kMsgGameStart, kMsgJiaoFen}));
     }
     std::vector<std::string> lines = host_.Stop(peer);
     // The reset closed the first connection; the new engine made a second.
@@ -447,9 +464,17 @@ TEST(GameContextSetup, ReadsTheMessageTableAndTheSendTypeBeforeAnyConnection) {
     ASSERT_EQ(table.size(), 53u);
     // Every received name and every request with a packet form is there,
     // each with its own id below 256.
-    const char* names[] = {"ValidateSuccess", "DeskPlayerInfo", "RestorePlayer", "GameResult",
-                           "SendRemainCard", "Anonymousinfo", "PlayerInfoValidate", "ChuPai",
-                           "RequestCreateGame", "PingData", "Bet"};
+    const char* names[] = {"ValidateSuccess",
+                           "DeskPlayerInfo",
+                           "RestorePlayer",
+                           "GameResult",
+                           "SendRemainCard",
+                           "Anonymousinfo",
+                           "PlayerInfoValidate",
+                           "ChuPai",
+                           "RequestCreateGame",
+                           "PingData",
+                           "Bet"};
     for (const char* name : names) {
         int found = 0;
         for (const MsgEntry& e : table)
@@ -461,7 +486,8 @@ TEST(GameContextSetup, ReadsTheMessageTableAndTheSendTypeBeforeAnyConnection) {
         EXPECT_EQ(found, 1) << name;
     }
     for (size_t i = 0; i < table.size(); ++i)
-        for (size_t j = i + 1; j < table.size(); ++j) EXPECT_NE(table[i].id, table[j].id);
+        for (size_t j = i + 1; j < table.size(); ++j)
+            EXPECT_NE(table[i].id, table[j].id);
     // Loaded once: asking again changes nothing.
     EXPECT_EQ(c.LoadMessageTable(), 1);
     EXPECT_EQ(c.MessageTable().size(), 53u);
@@ -482,6 +508,71 @@ TEST(GameContextSetup, StartValues) {
     EXPECT_EQ(c.PopImmediateMessage(), nullptr);
 }
 
+// Engine replacement against the frame peer, which records every frame and
+// tells when a connection closes.
+class GameContextEngine : public ::testing::Test {
+protected:
+    GameContextEngine() : peer_(host_), folder_(Config(0)), c_(folder_.path()) {
+        c_.m_host = "127.0.0.1";
+        c_.m_port = peer_.Port();
+        c_.m_playerId = "1001";
+        c_.m_validation = "tk9";
+    }
+    bool Connected() {
+        return WaitFor([&] { return c_.GetNetEngine()->GetConnState() == 3; }, 5000);
+    }
+
+    testpeers::PeerHost host_;
+    enginetest::FramePeer peer_;
+    ClientFolder folder_;
+    CGameContext c_;
+};
+
+TEST_F(GameContextEngine, ASecondConnectAndValidateClosesTheFirstConnection) {
+    EXPECT_EQ(c_.ConnectAndValidate(), 1);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(peer_.WaitFrames(1, 5000));
+    CGameProtocol* protocol = c_.GetProtocol();
+
+    EXPECT_EQ(c_.ConnectAndValidate(), 1);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(peer_.WaitFrames(2, 5000));
+    EXPECT_NE(peer_.WaitClosed(1, 5000), "");
+    EXPECT_EQ(peer_.Frame(1).conn, 2);
+    EXPECT_EQ(c_.GetProtocol(), protocol);
+    EXPECT_EQ(peer_.Connections(), 2);
+}
+
+TEST_F(GameContextEngine, AResetThatCannotMakeAnEngineKeepsTheCurrentOne) {
+    EXPECT_EQ(c_.ConnectAndValidate(), 1);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(peer_.WaitFrames(1, 5000));
+    Queue(c_, Text("ReadyForPlaying", R"(<player id="79"/>)"));
+    CNetEngineEx* engine = c_.GetNetEngine();
+    {
+        testsupport::AllocationFault fault(sizeof(CNetEngineEx), true);
+        EXPECT_NO_THROW(c_.ResetNetEngine());
+        EXPECT_EQ(fault.Failures(), 1);
+    }
+    // Nothing changed: the same engine, still connected and sending, and the
+    // normal queue as it was.
+    ASSERT_EQ(c_.GetNetEngine(), engine);
+    EXPECT_EQ(engine->GetConnState(), 3);
+    SendText(c_, kPingRequest);
+    ASSERT_TRUE(peer_.WaitFrames(2, 5000));
+    EXPECT_EQ(peer_.Frame(1).conn, 1);
+    std::unique_ptr<CMessage> queued(c_.PopMessage());
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->type, kMsgReadyForPlaying);
+
+    // Once an engine can be made the reset goes ahead.
+    c_.ResetNetEngine();
+    ASSERT_NE(c_.GetNetEngine(), nullptr);
+    EXPECT_NE(c_.GetNetEngine(), engine);
+    EXPECT_EQ(c_.GetNetEngine()->GetConnState(), 0);
+    EXPECT_NE(peer_.WaitClosed(1, 5000), "");
+}
+
 struct VersionCase {
     const char* fragment;
     const char* sent;
@@ -490,7 +581,7 @@ struct VersionCase {
 TEST_F(GameContextLoopback, TheVersionIsTheSecondAttributeOfTheConfiguredFragment) {
     const VersionCase cases[] = {
         {R"(<client name="QTZ" version="3.2"/>)", "3.2"},
-        {R"(<client version="3.2"/>)", ""},        // one attribute only
+        {R"(<client version="3.2"/>)", ""},          // one attribute only
         {R"(<client name="QTZ" version="3.2")", ""}, // unreadable
         {"", ""},
     };
