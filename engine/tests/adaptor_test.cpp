@@ -34,7 +34,8 @@ struct Signals {
     std::atomic<int> connectResults{0}; // OnConnected calls
     std::atomic<bool> lastConnectSucceeded{false};
     bool blockInError = false;
-    // Each socket creation waits for a command to arrive first.
+    // Set as the worker begins to create a socket; with holdCreation the
+    // creation then waits for a command to arrive first.
     bool holdCreation = false;
     ~Signals() {
         for (HANDLE h : {connected, error, closed, destroyed, release, creating})
@@ -51,8 +52,8 @@ public:
     ~TestAdaptor() override { SetEvent(s_.destroyed); }
 
     void Create(int type) override {
+        SetEvent(s_.creating);
         if (s_.holdCreation) {
-            SetEvent(s_.creating);
             const DWORD start = GetTickCount();
             while (!CommandWaiting() && GetTickCount() - start < 5000)
                 Sleep(1);
@@ -134,7 +135,7 @@ TEST(Adaptor, DisconnectDuringAConnectEndsTheAttemptRaisesOnClosedAndEnds) {
     Signals s;
     auto* adaptor = new TestAdaptor(s);
     adaptor->Connect("127.0.0.1", static_cast<unsigned short>(stall.port));
-    Sleep(100); // the worker is inside the attempt by now
+    ASSERT_TRUE(Signalled(s.creating, 5000)); // the worker is inside the attempt
     const DWORD start = GetTickCount();
     adaptor->Disconnect();
     EXPECT_TRUE(Signalled(s.closed, 1000));
