@@ -15,6 +15,11 @@ if(VESK_WINDOWS)
   add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK -Wall -Wextra
                       -Wno-unused-parameter -Wno-cast-function-type)
   add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0700)
+  # Floating point in SSE2 registers on 32-bit x86 as on x86-64, so that both
+  # builds compute the same results (x87 keeps extra precision in between).
+  if(VESK_ARCH STREQUAL "i686")
+    add_compile_options(-msse2 -mfpmath=sse)
+  endif()
   # One C++ runtime for every module: libstdc++ and libgcc as DLLs, so strings,
   # heap buffers and exceptions may cross module boundaries.
   add_link_options(-shared-libgcc)

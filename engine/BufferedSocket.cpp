@@ -141,6 +141,10 @@ void BufferedSocketTcpAdaptor::RunCommand(int code) {
 
 void BufferedSocketTcpAdaptor::EndWorker(int code) {
     try {
+        // The owner's close in Stop or Disconnect finds no socket when it
+        // comes while a connect is creating one; the worker closes what it
+        // still holds, so that no connection outlives the adaptor.
+        Socket::Close();
         if (code == kStopCommand)
             WakeStopper();
         else

@@ -8,9 +8,10 @@
 //         then pause 1 ms.
 //
 // A SocketException in a turn becomes one OnSocketError and closes the socket;
-// the worker goes on. The worker ends only on the stop or disconnect command,
-// and destroys the adaptor itself: an adaptor is created with new, started
-// once, and after Stop or Disconnect its owner never touches it again.
+// the worker goes on. The worker ends only on the stop or disconnect command:
+// it closes the socket it may still hold (one it made after the owner's close
+// found none) and destroys the adaptor itself: an adaptor is created with new,
+// started once, and after Stop or Disconnect its owner never touches it again.
 //
 // Buffers queued for sending stay queued while there is no connection (a send
 // command taken then sends nothing) and go out oldest first, one per send

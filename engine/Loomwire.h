@@ -53,7 +53,8 @@ public:
     static const unsigned int kHeaderSize = 5;
     // Larger bodies are refused (OnError with WSAEMSGSIZE, socket closed)
     // before anything is allocated. Far above the largest list either server
-    // sends in one message.
+    // sends in one message. A body that cannot be allocated ends the
+    // connection the same way, with WSAENOBUFS.
     static const unsigned int kMaxBodyLength = 8u * 1024 * 1024;
     // How long a connect may take before it counts as failed.
     static const unsigned int kConnectTimeout = 7000;

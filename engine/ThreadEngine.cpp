@@ -3,6 +3,7 @@
 #include "ThreadSocket.h"
 
 #include <cstring>
+#include <new>
 
 CThreadEngine::CThreadEngine()
     : socket_(nullptr), state_(kStateNew), phase_(kReadingHeader), bodyLength_(0), kind_(0),
@@ -132,8 +133,15 @@ void CThreadEngine::ReceiveStep(Socket& socket) {
             RestartReader();
             throw SocketException(WSAEMSGSIZE);
         }
-        body_ = kind_ == kBinaryFrame ? reinterpret_cast<char*>(new unsigned char[bodyLength_ + 1])
-                                      : new char[bodyLength_ + 1];
+        body_ = kind_ == kBinaryFrame
+                    ? reinterpret_cast<char*>(new (std::nothrow) unsigned char[bodyLength_ + 1])
+                    : new (std::nothrow) char[bodyLength_ + 1];
+        if (!body_) {
+            // No memory for this body (a large one in a crowded 32-bit
+            // process): end the connection as on a failed read.
+            RestartReader();
+            throw SocketException(WSAENOBUFS);
+        }
         phase_ = kReadingBody;
         remaining_ = static_cast<int>(bodyLength_);
         // An empty body needs no read: deliver it now instead of waiting for

@@ -76,8 +76,11 @@ void MakeGrayBitmap(CBitmap* source, CBitmap* target) {
     if (!source || !target || !ReadPixels(*source, width, height, pixels)) return;
     for (DWORD& pixel : pixels) {
         if (ToColorRef(pixel) == RGB(255, 0, 255)) continue;
-        const double red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
-        const DWORD grey = static_cast<DWORD>(red * 0.299 + green * 0.587 + blue * 0.114);
+        // 0.299 r + 0.587 g + 0.114 b, truncated, in exact integer arithmetic:
+        // the weights sum to one, so white stays 255 and any grey keeps its
+        // level on every processor (floating point lost one level on some).
+        const DWORD red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+        const DWORD grey = (red * 299 + green * 587 + blue * 114) / 1000;
         pixel = (grey << 16) | (grey << 8) | grey;
     }
     target->CreateCompatibleBitmap(nullptr, width, height);

@@ -29,12 +29,16 @@ struct Signals {
     HANDLE closed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE destroyed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE creating = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<int> errorCode{0};
     std::atomic<int> connectResults{0}; // OnConnected calls
     std::atomic<bool> lastConnectSucceeded{false};
     bool blockInError = false;
+    // Set as the worker begins to create a socket; with holdCreation the
+    // creation then waits for a command to arrive first.
+    bool holdCreation = false;
     ~Signals() {
-        for (HANDLE h : {connected, error, closed, destroyed, release})
+        for (HANDLE h : {connected, error, closed, destroyed, release, creating})
             CloseHandle(h);
     }
 };
@@ -46,6 +50,16 @@ public:
         Start();
     }
     ~TestAdaptor() override { SetEvent(s_.destroyed); }
+
+    void Create(int type) override {
+        SetEvent(s_.creating);
+        if (s_.holdCreation) {
+            const DWORD start = GetTickCount();
+            while (!CommandWaiting() && GetTickCount() - start < 5000)
+                Sleep(1);
+        }
+        BufferedSocketTcpAdaptor::Create(type);
+    }
 
 protected:
     void OnConnected() override {
@@ -121,7 +135,7 @@ TEST(Adaptor, DisconnectDuringAConnectEndsTheAttemptRaisesOnClosedAndEnds) {
     Signals s;
     auto* adaptor = new TestAdaptor(s);
     adaptor->Connect("127.0.0.1", static_cast<unsigned short>(stall.port));
-    Sleep(100); // the worker is inside the attempt by now
+    ASSERT_TRUE(Signalled(s.creating, 5000)); // the worker is inside the attempt
     const DWORD start = GetTickCount();
     adaptor->Disconnect();
     EXPECT_TRUE(Signalled(s.closed, 1000));
@@ -133,6 +147,31 @@ TEST(Adaptor, DisconnectDuringAConnectEndsTheAttemptRaisesOnClosedAndEnds) {
     const bool gaveUp = s.connectResults == 1 && !s.lastConnectSucceeded;
     EXPECT_TRUE(error != gaveUp) << "error " << error << " connect results " << s.connectResults;
     host.Stop(stall);
+}
+
+// The owner's Stop or Disconnect closes the socket before the worker has
+// made one (the connect command was taken, the socket not yet created): the
+// connect then goes ahead on the new socket, and the worker closes it when it
+// ends, so no connection outlives the adaptor.
+TEST(Adaptor, ASocketMadeAfterTheOwnersCloseIsClosedWhenTheWorkerEnds) {
+    testpeers::PeerHost host;
+    FramePeer peer(host);
+    int connections = 0;
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "Stop" : "Disconnect");
+        Signals s;
+        s.holdCreation = true;
+        auto* adaptor = new TestAdaptor(s);
+        adaptor->Connect("127.0.0.1", static_cast<unsigned short>(peer.Port()));
+        ASSERT_TRUE(Signalled(s.creating, 5000));
+        if (stop)
+            adaptor->Stop();
+        else
+            adaptor->Disconnect();
+        EXPECT_TRUE(Signalled(s.destroyed, 5000));
+        ASSERT_TRUE(peer.WaitConnections(++connections, 5000));
+        EXPECT_NE(peer.WaitClosed(connections, 3000), "");
+    }
 }
 
 // Kept as designed: a buffer queued while there is no connection goes out

@@ -46,7 +46,8 @@ std::string VersionFromFragment(const std::string& fragment) {
 }
 
 void DeleteAll(std::deque<CMessage*>& queue) {
-    for (CMessage* m : queue) delete m;
+    for (CMessage* m : queue)
+        delete m;
     queue.clear();
 }
 
@@ -62,9 +63,13 @@ void CGameContext::DestroyInstance() {
     g_context = nullptr;
 }
 
-CGameContext::CGameContext() { Init(CurrentDirectory()); }
+CGameContext::CGameContext() {
+    Init(CurrentDirectory());
+}
 
-CGameContext::CGameContext(const std::string& directory) { Init(directory); }
+CGameContext::CGameContext(const std::string& directory) {
+    Init(directory);
+}
 
 void CGameContext::Init(const std::string& directory) {
     m_currentDirectory = directory;
@@ -89,7 +94,9 @@ CGameContext::~CGameContext() {
     DeleteAll(m_immediate);
 }
 
-std::string CGameContext::ClientFolder() const { return m_currentDirectory + "\\qtz"; }
+std::string CGameContext::ClientFolder() const {
+    return m_currentDirectory + "\\qtz";
+}
 
 int CGameContext::LoadMessageTable() {
     if (m_msgTableLoaded) return 1;
@@ -99,8 +106,11 @@ int CGameContext::LoadMessageTable() {
 }
 
 int CGameContext::ConnectAndValidate() {
-    m_engine = new CNetEngineEx(this);
-    m_protocol = new CGameProtocol;
+    // A connection made before (start-up asked twice) is closed, not left
+    // running beside the new one; the request builders keep no state, so one
+    // protocol object serves every connection.
+    ReplaceEngine(new CNetEngineEx(this), false);
+    if (!m_protocol) m_protocol = new CGameProtocol;
     const std::string version =
         VersionFromFragment(ProfileString(ClientFolder() + "\\config.ini", "SYSTEM", "version"));
 
@@ -125,8 +135,10 @@ void CGameContext::Send(const unsigned char* text, unsigned length) {
         const unsigned char* packet =
             translator.XmlToBinary(reinterpret_cast<const char*>(text), static_cast<int>(length));
         // A request without a packet form still reaches the server, as text.
-        if (packet) m_engine->SendBinary(packet, translator.PacketLength());
-        else m_engine->SendText(text, length);
+        if (packet)
+            m_engine->SendBinary(packet, translator.PacketLength());
+        else
+            m_engine->SendText(text, length);
     }
 }
 
@@ -197,21 +209,31 @@ CMessage* CGameContext::PopImmediateMessage() {
 }
 
 void CGameContext::ResetNetEngine() {
-    // Closed without the context lock: the worker may be waiting for it
-    // inside a callback, holding the socket lock that Close needs.
-    CNetEngineEx* old = m_engine;
-    m_engine = nullptr;
-    if (old) {
-        old->Close();
-        delete old;
+    // The new engine first: when none can be made (no thread, no memory) the
+    // current one stays in place, open, and the caller's connect makes a new
+    // attempt on it; the next reset tries again.
+    CNetEngineEx* fresh = nullptr;
+    try {
+        fresh = new CNetEngineEx(this);
+    } catch (...) {
+        return;
     }
-    CNetEngineEx* fresh = new CNetEngineEx(this);
+    ReplaceEngine(fresh, true);
+}
+
+void CGameContext::ReplaceEngine(CNetEngineEx* fresh, bool emptyNormalQueue) {
+    // Closed without the context lock: the worker may be waiting for it
+    // inside a callback, holding the socket lock that Close needs. After
+    // Close no message of the old connection is queued any more.
+    CNetEngineEx* old = m_engine;
+    if (old) old->Close();
     std::deque<CMessage*> removed;
     {
         LockBase<CriticalSection> hold(&m_lock);
         m_engine = fresh;
-        removed.swap(m_normal);
+        if (emptyNormalQueue) removed.swap(m_normal);
     }
+    delete old;
     DeleteAll(removed);
 }
 
@@ -220,7 +242,15 @@ int CGameContext::CreateImageSet() {
     return m_imageSet ? 1 : 0;
 }
 
-CGameContext* GetGameContext() { return CGameContext::GetInstance(); }
-CImageSet* GetContextImageSet() { return GetGameContext()->GetImageSet(); }
-CNetEngineEx* GetContextNetEngine() { return GetGameContext()->GetNetEngine(); }
-CGameProtocol* GetContextProtocol() { return GetGameContext()->GetProtocol(); }
+CGameContext* GetGameContext() {
+    return CGameContext::GetInstance();
+}
+CImageSet* GetContextImageSet() {
+    return GetGameContext()->GetImageSet();
+}
+CNetEngineEx* GetContextNetEngine() {
+    return GetGameContext()->GetNetEngine();
+}
+CGameProtocol* GetContextProtocol() {
+    return GetGameContext()->GetProtocol();
+}

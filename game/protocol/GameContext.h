@@ -59,7 +59,8 @@ public:
     // Makes the engine and the protocol, queues PlayerInfoValidate (the
     // player id, the validation ticket and the configured version) so that
     // it is the first frame on the connection, then starts connecting to the
-    // host and port. Returns at once; always 1.
+    // host and port. Returns at once; always 1. An engine made by an earlier
+    // call is closed and deleted; the protocol object is kept.
     int ConnectAndValidate();
 
     // Sends one request text on the current connection: as text with send
@@ -81,10 +82,11 @@ public:
     CMessage* PopMessage();
     CMessage* PopImmediateMessage();
 
-    // Closes and deletes the current engine, then stores a new unconnected
-    // one and empties the normal queue, deleting its messages. The immediate
-    // queue, the stopped state and the protocol object stay. The caller
-    // connects the new engine.
+    // Makes a new unconnected engine, closes and deletes the current one,
+    // stores the new one and empties the normal queue, deleting its messages.
+    // The immediate queue, the stopped state and the protocol object stay.
+    // The caller connects the new engine. When no engine can be made nothing
+    // changes (the current engine stays, open) and nothing is thrown.
     void ResetNetEngine();
 
     // Loader thread: makes the image set; 1 when one was made. An exception
@@ -111,36 +113,40 @@ public:
     std::string ClientFolder() const;
 
     // ---- start values and table state (user-interface thread)
-    std::string m_roomId;            // command-line field 3
-    std::string m_validation;        // command-line field 4, sent in PlayerInfoValidate
-    std::string m_currentDirectory;  // when the context was made
-    std::string m_noticeText;        // a lobby notice, written and drawn by the table
+    std::string m_roomId;           // command-line field 3
+    std::string m_validation;       // command-line field 4, sent in PlayerInfoValidate
+    std::string m_currentDirectory; // when the context was made
+    std::string m_noticeText;       // a lobby notice, written and drawn by the table
     // Multimedia-timer milliseconds: when the validation was sent and when the
     // first text arrived; the table's keep-alive check reads it.
     std::atomic<uint32_t> m_loginTime{0};
-    std::string m_host;              // command-line field 0
+    std::string m_host;                // command-line field 0
     std::string m_alternateHost = "0"; // command-line field 6, "0" for none
-    int m_alternatePort = 0;         // command-line field 7
-    int m_port = 0;                  // command-line field 2
-    std::string m_playerId;          // command-line field 1
-    std::string m_displayName;       // the player id, set at start-up
-    std::string m_chatNickName = " "; // no chat is sent while it is the single blank
-    int m_vip = 0;                   // 1 when command-line field 5 is not "0"
-    int m_match = 1;                 // 0 when command-line field 8 is "0"
-    std::string m_desk;              // command-line field 9
-    std::string m_seat;              // command-line field 10
+    int m_alternatePort = 0;           // command-line field 7
+    int m_port = 0;                    // command-line field 2
+    std::string m_playerId;            // command-line field 1
+    std::string m_displayName;         // the player id, set at start-up
+    std::string m_chatNickName = " ";  // no chat is sent while it is the single blank
+    int m_vip = 0;                     // 1 when command-line field 5 is not "0"
+    int m_match = 1;                   // 0 when command-line field 8 is "0"
+    std::string m_desk;                // command-line field 9
+    std::string m_seat;                // command-line field 10
     bool m_joinPrivateGame = false;
-    std::string m_privatePassword;   // private games: access code,
-    std::string m_minMoney;          //   minimum money,
-    std::string m_stake;             //   stake,
-    std::string m_gameId;            //   game id
-    std::string m_roomName;          // from a lobby notice
+    std::string m_privatePassword; // private games: access code,
+    std::string m_minMoney;        //   minimum money,
+    std::string m_stake;           //   stake,
+    std::string m_gameId;          //   game id
+    std::string m_roomName;        // from a lobby notice
     // "qtz\config.ini" [SYSTEM] "sendtype": 0 text, 1 packets, other: nothing.
     int m_sendType = 0;
 
 private:
     void Init(const std::string& directory);
     void RequestNetworkErrorBox();
+    // Stores fresh as the engine; the one before is closed (outside the
+    // context lock) and deleted. With emptyNormalQueue the normal queue is
+    // emptied in the same step.
+    void ReplaceEngine(CNetEngineEx* fresh, bool emptyNormalQueue);
 
     CriticalSection m_lock; // guards both queues and the stopped flag
     std::vector<MsgEntry> m_msgTable;

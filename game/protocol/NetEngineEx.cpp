@@ -13,7 +13,7 @@ CNetEngineEx::~CNetEngineEx() = default;
 
 void CNetEngineEx::OnReceive(char* text, int length) {
     std::unique_ptr<char[]> owned(text);
-    if (m_firstText.exchange(false)) m_context->m_loginTime = GameTimeNow();
+    if (m_firstPacket.exchange(false)) m_context->m_loginTime = GameTimeNow();
     // Nothing may leave a callback: the worker does not catch.
     try {
         m_context->QueueIncoming(text, length);
@@ -35,4 +35,6 @@ void CNetEngineEx::OnReceiveBinary(unsigned char* data, int length) {
     if (text) OnReceive(text, static_cast<int>(std::strlen(text)));
 }
 
-void CNetEngineEx::OnError(int code) { m_alive = 0; }
+void CNetEngineEx::OnError(int code) {
+    m_alive = 0;
+}

@@ -25,9 +25,11 @@ public:
     // 1 from construction until a socket error or ClearAlive.
     int IsAlive() const { return m_alive.load(); }
     void ClearAlive() { m_alive = 0; }
+    // 1 until the first message from the game server has arrived, then 0.
+    int GetFirstPacket() const { return m_firstPacket.load() ? 1 : 0; }
 
 private:
-    CGameContext* m_context;       // not owned; outlives the engine
-    std::atomic<bool> m_firstText{true};
+    CGameContext* m_context; // not owned; outlives the engine
+    std::atomic<bool> m_firstPacket{true};
     std::atomic<int> m_alive{1};
 };

@@ -94,6 +94,31 @@ TEST(MakeGrayBitmap, GreysEveryPixelButTheKey) {
     EXPECT_EQ(image.At(2, 1), RGB(255, 255, 255));
 }
 
+// Every grey level keeps its value, and a colour whose exact grey is a whole
+// number gets that number: the weights are applied exactly, not in floating
+// point, so the copy is the same on every processor.
+TEST(MakeGrayBitmap, ExactWeightsKeepEveryGreyLevel) {
+    std::vector<COLORREF> levels;
+    for (int v = 0; v < 256; ++v)
+        levels.push_back(RGB(v, v, v));
+    const std::pair<COLORREF, int> exact[] = {
+        {RGB(0, 72, 24), 45}, {RGB(1, 25, 9), 16}, {RGB(2, 118, 124), 84}, {RGB(0, 254, 43), 154}};
+    std::vector<COLORREF> mixed;
+    for (const auto& e : exact)
+        mixed.push_back(e.first);
+    mixed.resize(levels.size(), kMagenta);
+    CBitmap source, grey;
+    MakeBitmap(source, {levels, mixed});
+    MakeGrayBitmap(&source, &grey);
+    const wintest::Image image = wintest::ReadBitmap(grey);
+    for (int v = 0; v < 256; ++v)
+        EXPECT_EQ(image.At(v, 0), RGB(v, v, v)) << v;
+    for (size_t i = 0; i < std::size(exact); ++i) {
+        const int g = exact[i].second;
+        EXPECT_EQ(image.At(static_cast<int>(i), 1), RGB(g, g, g)) << i;
+    }
+}
+
 // ---- the button -------------------------------------------------------------
 
 class ButtonTest : public ::testing::Test {

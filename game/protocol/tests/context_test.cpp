@@ -1,6 +1,8 @@
 // The game context end to end against the scripted game server on loopback:
 // the validation first, both queues in arrival order, text and packet frames,
 // the engine reset, frames the client must survive.
+#include "AllocationFault.h"
+#include "FramePeer.h"
 #include "GameContext.h"
 #include "GameMessages.h"
 #include "GameProtocol.h"
@@ -301,12 +303,15 @@ TEST_F(GameContextLoopback, TheFirstTextSetsTheLoginTimeEvenWhenUnreadable) {
         const uint32_t before = GetTickCount();
         Start(c, peer);
         EXPECT_LE(c.m_loginTime - before, 1000u); // stamped when the validation was queued
+        ASSERT_TRUE(WaitFor([&] { return c.GetNetEngine()->GetConnState() == 3; }));
+        EXPECT_EQ(c.GetNetEngine()->GetFirstPacket(), 1); // connected, nothing received
         c.m_loginTime = 0;
         unsigned n = 0;
         std::unique_ptr<unsigned char[]> desk(c.GetProtocol()->BuildRequestDesk("r1", &n));
         c.Send(desk.get(), n);
         ASSERT_TRUE(WaitFor([&] { return c.m_loginTime != 0; }));
         EXPECT_LE(c.m_loginTime - before, GetTickCount() - before);
+        EXPECT_EQ(c.GetNetEngine()->GetFirstPacket(), 0);
         // Only the first text stamps it: the ping's echo, the second, does not.
         c.m_loginTime = 0;
         Owned immediate;
@@ -351,6 +356,7 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
         ASSERT_NE(c.GetNetEngine(), nullptr);
         EXPECT_EQ(c.GetNetEngine()->GetConnState(), 0); // a new engine, not connected yet
         EXPECT_EQ(c.GetNetEngine()->IsAlive(), 1);
+        EXPECT_EQ(c.GetNetEngine()->GetFirstPacket(), 1);
         EXPECT_EQ(c.PopMessage(), nullptr);
         std::unique_ptr<CMessage> a(c.PopImmediateMessage());
         std::unique_ptr<CMessage> b(c.PopImmediateMessage());
@@ -497,6 +503,71 @@ TEST(GameContextSetup, StartValues) {
     EXPECT_EQ(c.GetImageSet(), nullptr);
     EXPECT_EQ(c.PopMessage(), nullptr);
     EXPECT_EQ(c.PopImmediateMessage(), nullptr);
+}
+
+// Engine replacement against the frame peer, which records every frame and
+// tells when a connection closes.
+class GameContextEngine : public ::testing::Test {
+protected:
+    GameContextEngine() : peer_(host_), folder_(Config(0)), c_(folder_.path()) {
+        c_.m_host = "127.0.0.1";
+        c_.m_port = peer_.Port();
+        c_.m_playerId = "1001";
+        c_.m_validation = "tk9";
+    }
+    bool Connected() {
+        return WaitFor([&] { return c_.GetNetEngine()->GetConnState() == 3; }, 5000);
+    }
+
+    testpeers::PeerHost host_;
+    enginetest::FramePeer peer_;
+    ClientFolder folder_;
+    CGameContext c_;
+};
+
+TEST_F(GameContextEngine, ASecondConnectAndValidateClosesTheFirstConnection) {
+    EXPECT_EQ(c_.ConnectAndValidate(), 1);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(peer_.WaitFrames(1, 5000));
+    CGameProtocol* protocol = c_.GetProtocol();
+
+    EXPECT_EQ(c_.ConnectAndValidate(), 1);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(peer_.WaitFrames(2, 5000));
+    EXPECT_NE(peer_.WaitClosed(1, 5000), "");
+    EXPECT_EQ(peer_.Frame(1).conn, 2);
+    EXPECT_EQ(c_.GetProtocol(), protocol);
+    EXPECT_EQ(peer_.Connections(), 2);
+}
+
+TEST_F(GameContextEngine, AResetThatCannotMakeAnEngineKeepsTheCurrentOne) {
+    EXPECT_EQ(c_.ConnectAndValidate(), 1);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(peer_.WaitFrames(1, 5000));
+    Queue(c_, Text("ReadyForPlaying", R"(<player id="79"/>)"));
+    CNetEngineEx* engine = c_.GetNetEngine();
+    {
+        testsupport::AllocationFault fault(sizeof(CNetEngineEx), true);
+        EXPECT_NO_THROW(c_.ResetNetEngine());
+        EXPECT_EQ(fault.Failures(), 1);
+    }
+    // Nothing changed: the same engine, still connected and sending, and the
+    // normal queue as it was.
+    ASSERT_EQ(c_.GetNetEngine(), engine);
+    EXPECT_EQ(engine->GetConnState(), 3);
+    SendText(c_, kPingRequest);
+    ASSERT_TRUE(peer_.WaitFrames(2, 5000));
+    EXPECT_EQ(peer_.Frame(1).conn, 1);
+    std::unique_ptr<CMessage> queued(c_.PopMessage());
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->type, kMsgReadyForPlaying);
+
+    // Once an engine can be made the reset goes ahead.
+    c_.ResetNetEngine();
+    ASSERT_NE(c_.GetNetEngine(), nullptr);
+    EXPECT_NE(c_.GetNetEngine(), engine);
+    EXPECT_EQ(c_.GetNetEngine()->GetConnState(), 0);
+    EXPECT_NE(peer_.WaitClosed(1, 5000), "");
 }
 
 struct VersionCase {

@@ -32,6 +32,54 @@ const struct {
     {kPlayTripleWithPair, 5},
 };
 
+// The triple forms read from the set's value counts, for sets the search
+// does not cover: the search builds its bodies from runs it finds in the
+// hand, and a run that stops short of a value holding four cards, or that
+// leaves out a whole triple to serve as kickers, is never one of them
+// ("333 4444 555 666 777": body 444 to 777, kickers 3 3 3 4).
+const struct {
+    int type;
+    int divisor; // cards per triple of the body, kickers included
+    int kicker;  // cards per kicker unit
+} kTripleForms[] = {
+    {kPlayTripleWithSingle, 4, 1},
+    {kPlayTripleWithPair, 5, 2},
+};
+
+// The top value of a run of `triples` triples in the set whose other cards
+// make as many kicker units of `kicker` cards (single cards of any value, or
+// pairs of one value), or -1 when there is none. The set holds exactly
+// triples * (3 + kicker) cards.
+//
+// Where several runs qualify the highest is taken: Compare ranks plays of one
+// type and size by this value alone, so a set reads as the strongest play its
+// cards make, as the player who plays it means it, and the same cards rank the
+// same whether they are the play to beat or the answer.
+int HighestTripleRun(const CCardSet& set, int triples, int kicker) {
+    int counts[kHigherJokerValue + 1] = {};
+    for (GroupIterator g = set.GroupsBegin(); g != set.GroupsEnd(); ++g)
+        counts[g->GetValue()] = g->GetSize();
+    // A single triple may be of twos; a run of triples ends at the ace.
+    const int top = triples == 1 ? kTwoValue : kAceValue;
+    for (int high = top; high - triples + 1 >= kLowestCardValue; --high) {
+        const int low = high - triples + 1;
+        bool body = true;
+        for (int v = low; v <= high && body; ++v)
+            body = counts[v] >= 3;
+        if (!body) continue;
+        // Single kickers: the cards left over are exactly `triples` cards.
+        bool kickers = true;
+        if (kicker == 2) {
+            for (int v = kLowestCardValue; v <= kHigherJokerValue && kickers; ++v) {
+                const int left = counts[v] - (v >= low && v <= high ? 3 : 0);
+                kickers = left % 2 == 0;
+            }
+        }
+        if (kickers) return high;
+    }
+    return -1;
+}
+
 } // namespace
 
 CCardRule::CCardRule() : finder_(new CComboFinder) {}
@@ -106,6 +154,16 @@ int CCardRule::Classify(CCardSet* set) {
                     }
                 }
                 if (type != kPlayNone) break;
+            }
+        }
+        if (type == kPlayNone) {
+            for (const auto& form : kTripleForms) {
+                if (count % form.divisor != 0) continue;
+                const int high = HighestTripleRun(*set, count / form.divisor, form.kicker);
+                if (high < 0) continue;
+                type = form.type;
+                set->SetMainValue(high);
+                break;
             }
         }
     }

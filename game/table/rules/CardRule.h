@@ -48,7 +48,10 @@ public:
     // The four forms with kicker cards (types 9 to 12) are whatever the
     // candidate search accepts for that type over the set's own cards: the
     // set is of that form when a candidate of the form uses every card, and
-    // the main value is that candidate's.
+    // the main value is that candidate's. A set no candidate covers is still a
+    // triple form when some run of triples in it leaves exactly the kickers
+    // the form needs (a longer run holding a four whose spare triple serves
+    // as kickers); the highest such run gives the main value.
     int Classify(CCardSet* set);
 
     // Classifies both sets, then: kBeats when the new play beats the previous

@@ -112,7 +112,7 @@ TEST(Classify, IgnoresTheDisplayOrder) {
     CCardRule rule;
     Deck deck;
     auto hand = deck.Set("333 44 55 9");
-    MarkCardGroups(*hand);  // the 3s carry mark 3, the 4s and 5s mark 2
+    MarkCardGroups(*hand); // the 3s carry mark 3, the 4s and 5s mark 2
     auto play = deck.Set("33 44 55");
     SortByGroup(*play);
     ASSERT_EQ(testcards::Text(*play), "335544");
@@ -166,6 +166,32 @@ TEST(Classify, FirstCandidatesDecideBeforeLaterOnes) {
     EXPECT_EQ(set->GetMainValue(), 7);
 }
 
+// Legal plays that no candidate of the search covers: the body is part of a
+// longer run of triples that holds a four, and a whole triple serves as
+// kickers. Where two runs work the higher one names the play.
+const ClassifyCase kRunsTheSearchLeavesOut[] = {
+    {"333 4444 555 666 777", 9, 7},  // 444..777 with 3 3 3 4 (or 333..666 with 4 7 7 7)
+    {"444 5555 666 777 888", 9, 8},  // 555..888 with 4 4 4 5
+    {"999 TTT JJJJ QQQ KKK", 9, 13}, // TTT..KKK with 9 9 9 J
+    {"333 4444 555 666 77", 0, -1},  // no run leaves three pairs
+    {"QQQ KKK AAA 222 3456", 0, -1}, // no run of triples reaches the two
+};
+
+TEST(Classify, AcceptsRunsOfTriplesTheSearchLeavesOut) {
+    for (const auto& c : kRunsTheSearchLeavesOut) {
+        if (c.type == 0) continue;
+        // The fixture: no candidate of the form uses every card.
+        Deck deck;
+        auto set = deck.Set(c.cards);
+        CComboFinder finder;
+        finder.Start(nullptr, set.get(), c.type);
+        CCardSet candidate;
+        for (finder.Next(candidate); !candidate.IsEmpty(); finder.Next(candidate))
+            EXPECT_LT(candidate.GetCardCount(), set->GetCardCount()) << c.cards;
+    }
+    ExpectClassified(std::begin(kRunsTheSearchLeavesOut), std::end(kRunsTheSearchLeavesOut));
+}
+
 struct CompareCase {
     const char* previous;
     const char* play;
@@ -197,6 +223,11 @@ const CompareCase kCompareCases[] = {
     {"33344456", "555666777", 0},
     {"333345", "444433", 1},
     {"33334455", "44445566", 1},
+    {"333 4444 555 666 777", "444 5555 666 777 888", 1},
+    {"444 5555 666 777 888", "333 4444 555 666 777", 2},
+    {"333 444 555 666 789T", "333 4444 555 666 777", 1},
+    {"999 TTT JJJJ QQQ KKK", "444 5555 666 777 888", 2},
+    {"333 4444 555 666 777", "333 444 555 666 777 8", 2}, // both 444..777
     {"3456", "5", 0},
     {"5", "3456", 0},
     {"", "5", 0},

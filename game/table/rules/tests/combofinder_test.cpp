@@ -67,6 +67,13 @@ const SearchCase kAnswers[] = {
      {"11:4:444466", "11:6:666644", "4:4:4444", "4:6:6666"}},
     {"FourWithPairs", "33334455", "4444 77 99 KKK", 0, {"12:4:44449977", "4:4:4444"}},
     {"BombOnlyBombsAndRocket", "3333", "4444 22 xX", 0, {"4:4:4444", "5:17:Xx"}},
+    // The previous play is 444..777 with 3 3 3 4; the answer is read the same
+    // way, 555..888 with 4 4 4 5, so the play button takes it too.
+    {"AirplaneAfterARunHoldingAFour",
+     "333 4444 555 666 777",
+     "444 5555 666 777 888",
+     0,
+     {"9:8:5555888777666444", "4:5:5555"}},
 };
 
 // Wanted types without a previous play (how the rules recognise kicker forms).

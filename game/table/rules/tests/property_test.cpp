@@ -181,4 +181,54 @@ TEST(SearchProperties, KickerFormCandidatesArePlays) {
     EXPECT_GT(checked, kDeals);
 }
 
+// Every run of triples with as many kicker units is a play, whatever the
+// kickers: cards of the values next to the run, the fourth card of a value of
+// the run, a whole triple, pairs from a four. Kickers are drawn near the run,
+// where the search's bodies and the kickers meet.
+TEST(RuleProperties, EveryRunOfTriplesWithItsKickersIsAPlay) {
+    Deck deck;
+    Dealer dealer(kSeed + 2);
+    CCardRule rule;
+    for (int draw = 0; draw < 3000 && !HasFailure(); ++draw) {
+        const int kicker = 1 + draw % 2; // cards per kicker unit
+        const int triples = 1 + dealer.Below(kicker == 1 ? 5 : 4);
+        const int top = triples == 1 ? kTwoValue : kAceValue;
+        const int low = kLowestCardValue + dealer.Below(top - triples + 2 - kLowestCardValue);
+        const int high = low + triples - 1;
+        CCardSet set;
+        std::vector<int> left[kHigherJokerValue + 1]; // suits not in the body
+        for (int v = kLowestCardValue; v <= kTwoValue; ++v) {
+            std::vector<int> suits = {0, 1, 2, 3};
+            if (v >= low && v <= high) {
+                suits.erase(suits.begin() + dealer.Below(4)); // one suit stays out
+                for (int s : suits)
+                    set.AddCard(deck.Card(v, s));
+                suits = {};
+                for (int s = 0; s < 4; ++s)
+                    if (set.FindCard(deck.Card(v, s)) == set.CardsEnd()) suits.push_back(s);
+            }
+            left[v] = suits;
+        }
+        left[kLowerJokerValue] = {0};
+        left[kHigherJokerValue] = {0};
+        // Units: a card (or two of one value) from the values near the run.
+        const int nearLow = std::max<int>(kLowestCardValue, low - 2);
+        const int nearHigh = std::min<int>(kHigherJokerValue, high + 2);
+        for (int unit = 0; unit < triples; ++unit) {
+            for (;;) {
+                const int v = nearLow + dealer.Below(nearHigh - nearLow + 1);
+                if (static_cast<int>(left[v].size()) < kicker) continue;
+                for (int k = 0; k < kicker; ++k) {
+                    const int at = dealer.Below(static_cast<int>(left[v].size()));
+                    set.AddCard(deck.Card(v, v >= kLowerJokerValue ? 0 : left[v][at]));
+                    left[v].erase(left[v].begin() + at);
+                }
+                break;
+            }
+        }
+        ASSERT_EQ(set.GetCardCount(), triples * (3 + kicker));
+        EXPECT_NE(rule.Classify(&set), kPlayNone) << testcards::Text(set);
+    }
+}
+
 } // namespace
