@@ -1,5 +1,7 @@
 #include "GameContext.h"
 
+#include "AutoLock.h"
+
 #include "GameConvert.h"
 #include "GameMessages.h"
 #include "GameProtocol.h"
@@ -89,7 +91,7 @@ CGameContext::~CGameContext() {
     }
     delete m_protocol;
     m_protocol = nullptr;
-    LockBase<CriticalSection> hold(&m_lock);
+    CAutoLock hold(&m_lock);
     DeleteAll(m_normal);
     DeleteAll(m_immediate);
 }
@@ -145,7 +147,7 @@ void CGameContext::Send(const unsigned char* text, unsigned length) {
 void CGameContext::QueueIncoming(const char* text, int length) {
     bool fault = false;
     {
-        LockBase<CriticalSection> hold(&m_lock);
+        CAutoLock hold(&m_lock);
         if (m_stopped) return;
         try {
             CGameProtocol parser;
@@ -167,7 +169,7 @@ void CGameContext::QueueIncoming(const char* text, int length) {
 
 void CGameContext::StopOnFault() {
     {
-        LockBase<CriticalSection> hold(&m_lock);
+        CAutoLock hold(&m_lock);
         m_stopped = 1;
     }
     RequestNetworkErrorBox();
@@ -185,7 +187,7 @@ void CGameContext::SetNotifyWindow(HWND window) {
 }
 
 bool CGameContext::IsStopped() {
-    LockBase<CriticalSection> hold(&m_lock);
+    CAutoLock hold(&m_lock);
     return m_stopped != 0;
 }
 
@@ -199,12 +201,12 @@ CMessage* PopFront(std::deque<CMessage*>& queue) {
 } // namespace
 
 CMessage* CGameContext::PopMessage() {
-    LockBase<CriticalSection> hold(&m_lock);
+    CAutoLock hold(&m_lock);
     return m_stopped ? nullptr : PopFront(m_normal);
 }
 
 CMessage* CGameContext::PopImmediateMessage() {
-    LockBase<CriticalSection> hold(&m_lock);
+    CAutoLock hold(&m_lock);
     return m_stopped ? nullptr : PopFront(m_immediate);
 }
 
@@ -229,7 +231,7 @@ void CGameContext::ReplaceEngine(CNetEngineEx* fresh, bool emptyNormalQueue) {
     if (old) old->Close();
     std::deque<CMessage*> removed;
     {
-        LockBase<CriticalSection> hold(&m_lock);
+        CAutoLock hold(&m_lock);
         m_engine = fresh;
         if (emptyNormalQueue) removed.swap(m_normal);
     }
