@@ -8,7 +8,7 @@
 // Threads: a value object; one thread at a time.
 #pragma once
 
-#include "CString.h"
+#include "StringArray.h"
 
 class StringSplitter {
 public:

@@ -299,25 +299,3 @@ CString operator+(const char* a, const CString& b) {
 CString operator+(const CString& a, char b) {
     return CString(a.Str() + b);
 }
-
-int CStringArray::Add(const CString& text) {
-    items_.push_back(text);
-    return GetSize() - 1;
-}
-
-int CStringArray::Append(const CStringArray& other) {
-    int first = GetSize();
-    items_.insert(items_.end(), other.items_.begin(), other.items_.end());
-    return first;
-}
-
-void CStringArray::InsertAt(int index, const CString& text, int count) {
-    if (index < 0 || index > GetSize()) throw std::out_of_range("CStringArray::InsertAt");
-    if (count > 0) items_.insert(items_.begin() + index, static_cast<size_t>(count), text);
-}
-
-void CStringArray::RemoveAt(int index, int count) {
-    if (index < 0 || count < 0 || index + count > GetSize())
-        throw std::out_of_range("CStringArray::RemoveAt");
-    items_.erase(items_.begin() + index, items_.begin() + index + count);
-}

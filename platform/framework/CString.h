@@ -1,4 +1,4 @@
-// CString and CStringArray: the narrow text types of window code.
+// CString: the narrow text type of window code (CStringArray: StringArray.h).
 //
 // Text is narrow code page 936 (GBK): a byte 0x81..0xFE starts a two-byte
 // character whose second byte may be any of 0x40..0xFE, ASCII letters
@@ -9,7 +9,7 @@
 // No Windows API is used here: the same classes build natively and serve data
 // code and its tests.
 //
-// Threads: a CString or CStringArray is a value; one thread uses an object at
+// Threads: a CString is a value; one thread uses an object at
 // a time, copies are independent.
 #pragma once
 
@@ -122,31 +122,3 @@ inline bool operator!=(const char* a, const CString& b) {
 inline bool operator<(const CString& a, const CString& b) {
     return a.Str() < b.Str();
 }
-
-class LOOMFRAME_API CStringArray {
-public:
-    int GetSize() const { return static_cast<int>(items_.size()); }
-    int GetCount() const { return GetSize(); }
-    int GetUpperBound() const { return GetSize() - 1; }
-    bool IsEmpty() const { return items_.empty(); }
-    void SetSize(int size) { items_.resize(size < 0 ? 0 : static_cast<size_t>(size)); }
-
-    // Indexes out of range throw std::out_of_range.
-    const CString& GetAt(int index) const { return items_.at(static_cast<size_t>(index)); }
-    CString& ElementAt(int index) { return items_.at(static_cast<size_t>(index)); }
-    void SetAt(int index, const CString& text) { ElementAt(index) = text; }
-    CString& operator[](int index) { return ElementAt(index); }
-    const CString& operator[](int index) const { return GetAt(index); }
-
-    // Returns the index of the new element.
-    int Add(const CString& text);
-    // Returns the index of the first appended element.
-    int Append(const CStringArray& other);
-    void Copy(const CStringArray& other) { items_ = other.items_; }
-    void InsertAt(int index, const CString& text, int count = 1);
-    void RemoveAt(int index, int count = 1);
-    void RemoveAll() { items_.clear(); }
-
-private:
-    std::vector<CString> items_;
-};

@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include "CreationScope.h"
 #include "ThreadState.h"
 #include "WinApp.h"
 
@@ -12,7 +13,7 @@ INT_PTR CALLBACK ManagerDefaults(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
 
-HWND PickModalOwner(CWnd* parent) {
+HWND PickModalOwnerWindow(CWnd* parent) {
     if (parent && parent->m_hWnd) return parent->m_hWnd;
     if (HWND active = ::GetActiveWindow()) return active;
     if (CWinApp* program = CWinApp::GetProgramApp()) {
@@ -22,6 +23,13 @@ HWND PickModalOwner(CWnd* parent) {
             return main->m_hWnd;
     }
     return nullptr;
+}
+
+// The owner is always a top-level window: disabling a child control would
+// leave the rest of its window usable while the dialog runs.
+HWND PickModalOwner(CWnd* parent) {
+    HWND owner = PickModalOwnerWindow(parent);
+    return owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
 }
 
 } // namespace
@@ -52,7 +60,7 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, HWND owner) {
     if (!dialogTemplate) return FALSE;
     HWND hwnd;
     {
-        loom::CreationScope creation(this);
+        loom::CreationScope creation(this, dialogTemplate, owner);
         hwnd = ::CreateDialogIndirectParamA(resources, dialogTemplate, owner, ManagerDefaults,
                                             reinterpret_cast<LPARAM>(this));
     }

@@ -13,10 +13,11 @@
 // unless the dialog had ended already) and is posted again for the loops
 // further out.
 //
-// The owner of a modal dialog is the parent given, else the thread's active
-// window, else the program's main window when it belongs to this thread,
-// else none. A dialog that did not move while it was being initialised is
-// centred over its owner (over the work area without one).
+// The owner of a modal dialog is the top-level window of the parent given
+// (a child control given as parent stands for its whole window), else the
+// thread's active window, else the program's main window when it belongs to
+// this thread, else none. The owner is disabled while the dialog runs. A dialog that did not move
+// while it was being initialised is centred over its owner (over the work area without one).
 //
 // Keys: the loop offers each message to PreTranslateMessage along the
 // window's parent chain; CDialog's own turns Escape into the cancel command
@@ -39,21 +40,9 @@
 // Threads: all members on the thread that runs the dialog.
 #pragma once
 
+#include "DataExchange.h"
 #include "LoomframeApi.h"
 #include "Wnd.h"
-
-class CDialog;
-
-struct LOOMFRAME_API CDataExchange {
-    CDataExchange(CDialog* dialog, BOOL saveAndValidate)
-        : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
-    BOOL m_bSaveAndValidate;
-    CDialog* m_pDlgWnd;
-};
-
-// Binds the template's control id to control (subclassing it) unless the
-// control object is bound already. A missing control leaves it unbound.
-LOOMFRAME_API void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 
 class LOOMFRAME_API CDialog : public CWnd {
 public:

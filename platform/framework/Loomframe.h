@@ -1,13 +1,18 @@
 // Loomframe: the application framework every window module stands on.
 //
-//   CString.h    CString, CStringArray (portable)
-//   Geometry.h   CPoint, CSize, CRect (portable)
-//   WinApp.h     CWinApp, CModuleScope, AfxGetApp and friends
-//   MessageMap.h how a window class declares its messages
-//   Wnd.h        CWnd: binding, ownership, the window procedure
-//   Dialog.h     CDialog, CDataExchange, DDX_Control
-//   Gdi.h        CDC and friends, CBitmap, CFont, CBrush, CRgn, guards
-//   Controls.h   CButton, CToolTipCtrl
+//   CString.h        CString (portable)
+//   StringArray.h    CStringArray (portable)
+//   Geometry.h       CPoint, CSize, CRect (portable; Point.h, Size.h, Rect.h)
+//   WinApp.h         CWinApp, AfxGetApp and friends
+//   ModuleScope.h    CModuleScope
+//   CmdTarget.h      CCmdTarget
+//   MessageMap.h     how a window class declares its messages
+//   Wnd.h            CWnd: binding, ownership, the window procedure
+//   CurrentMessage.h the message being handled, for CWnd::Default
+//   Dialog.h         CDialog
+//   DataExchange.h   CDataExchange, DDX_Control
+//   Gdi.h            the GDI wrappers (one header each, listed there)
+//   Controls.h       the control wrappers (one header each, listed there)
 //
 // Layers to come grow by the same pattern: a control class per header,
 // deriving from CWnd, with its own message map; a new message family is a
@@ -15,6 +20,7 @@
 #pragma once
 
 #include "CString.h"
+#include "StringArray.h"
 #include "Controls.h"
 #include "Dialog.h"
 #include "Gdi.h"

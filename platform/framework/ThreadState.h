@@ -11,10 +11,18 @@ class CWinApp;
 
 namespace loom {
 
+class CreationScope;
+
+// Window properties: the bound object, and the procedure that was in place
+// before the framework's (kept on the window so that a chain of subclassing
+// stays intact even after the object has gone).
+inline constexpr char kObjectProp[] = "Loomframe.Object";
+inline constexpr char kSuperProp[] = "Loomframe.Super";
+
 struct ThreadState {
-    // The object the creation hook binds to the next window created on this
-    // thread, and the hook itself while a creation call runs.
-    CWnd* creating = nullptr;
+    // The innermost creation call waiting for its window, and the creation
+    // hook while one runs.
+    CreationScope* creating = nullptr;
     HHOOK creationHook = nullptr;
     // Window procedure frames on this thread's stack, and the message the
     // innermost one is handling (for CWnd::Default).
@@ -28,18 +36,10 @@ struct ThreadState {
 
 ThreadState& State();
 
-// While alive, the next window created on this thread is bound to wnd.
-class CreationScope {
-public:
-    explicit CreationScope(CWnd* wnd);
-    ~CreationScope();
-    CreationScope(const CreationScope&) = delete;
-    CreationScope& operator=(const CreationScope&) = delete;
-
-private:
-    CWnd* previous_;
-    bool installed_ = false;
-};
+// Hands the exception being caught to the process's unhandled-exception
+// filter as a crash of the handler, then ends the process. Call it only from
+// inside a catch block.
+[[noreturn]] void ReportEscapedException() noexcept;
 
 // This DLL's module handle.
 HINSTANCE FrameworkInstance();

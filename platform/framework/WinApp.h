@@ -34,6 +34,7 @@
 
 #include "LoomframeApi.h"
 #include "MessageMap.h"
+#include "ModuleScope.h"
 
 #include <windows.h>
 
@@ -77,19 +78,6 @@ protected:
 private:
     HINSTANCE m_hResource = nullptr;
     int m_exitCode = 0;
-};
-
-// Enters a module's state for the scope's lifetime; scopes nest.
-class LOOMFRAME_API CModuleScope {
-public:
-    explicit CModuleScope(CWinApp& app) : CModuleScope(&app) {}
-    explicit CModuleScope(CWinApp* app); // null: the program's state
-    ~CModuleScope();
-    CModuleScope(const CModuleScope&) = delete;
-    CModuleScope& operator=(const CModuleScope&) = delete;
-
-private:
-    CWinApp* m_previous;
 };
 
 // The application object of the current module state (null when there is

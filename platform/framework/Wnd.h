@@ -10,10 +10,17 @@
 // procedure. The object is stored on the window (a window property) at the
 // moment of creation, before the window's first message: Create/CreateEx and
 // CDialog creation install a creation hook for the call, and the hook binds
-// the object and subclasses the window. SubclassWindow binds an existing
-// window (the controls of a dialog, through DDX_Control). The binding is
-// cleared before the window goes (after WM_NCDESTROY) and when the object
-// goes first, so no message ever reaches a destroyed object.
+// the object and subclasses the window. The hook binds only the window the
+// call makes (same class, parent or owner, menu or id and creation
+// parameter; for a dialog, the dialog's own window): windows made while it
+// waits (input method windows, a helper made by another hook or another
+// window's handler) are left alone. SubclassWindow binds an existing window
+// (the controls of a dialog, through DDX_Control). Either way
+// PreSubclassWindow runs first, with m_hWnd set, before any message of the
+// window reaches the map (for a created window: before WM_NCCREATE and
+// WM_CREATE), so a control sets itself up there however it came. The
+// binding is cleared before the window goes (after WM_NCDESTROY) and when
+// the object goes first, so no message ever reaches a destroyed object.
 //
 // Ownership. A CWnd owns the window it created (Create, CreateEx, and
 // CDialog's DoModal and Create): destroying the object destroys the window.
@@ -26,7 +33,21 @@
 // Handlers. A handler in the map handles its message; to let the previous
 // window procedure (the control's own, or the system default) do its part
 // too, a handler calls the base class's handler of the same name, which runs
-// Default() on the message being handled. The virtual hooks OnCommand,
+// Default() on the message being handled (the thread's current message, see
+// CurrentMessage.h; code that forwards a message of its own making to an
+// object sets it with loom::CurrentMessageScope). In a reflected handler (a
+// control handling, through OnChildNotify, the notification it sent to its
+// parent) the message being handled is the reflected one: Default() runs the
+// control's previous procedure with kReflectBase + the notification's
+// message and the same wParam and lParam. The system's controls answer 0 to
+// those, so for them Default() there does nothing and returns 0; it never
+// runs the parent's default for the notification.
+//
+// Exceptions. An exception that escapes a handler is not unwound into the
+// system's code: the window procedure stops it and hands it to the process's
+// unhandled-exception filter (SetUnhandledExceptionFilter) as an exception
+// with the code loom::kEscapedException, as a crash in the handler would be,
+// then ends the process with that code. The virtual hooks OnCommand,
 // OnNotify, OnChildNotify and PreTranslateMessage return whether they
 // handled (or, for PreTranslateMessage, consumed) the message.
 //
@@ -36,6 +57,7 @@
 #pragma once
 
 #include "CString.h"
+#include "CurrentMessage.h"
 #include "Gdi.h"
 #include "Geometry.h"
 #include "LoomframeApi.h"
@@ -46,6 +68,10 @@
 class CWinApp;
 
 namespace loom {
+// The exception code under which an exception escaping a message handler
+// reaches the unhandled-exception filter, and the process's exit code then.
+constexpr DWORD kEscapedException = 0xE04C4D46;
+
 LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 LRESULT CALLBACK CreationHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept;
 struct WndAccess;
@@ -140,7 +166,8 @@ public:
     // The window's previous procedure (the control's own or the dialog
     // manager's), else the system default.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // DefWindowProc on the message being handled.
+    // DefWindowProc on the message being handled (the thread's current
+    // message, when it is this window's); 0 otherwise.
     LRESULT Default();
 
 protected:
@@ -155,8 +182,9 @@ protected:
     // A notification this control sent to its parent, offered back to it;
     // the default looks for reflected entries in the map.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    // Called when a window is bound by SubclassWindow, before its messages
-    // reach the map.
+    // Called when a window is bound, by SubclassWindow or by the creation
+    // hook (then before WM_NCCREATE), with m_hWnd set and before the window's
+    // messages reach the map.
     virtual void PreSubclassWindow();
     // After the window's last message; a self-deleting window deletes itself
     // here. The object is no longer bound.
@@ -196,6 +224,8 @@ protected:
 
     // Binding used by the creation hook and SubclassWindow.
     void BindWindow(HWND hwnd, bool owns, bool route);
+    // PreSubclassWindow, then a routed binding.
+    void PrepareAndBind(HWND hwnd, bool owns);
     void UnbindWindow();
 
     DECLARE_MESSAGE_MAP()

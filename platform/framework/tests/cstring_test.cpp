@@ -1,4 +1,4 @@
-#include "CString.h"
+#include "StringArray.h"
 
 #include <gtest/gtest.h>
 

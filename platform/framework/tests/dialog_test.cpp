@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -234,6 +235,37 @@ TEST(Dialog, AModelessDialogReturnsAtOnceAndGoesWithDestroyWindow) {
         second = other.m_hWnd;
     }
     EXPECT_FALSE(::IsWindow(second));
+}
+
+TEST(Dialog, AChildControlAsParentDisablesItsWholeWindowWhileTheDialogRuns) {
+    CWnd top;
+    ASSERT_TRUE(
+        top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, RECT{10, 10, 300, 200}, nullptr, 0));
+    CButton control;
+    ASSERT_TRUE(control.Create("child", WS_CHILD | WS_VISIBLE, RECT{10, 10, 90, 40}, &top, 5));
+    std::vector<std::string> seen;
+    const auto state = [&](const char* when) {
+        seen.push_back(std::string(when) + ": top " +
+                       (::IsWindowEnabled(top.m_hWnd) ? "enabled" : "disabled") + ", control " +
+                       (::IsWindowEnabled(control.m_hWnd) ? "enabled" : "disabled"));
+    };
+    state("before");
+    CTestDialog dialog(&control);
+    dialog.onInit = [&](CTestDialog& d) {
+        state("running");
+        seen.push_back(::GetWindow(d.m_hWnd, GW_OWNER) == top.m_hWnd ? "owned by top"
+                                                                     : "owned by another");
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    state("after");
+    const std::vector<std::string> expected = {
+        "before: top enabled, control enabled",
+        "running: top disabled, control enabled",
+        "owned by top",
+        "after: top enabled, control enabled",
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace
