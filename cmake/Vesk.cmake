@@ -112,6 +112,8 @@ function(vesk_test name)
     list(APPEND T_LIBS test_support)
   endif()
   add_executable(${name} ${T_SOURCES})
+  # The tests' shared headers (waiting, hexadecimal text, the peer host).
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock)
   if(NOT "gtest_main" IN_LIST T_LIBS)
     target_link_libraries(${name} PRIVATE gtest_main)

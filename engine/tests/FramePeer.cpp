@@ -1,8 +1,11 @@
 #include "FramePeer.h"
 
+#include "TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <winsock2.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <sstream>
@@ -11,25 +14,12 @@
 namespace enginetest {
 
 std::string Hex(const std::string& bytes) {
-    if (bytes.empty()) return "-";
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
+    return bytes.empty() ? "-" : testtext::Hex(bytes);
 }
 
 uint32_t Crc32(const void* data, size_t length) {
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= p[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
+    return static_cast<uint32_t>(
+        crc32(0, static_cast<const Bytef*>(data), static_cast<uInt>(length)));
 }
 
 namespace {

@@ -28,6 +28,7 @@ if(LOBBY_WITH_ENGINE)
   # windows, reporting what its owner window receives.
   add_executable(lobby_login_driver tests/login_driver.cpp)
   target_link_libraries(lobby_login_driver PRIVATE LobbyServices)
+  target_include_directories(lobby_login_driver PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_options(lobby_login_driver PRIVATE -mconsole)
   set_target_properties(lobby_login_driver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
   add_dependencies(lobby_login_driver runtime_dlls)

@@ -12,16 +12,6 @@
 
 namespace loginroad {
 
-std::string Hex(const std::string& text) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-    }
-    return out;
-}
-
 // ----------------------------------------------------------------- Installation
 
 Installation::Installation() {
@@ -45,7 +35,8 @@ Installation::Installation() {
 void Installation::WriteConfig() const {
     std::ostringstream out;
     out << "[SYSTEM]\r\n";
-    for (const auto& kv : system) out << kv.first << "=" << kv.second << "\r\n";
+    for (const auto& kv : system)
+        out << kv.first << "=" << kv.second << "\r\n";
     out << "[MsgType]\r\nType=" << msgType << "\r\n";
     scratch_.Write("config.ini", out.str());
 }
@@ -169,7 +160,8 @@ bool OwnerWindow::PumpUntil(const std::function<bool()>& done, int ms) {
     const DWORD start = GetTickCount();
     for (;;) {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
         if (done()) return true;
         if (GetTickCount() - start > static_cast<DWORD>(ms)) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
@@ -201,7 +193,8 @@ std::vector<std::string> DriverRun::With(const std::string& prefix) const {
 
 std::string DriverRun::All() const {
     std::string out;
-    for (const std::string& l : lines) out += l + "\n";
+    for (const std::string& l : lines)
+        out += l + "\n";
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "PeerHost.h"
 #include "ServerAddressBook.h"
 #include "TestFiles.h"
+#include "TestText.h"
 #include "WaitFor.h"
 
 #include <winsock2.h>
@@ -21,7 +22,7 @@
 namespace loginroad {
 
 // GBK bytes of text as lower-case hexadecimal, as the driver prints them.
-std::string Hex(const std::string& text);
+using testtext::Hex;
 
 using testwait::WaitFor;
 

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include "TestText.h"
+
 #include "LobbyData.h"
 #include "SystemSeam.h"
 #include "LobbyStartup.h"
@@ -88,13 +90,7 @@ Bytes Packet(int id, const std::vector<std::string>& fields) {
 }
 
 std::string Hex(const Bytes& bytes) {
-    std::string out;
-    char b[4];
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(b, sizeof(b), i ? " %02x" : "%02x", bytes[i]);
-        out += b;
-    }
-    return out;
+    return testtext::Hex(std::string(bytes.begin(), bytes.end()), " ");
 }
 
 } // namespace lobbytest

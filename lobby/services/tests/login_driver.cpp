@@ -28,6 +28,7 @@
 #include "LoginTicket.h"
 #include "NLogin.h"
 #include "ServerChoice.h"
+#include "TestText.h"
 
 #include <cctype>
 #include <cstdio>
@@ -39,13 +40,7 @@
 namespace {
 
 std::string Hex(const char* text) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        out += kHex[*p >> 4];
-        out += kHex[*p & 15];
-    }
-    return out;
+    return testtext::Hex(text);
 }
 
 void Line(const std::string& line) {
@@ -74,7 +69,8 @@ struct Driver {
     void StartLogin() {
         CLobbyData* store = CLobbyData::Instance();
         std::string name = user;
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         store->m_userName = name;
         store->m_digest = CredentialDigest(pass, LoginSalt());
         store->m_netType = netType;
@@ -191,11 +187,16 @@ int main(int argc, char** argv) {
         const size_t eq = arg.find('=');
         const std::string key = arg.substr(0, eq);
         const std::string value = eq == std::string::npos ? "" : arg.substr(eq + 1);
-        if (key == "choose") driver.choose = std::atoi(value.c_str());
-        else if (key == "nettype") driver.netType = std::atoi(value.c_str());
-        else if (key == "time4") driver.time4 = std::atoi(value.c_str());
-        else if (key == "again") driver.again = value == "1";
-        else if (key == "limit") driver.limit = static_cast<DWORD>(std::atol(value.c_str()));
+        if (key == "choose")
+            driver.choose = std::atoi(value.c_str());
+        else if (key == "nettype")
+            driver.netType = std::atoi(value.c_str());
+        else if (key == "time4")
+            driver.time4 = std::atoi(value.c_str());
+        else if (key == "again")
+            driver.again = value == "1";
+        else if (key == "limit")
+            driver.limit = static_cast<DWORD>(std::atol(value.c_str()));
     }
 
     // What the lobby's start-up does before its login window opens.
@@ -226,7 +227,8 @@ int main(int argc, char** argv) {
     }
 
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
 
     KillTimer(driver.window, static_cast<UINT_PTR>(CLoadingBase::kTimerId));
     // What the login window does when it closes.

@@ -1,6 +1,7 @@
 // A DLL with its own application object and resources, as qtzWickbox is:
 // its exports enter its module state.
 #include "Loomframe.h"
+#include "ModuleReport.h"
 #include "test_resources.h"
 
 namespace {
@@ -40,17 +41,6 @@ CProbeDialog* g_probe = nullptr;
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     return theApp.DllMainEntry(instance, reason);
 }
-
-struct ModuleReport {
-    bool initialised;
-    HINSTANCE module;
-    HINSTANCE resourcesAtInit;
-    HINSTANCE resourcesInCall;
-    CWinApp* appInCall;
-    CWinApp* moduleApp;
-    INT_PTR modalResult; // of the module's dialog, ended at once
-    HWND probe;          // a modeless dialog of the module
-};
 
 extern "C" __declspec(dllexport) void ProbeModule(ModuleReport* report) {
     CModuleScope scope(theApp);

@@ -2,22 +2,12 @@
 // resources in its exported calls and in its windows' handlers, while the
 // program's calls find the program's.
 #include "Loomframe.h"
+#include "ModuleReport.h"
 #include "test_resources.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ModuleReport {
-    bool initialised;
-    HINSTANCE module;
-    HINSTANCE resourcesAtInit;
-    HINSTANCE resourcesInCall;
-    CWinApp* appInCall;
-    CWinApp* moduleApp;
-    INT_PTR modalResult;
-    HWND probe;
-};
 
 using ProbeFn = void (*)(ModuleReport*);
 using CloseFn = void (*)();

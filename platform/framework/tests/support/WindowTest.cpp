@@ -1,5 +1,9 @@
 #include "WindowTest.h"
 
+#include "DibPixels.h"
+
+#include <zlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,27 +46,6 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lParam) {
     return TRUE;
 }
 
-BITMAPINFO TopDown32(int width, int height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    return bi;
-}
-
-uint32_t Crc32(const unsigned char* data, size_t size, uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 void PutBig32(std::string& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out += static_cast<char>((v >> shift) & 0xFF);
@@ -72,7 +55,8 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
     PutBig32(out, static_cast<uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     out += body;
-    PutBig32(out, Crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
+    PutBig32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                              static_cast<uInt>(body.size()))));
 }
 
 } // namespace
@@ -113,7 +97,7 @@ Image CaptureWindow(HWND window) {
     image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
     HDC source = ::GetWindowDC(window);
     HDC memory = ::CreateCompatibleDC(source);
-    BITMAPINFO bi = TopDown32(image.width, image.height);
+    BITMAPINFO bi = loom::TopDownDib32(image.width, image.height);
     void* bits = nullptr;
     HBITMAP dib = ::CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = ::SelectObject(memory, dib);
@@ -133,15 +117,7 @@ Image ReadBitmap(HBITMAP bitmap) {
     Image image;
     BITMAP info{};
     if (!::GetObjectA(bitmap, sizeof(info), &info)) return image;
-    image.width = info.bmWidth;
-    image.height = info.bmHeight;
-    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
-    BITMAPINFO bi = TopDown32(image.width, image.height);
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    ::GetDIBits(dc, bitmap, 0, image.height, image.pixels.data(), &bi, DIB_RGB_COLORS);
-    ::DeleteDC(dc);
-    for (uint32_t& p : image.pixels)
-        p &= 0xFFFFFF;
+    loom::ReadDibPixels(bitmap, image.width, image.height, image.pixels);
     return image;
 }
 
