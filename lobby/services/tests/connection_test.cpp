@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <string>
@@ -303,7 +304,7 @@ TEST_F(LobbyConnectionTest, ResetDuringReception) {
 
 // One thread sends on the lobby engine while another replaces it again and
 // again: no send may reach an engine the reset has already deleted.
-TEST_F(LobbyConnectionTest, SendsRacingResetsKeepWorking) {
+TEST_F(LobbyConnectionTest, SendsRacingResetsNeverUseADeletedEngine) {
     store_->m_packetSwitch = 1; // each send translates first: a longer send
     ASSERT_EQ(store_->InitEngines(1), 1);
     unsigned n = 0;
@@ -318,8 +319,17 @@ TEST_F(LobbyConnectionTest, SendsRacingResetsKeepWorking) {
         }
     });
     ASSERT_TRUE(WaitFor([&] { return sends > 0; }, 30));
-    for (int i = 0; i < 400; ++i)
+    // After each reset, blocks of an engine's size filled with a pattern take
+    // the freed memory: a send still working on the old engine would meet
+    // garbage instead of a quietly freed object.
+    std::vector<std::unique_ptr<unsigned char[]>> litter;
+    for (int i = 0; i < 400; ++i) {
         store_->ResetNetEngine();
+        for (int j = 0; j < 4; ++j) {
+            litter.emplace_back(new unsigned char[sizeof(CNetEngineEx)]);
+            std::memset(litter.back().get(), 0xA5, sizeof(CNetEngineEx));
+        }
+    }
     const int during = sends;
     stop = true;
     sender.join();
