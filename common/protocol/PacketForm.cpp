@@ -84,18 +84,18 @@ unsigned PutPacket(unsigned char* buffer, unsigned capacity, int id,
 }
 
 bool PacketFieldCursor::Next(std::string& out, unsigned limit) {
-    if (length_ - position_ < 2) return false;
-    unsigned n = packet_[position_] | (packet_[position_ + 1] << 8);
+    if (m_length - m_position < 2) return false;
+    unsigned n = m_packet[m_position] | (m_packet[m_position + 1] << 8);
     if (n > kMaxPacketField || n > limit) return false;
-    if (length_ - position_ - 2 < n) return false;
-    position_ = static_cast<unsigned>(ReadPacketField(out, packet_ + position_) - packet_);
+    if (m_length - m_position - 2 < n) return false;
+    m_position = static_cast<unsigned>(ReadPacketField(out, m_packet + m_position) - m_packet);
     return true;
 }
 
 bool PacketFieldCursor::Raw(std::string& out, unsigned count) {
-    if (length_ - position_ < count) return false;
-    out.assign(reinterpret_cast<const char*>(packet_ + position_), count);
-    position_ += count;
+    if (m_length - m_position < count) return false;
+    out.assign(reinterpret_cast<const char*>(m_packet + m_position), count);
+    m_position += count;
     return true;
 }
 

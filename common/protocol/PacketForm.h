@@ -92,11 +92,12 @@ unsigned PutPacket(unsigned char* buffer, unsigned capacity, int id,
                    const std::vector<std::string>& fields);
 
 // Reads a received packet's fields in order from offset 3, refusing any field
-// that runs past the end of the packet or exceeds the limit of its place.
+// that runs past the end of the packet or exceeds the limit of its place. A
+// packet shorter than its three header bytes has no fields at all.
 class PacketFieldCursor {
 public:
     PacketFieldCursor(const unsigned char* packet, unsigned length)
-        : packet_(packet), length_(length), position_(3) {}
+        : m_packet(packet), m_length(length), m_position(length < 3 ? length : 3) {}
 
     // The next field's text; false when it does not fit the packet or is
     // longer than limit (or kMaxPacketField).
@@ -106,9 +107,9 @@ public:
     bool Raw(std::string& out, unsigned count);
 
 private:
-    const unsigned char* packet_;
-    unsigned length_;
-    unsigned position_; // never beyond length_
+    const unsigned char* m_packet;
+    unsigned m_length;
+    unsigned m_position; // never beyond m_length
 };
 
 // The XML text of a received message, in the form XMLTextWriter gives it: no

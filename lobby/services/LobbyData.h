@@ -80,11 +80,17 @@ public:
     // time texts to numbers: 1. On failure no engine and no protocol object
     // are left: 0.
     int InitEngines(int createEngine);
-    // The lobby engine, or null. Take it for one call; do not keep it across
-    // ResetNetEngine.
+    // The lobby engine, or null. Use it only on the thread that resets the
+    // engine, and do not keep it across ResetNetEngine; other threads send
+    // through SendOnLobby.
     CNetEngineEx* NetEngine();
     // Starts the lobby engine's connect and returns at once; always 1.
     int Connect(std::string host, int port);
+    // Sends a text on the lobby engine, if there is one. The send runs under
+    // the store lock, so that ResetNetEngine on another thread cannot delete
+    // the engine in the middle of it; sending takes only the engine's own
+    // queue locks, never a socket lock, so the lock order holds.
+    void SendOnLobby(const unsigned char* data, unsigned length);
     // Replaces the lobby engine by a new one (closing the old one with the
     // store lock released) and empties the received queue. Nothing happens
     // when there is no engine. Never call it holding m_lock.
@@ -97,7 +103,7 @@ public:
 #endif
 
     // ---- Settings copied in at start-up ([SYSTEM] of "config.ini") ----
-    std::string m_ping;       // probe request text of the server choice
+    std::string m_ping; // probe request text of the server choice
     std::string m_action;
     std::string m_versionXml; // XML text naming client version and game
     std::string m_timeText[5];

@@ -77,10 +77,18 @@ CNetEngineEx* CLobbyData::NetEngine() {
     return m_netEngine;
 }
 
+// Connecting and sending use the engine under the store lock: the engine
+// cannot be closed and deleted meanwhile, and both take only the engine's own
+// locks, which no thread holds while it waits for the store lock.
 int CLobbyData::Connect(std::string host, int port) {
-    CNetEngineEx* engine = NetEngine();
-    if (engine) engine->Connect(host, static_cast<short>(port));
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    if (m_netEngine) m_netEngine->Connect(host, static_cast<short>(port));
     return 1;
+}
+
+void CLobbyData::SendOnLobby(const unsigned char* data, unsigned length) {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    if (m_netEngine) m_netEngine->SendText(data, length);
 }
 
 void CLobbyData::ResetNetEngine() {

@@ -15,6 +15,10 @@ const char* const kLoadConfigErrorText =
 
 namespace {
 
+// The notice is a short text; a page larger than this is not a notice, and
+// its fetch fails without reading the rest, as an unusable page does.
+const size_t kMaxNoticeBytes = 1 << 20;
+
 // The notice page is UTF-16LE after a two-byte mark (not checked); an odd
 // last byte is dropped. Fewer than two bytes give the empty text.
 char* NoticeToAnsi(const std::vector<char>& body) {
@@ -151,13 +155,19 @@ public:
                 if (code != 200) {
                     outcome = kRefused;
                 } else {
-                    // The page may arrive in several pieces: read to its end.
+                    // The page may arrive in several pieces: read to its end,
+                    // but no further than a notice can reach.
                     char buffer[4096];
                     for (;;) {
                         DWORD got = 0;
                         if (!InternetReadFile(request, buffer, sizeof buffer, &got)) break;
                         if (got == 0) {
                             outcome = kFetched;
+                            break;
+                        }
+                        if (got > kMaxNoticeBytes - body_.size()) {
+                            outcome = kRefused;
+                            body_.clear();
                             break;
                         }
                         body_.insert(body_.end(), buffer, buffer + got);

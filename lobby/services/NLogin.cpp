@@ -35,10 +35,8 @@ void CNLogin::PostText(const std::string& text) {
 }
 
 void CNLogin::SendOnLobby(const std::string& text) {
-    CNetEngineEx* engine = CLobbyData::Instance()->NetEngine();
-    if (engine)
-        engine->SendText(reinterpret_cast<const unsigned char*>(text.data()),
-                         static_cast<unsigned>(text.size()));
+    CLobbyData::Instance()->SendOnLobby(reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<unsigned>(text.size()));
 }
 
 void CNLogin::PollReply() {

@@ -3,7 +3,8 @@
 #include <memory>
 
 CRoomDeskInfo::~CRoomDeskInfo() {
-    for (DeskSeatEntry* seat : seats) delete seat;
+    for (DeskSeatEntry* seat : seats)
+        delete seat;
 }
 
 DeskSeatEntry* CRoomDeskInfo::AddPlayer(const std::string& playerId, const std::string& nickname,
@@ -14,13 +15,19 @@ DeskSeatEntry* CRoomDeskInfo::AddPlayer(const std::string& playerId, const std::
     seat->SeatNo = seatNo;
     seat->ready = ready;
     seat->sex = sex;
-    CAutoLock<CCirSecLock> guard(owner);
-    seats.push_back(seat.get());
+    if (owner) {
+        CAutoLock<CCirSecLock> guard(owner);
+        seats.push_back(seat.get());
+    } else {
+        // A desk on its own: no list shares its seats, so there is no lock.
+        seats.push_back(seat.get());
+    }
     return seat.release();
 }
 
 CRoomDeskList::~CRoomDeskList() {
-    for (CRoomDeskInfo* desk : desks) delete desk;
+    for (CRoomDeskInfo* desk : desks)
+        delete desk;
 }
 
 CRoomDeskInfo* CRoomDeskList::AddDesk(int started, int autoArrange, const std::string& name,

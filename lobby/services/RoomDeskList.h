@@ -28,7 +28,8 @@ public:
     CRoomDeskInfo(const CRoomDeskInfo&) = delete;
     CRoomDeskInfo& operator=(const CRoomDeskInfo&) = delete;
 
-    // Appends a seat entry owned by this desk, under the owning list's lock.
+    // Appends a seat entry owned by this desk, under the owning list's lock;
+    // a desk without an owning list appends without one.
     DeskSeatEntry* AddPlayer(const std::string& playerId, const std::string& nickname,
                              const std::string& seatNo, int ready, int sex);
 
@@ -36,9 +37,9 @@ public:
     int started = 0;     // flag
     std::string name;
     std::string roomId;
-    std::string deskId;               // the lobby windows find desks by it
+    std::string deskId;                // the lobby windows find desks by it
     std::vector<DeskSeatEntry*> seats; // owned
-    CRoomDeskList* owner;             // not owned
+    CRoomDeskList* owner;              // not owned
 };
 
 class CRoomDeskList : public CCirSecLock {

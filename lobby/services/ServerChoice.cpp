@@ -158,8 +158,11 @@ void ServerCol::Refill(int slot) {
     m_remaining.erase(m_remaining.begin());
     CChoiceServer* probe = nullptr;
     try {
-        probe = new CChoiceServer;
+        probe = NewProbe();
     } catch (...) {
+        probe = nullptr;
+    }
+    if (!probe) {
         ++m_finished; // no worker thread: the server counts as failed
         return;
     }
@@ -167,6 +170,16 @@ void ServerCol::Refill(int slot) {
     const int netType = CLobbyData::Instance()->m_netType;
     if (netType != 0 && ClampedAtoi(server.netType) != netType) return; // never started
     probe->Start(server);
+}
+
+CChoiceServer* ServerCol::NewProbe() {
+    return new CChoiceServer;
+}
+
+int ServerCol::Finish() {
+    if (m_bestTime != -1) ServerAddressBook::Instance()->WriteUpdaterServer(m_best);
+    Reset();
+    return 1;
 }
 
 void ServerCol::Start() {
@@ -191,11 +204,10 @@ void ServerCol::Reset() {
 
 int ServerCol::Poll() {
     CLobbyData* store = CLobbyData::Instance();
-    // Nothing to probe: the run is over at once, without a winner.
-    if (m_total == 0 || m_finished >= m_total) {
-        Reset();
-        return 1;
-    }
+    // Nothing (more) to probe: the run is over, with the winner found so far
+    // if any. Servers whose probe could not be made count as finished as soon
+    // as they are taken, so this may be the first turn that sees the end.
+    if (m_total == 0 || m_finished >= m_total) return Finish();
     for (int slot = 0; slot < m_slots; ++slot) {
         CChoiceServer* probe = m_probes[slot];
         if (!probe) continue;
@@ -221,11 +233,7 @@ int ServerCol::Poll() {
             break;
         }
         ++m_finished;
-        if (m_finished >= m_total) {
-            if (m_bestTime != -1) ServerAddressBook::Instance()->WriteUpdaterServer(m_best);
-            Reset();
-            return 1;
-        }
+        if (m_finished >= m_total) return Finish();
         DropProbe(slot);
         // Only the slot is emptied when no server is left; the store's net
         // type stays as the login windows set it.

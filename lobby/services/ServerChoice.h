@@ -22,11 +22,11 @@ class CChoiceServer : public CThreadEngine {
 public:
     // Probe states.
     enum {
-        kNew = 0,        // also: the connect attempt failed
-        kConnected = 1,  // followed at once by kPingSent
+        kNew = 0,       // also: the connect attempt failed
+        kConnected = 1, // followed at once by kPingSent
         kConnecting = 2,
-        kClosed = 4,     // closed, failed or unreadable answer; final
-        kAnswered = 5,   // the time is the round trip
+        kClosed = 4,   // closed, failed or unreadable answer; final
+        kAnswered = 5, // the time is the round trip
         kWrongAnswer = 6,
         kPingSent = 7,
     };
@@ -77,10 +77,17 @@ public:
     // Updater\config.ini), else 0. The object may then be started again.
     int Poll();
 
+protected:
+    // A new, unstarted probe; null or an exception when none can be made (no
+    // worker thread), and the server then counts as finished.
+    virtual CChoiceServer* NewProbe();
+
 private:
     // A new probe in the slot for the first remaining server; a server of
     // another net type leaves the probe unstarted (counted as finished).
     void Refill(int slot);
+    // Ends the run: writes the winner, if any, and resets; returns 1.
+    int Finish();
     void DropProbe(int slot);
     void Reset();
 

@@ -29,6 +29,8 @@ Notice server options:
     --status N                 HTTP status (default 200)
     --notice TEXT              body: a byte-order mark and TEXT in UTF-16LE
     --body-hex HEX             body: exactly these bytes
+    --body-size N              body: a byte-order mark and "a" in UTF-16LE,
+                               N bytes in all (N even)
     --pieces N                 send the body in N pieces ...
     --piece-gap MS             ... this far apart (default 300)
     --hang                     read the request, never answer
@@ -349,6 +351,8 @@ def serve_refuse():
 def serve_http(args):
     if args.body_hex is not None:
         body = bytes.fromhex(args.body_hex)
+    elif args.body_size is not None:
+        body = b"\xff\xfe" + "a".encode("utf-16-le") * ((args.body_size - 2) // 2)
     else:
         body = b"\xff\xfe" + (args.notice or "").encode("utf-16-le")
     srv = socket.socket()
@@ -421,6 +425,7 @@ def main():
     p.add_argument("--status", type=int, default=200)
     p.add_argument("--notice", default=None)
     p.add_argument("--body-hex", default=None)
+    p.add_argument("--body-size", type=int, default=None)
     p.add_argument("--pieces", type=int, default=1)
     p.add_argument("--piece-gap", type=int, default=300)
     args = p.parse_args()

@@ -46,7 +46,9 @@ template <typename T> std::unique_ptr<T> As(const std::string& text, int code) {
     auto m = As<T>(text, code);                                                                    \
     ASSERT_TRUE(m)
 
-std::vector<int> V(std::initializer_list<int> v) { return v; }
+std::vector<int> V(std::initializer_list<int> v) {
+    return v;
+}
 
 // ---------------------------------------------------------------- the forms
 
@@ -117,9 +119,9 @@ TEST(ParseForm, DeskPlayerInfo) {
 
 TEST(ParseForm, DeskPlayerInfoKeepsThreePlayersAtMost) {
     PARSE(CDeskInfoMsg, 3,
-          Msg("DeskPlayerInfo", std::string(R"(<desk stake="5" memberId="m"/>)") + kDeskPlayer1 +
-                                    kDeskPlayer2 + kDeskPlayer3 +
-                                    R"(<player id="1004" seat="3" money="1" ready="True" ip="1"/>)"));
+          Msg("DeskPlayerInfo",
+              std::string(R"(<desk stake="5" memberId="m"/>)") + kDeskPlayer1 + kDeskPlayer2 +
+                  kDeskPlayer3 + R"(<player id="1004" seat="3" money="1" ready="True" ip="1"/>)"));
     EXPECT_EQ(m->playerCount, 3);
     EXPECT_EQ(m->id[2], "1003");
     // Only stake and memberId sent: both flags stay -1.
@@ -136,9 +138,13 @@ TEST(ParseForm, DeskPlayerInfoStopsAtAnotherElement) {
     EXPECT_EQ(m->id[1], "");
 }
 
-TEST(ParseForm, GameStart) { PARSE(CStartGameMsg, 4, Msg("GameStart", R"(<player RoomID="1" DeskID="2"/>)")); }
+TEST(ParseForm, GameStart) {
+    PARSE(CStartGameMsg, 4, Msg("GameStart", R"(<player RoomID="1" DeskID="2"/>)"));
+}
 
-TEST(ParseForm, BeginChouPai) { PARSE(CNotifySelCardMsg, 5, Msg("BeginChouPai")); }
+TEST(ParseForm, BeginChouPai) {
+    PARSE(CNotifySelCardMsg, 5, Msg("BeginChouPai"));
+}
 
 TEST(ParseForm, ChouPai) {
     PARSE(CSelCardResultMsg, 6,
@@ -181,9 +187,9 @@ TEST(ParseForm, SendCard) {
 }
 
 TEST(ParseForm, SendCardStoresTheFirstSeventeen) {
-    PARSE(CSendCardMsg, 9,
-          Msg("SendCard", R"(<player id="1001"/>)" + Cards(17) +
-                              R"(<card number="99" suit="99"/>)"));
+    PARSE(
+        CSendCardMsg, 9,
+        Msg("SendCard", R"(<player id="1001"/>)" + Cards(17) + R"(<card number="99" suit="99"/>)"));
     EXPECT_EQ(m->number[16], 3 + 16 % 15);
     EXPECT_EQ(m->suit[16], 0);
 }
@@ -325,29 +331,34 @@ TEST(ParseForm, CancelAutoPlay) {
     EXPECT_EQ(m->id, "1002");
 }
 
-TEST(ParseForm, InvalidClientVersion) { PARSE(CVersionErroMsg, 20, Msg("InvalidClientVersion")); }
+TEST(ParseForm, InvalidClientVersion) {
+    PARSE(CVersionErroMsg, 20, Msg("InvalidClientVersion"));
+}
 
 std::string RestorePlayerElement(const std::string& id, const std::string& jiaofen,
                                  const std::string& tail) {
-    return R"(<player id=")" + id + R"(" seat="1" money="250.25" ready="False" cardnum="17")"
-           R"( jiaofen=")" + jiaofen + R"(" ip="33" autoplay="False")" + tail + "/>";
+    return R"(<player id=")" + id +
+           R"(" seat="1" money="250.25" ready="False" cardnum="17")"
+           R"( jiaofen=")" +
+           jiaofen + R"(" ip="33" autoplay="False")" + tail + "/>";
 }
 
 TEST(ParseForm, RestorePlayer) {
-    PARSE(CReconnectMsg, 18,
-          Msg("RestorePlayer",
-              R"(<game state="3" memberId="m1" visible="1" ShowCard="0" nowplayer="1002")"
-              R"( banker="1003" stake="200" vip="True" gameid="g7" Bomb="2"/>)" +
-                  RestorePlayerElement("1001", "2",
-                                       R"( IPLocation="L1" IPDetail="D1" multiple="4")"
-                                       R"( HashAskForLandLord="1" sex="1" nickName="N1")") +
-                  R"(<lastCards><card number="5" suit="1"/><card number="5" suit="0"/></lastCards>)" +
-                  RestorePlayerElement("1002", " ", "") + "<lastCards/>" +
-                  RestorePlayerElement("1003", "3", R"( IPLocation="L3" IPDetail="D3")") +
-                  R"(<lastCards><card number="16" suit="0"/></lastCards>)"
-                  R"(<mycards><card number="3" suit="3"/><card number="4" suit="2"/></mycards>)"
-                  R"(<dipai><card number="14" suit="0"/><card number="15" suit="1"/>)"
-                  R"(<card number="17" suit="0"/></dipai>)"));
+    PARSE(
+        CReconnectMsg, 18,
+        Msg("RestorePlayer",
+            R"(<game state="3" memberId="m1" visible="1" ShowCard="0" nowplayer="1002")"
+            R"( banker="1003" stake="200" vip="True" gameid="g7" Bomb="2"/>)" +
+                RestorePlayerElement("1001", "2",
+                                     R"( IPLocation="L1" IPDetail="D1" multiple="4")"
+                                     R"( HashAskForLandLord="1" sex="1" nickName="N1")") +
+                R"(<lastCards><card number="5" suit="1"/><card number="5" suit="0"/></lastCards>)" +
+                RestorePlayerElement("1002", " ", "") + "<lastCards/>" +
+                RestorePlayerElement("1003", "3", R"( IPLocation="L3" IPDetail="D3")") +
+                R"(<lastCards><card number="16" suit="0"/></lastCards>)"
+                R"(<mycards><card number="3" suit="3"/><card number="4" suit="2"/></mycards>)"
+                R"(<dipai><card number="14" suit="0"/><card number="15" suit="1"/>)"
+                R"(<card number="17" suit="0"/></dipai>)"));
     EXPECT_EQ(m->state, "3");
     EXPECT_EQ(m->memberId, "m1");
     EXPECT_EQ(m->visible, 1);
@@ -458,7 +469,9 @@ TEST(ParseForm, BeginBet) {
     EXPECT_EQ(m->money, "300");
 }
 
-TEST(ParseForm, EndBet) { PARSE(CEndBetMsg, 22, Msg("EndBet")); }
+TEST(ParseForm, EndBet) {
+    PARSE(CEndBetMsg, 22, Msg("EndBet"));
+}
 
 TEST(ParseForm, PlayerGoal) {
     PARSE(CBetResultMsg, 23,
@@ -485,7 +498,9 @@ TEST(ParseForm, CreateGameSuccess) {
     EXPECT_EQ(m->gameId, "g42");
 }
 
-TEST(ParseForm, ReRequestDesk) { PARSE(CNotifyRequestDeskMsg, 26, Msg("ReRequestDesk")); }
+TEST(ParseForm, ReRequestDesk) {
+    PARSE(CNotifyRequestDeskMsg, 26, Msg("ReRequestDesk"));
+}
 
 TEST(ParseForm, PingDataIsStampedWhenParsed) {
     uint32_t before = GameTimeNow();
@@ -511,8 +526,10 @@ TEST(ParseForm, AnswerLeave) {
         const char* body;
         int allow;
     } cases[] = {
-        {R"(<player Allow="False"/>)", 0}, {R"(<player Allow="True"/>)", 1},
-        {R"(<player Allow="false"/>)", 1}, {R"(<player Allow="no"/>)", 1},
+        {R"(<player Allow="False"/>)", 0},
+        {R"(<player Allow="True"/>)", 1},
+        {R"(<player Allow="false"/>)", 1},
+        {R"(<player Allow="no"/>)", 1},
         {R"(<player/>)", 1},
     };
     for (const Case& c : cases) {
@@ -570,9 +587,8 @@ TEST(ParseForm, ChatColourText) {
         const char* colour;
         uint32_t value;
     } cases[] = {
-        {"255,0,128", 0x008000FF}, {"255,7", 0x0707FF}, {"9", 0x090909},
-        {"", 0},                   {"1,2,3,4", 0x030201}, {"256,511,-1", 0xFFFF00},
-        {"a,b,c", 0},
+        {"255,0,128", 0x008000FF}, {"255,7", 0x0707FF},      {"9", 0x090909}, {"", 0},
+        {"1,2,3,4", 0x030201},     {"256,511,-1", 0xFFFF00}, {"a,b,c", 0},
     };
     for (const Case& c : cases) {
         auto m = As<CChatMsg>(
@@ -636,7 +652,8 @@ TEST(ParseForm, DeakRank) {
 }
 
 TEST(ParseForm, RemainTime) {
-    PARSE(CRemainTimeMsg, 43, Msg("RemainTime", R"(<time remain="600" stageid="2" cnsttype="5"/>)"));
+    PARSE(CRemainTimeMsg, 43,
+          Msg("RemainTime", R"(<time remain="600" stageid="2" cnsttype="5"/>)"));
     EXPECT_EQ(m->remain, 600);
     EXPECT_EQ(m->stageId, 2);
     EXPECT_EQ(m->cnstType, 5);
@@ -649,17 +666,51 @@ TEST(ParseForm, PlayerMoneyNew) {
 
 // ---------------------------------------------------------------- reading rules
 
-TEST(ParseRules, EveryCodeHasOneNameAndTheQueueThePartsName) {
-    const char* names[] = {
-        "ValidateFailed", "ValidateSuccess", "KickPlayer", "DeskPlayerInfo", "GameStart",
-        "Chat", "BeginChouPai", "ChouPai", "BeginJiaoFen", "JiaoFen", "SendCard",
-        "SendRemainCard", "BeginChuPai", "ChuPai", "ChuPaiFailed", "ReadyForPlaying",
-        "GameResult", "MingPai", "AutoPlay", "CancelAutoPlay", "InvalidClientVersion",
-        "RestorePlayer", "BeginBet", "EndBet", "PlayerGoal", "BetSuccess", "CreateGameSuccess",
-        "ReRequestDesk", "PingData", "BeginDouble", "Double", "AnswerLeave", "WaittingPlayer",
-        "GameNotice", "BeginAskForLandLord", "AskForLandLord", "waittingArrange",
-        "AskPlayerSignUp", "MoneyIsNotEnough", "RankTopN", "PlayerRank", "DeakRank",
-        "RemainTime", "PlayerMoneyNew"};
+TEST(ParseRules, EachNameHasItsOwnCodeAndEightCodesAreImmediate) {
+    const char* names[] = {"ValidateFailed",
+                           "ValidateSuccess",
+                           "KickPlayer",
+                           "DeskPlayerInfo",
+                           "GameStart",
+                           "Chat",
+                           "BeginChouPai",
+                           "ChouPai",
+                           "BeginJiaoFen",
+                           "JiaoFen",
+                           "SendCard",
+                           "SendRemainCard",
+                           "BeginChuPai",
+                           "ChuPai",
+                           "ChuPaiFailed",
+                           "ReadyForPlaying",
+                           "GameResult",
+                           "MingPai",
+                           "AutoPlay",
+                           "CancelAutoPlay",
+                           "InvalidClientVersion",
+                           "RestorePlayer",
+                           "BeginBet",
+                           "EndBet",
+                           "PlayerGoal",
+                           "BetSuccess",
+                           "CreateGameSuccess",
+                           "ReRequestDesk",
+                           "PingData",
+                           "BeginDouble",
+                           "Double",
+                           "AnswerLeave",
+                           "WaittingPlayer",
+                           "GameNotice",
+                           "BeginAskForLandLord",
+                           "AskForLandLord",
+                           "waittingArrange",
+                           "AskPlayerSignUp",
+                           "MoneyIsNotEnough",
+                           "RankTopN",
+                           "PlayerRank",
+                           "DeakRank",
+                           "RemainTime",
+                           "PlayerMoneyNew"};
     ASSERT_EQ(sizeof names / sizeof names[0], 44u);
     std::set<int> codes;
     std::set<int> immediate;
@@ -715,7 +766,8 @@ TEST(ParseRules, TextsThatGiveNoMessage) {
         Msg("Anonymousinfo"),
         R"(<GameMessage game="QTZ"/>)",
     };
-    for (const std::string& text : texts) EXPECT_FALSE(ParseText(text)) << text;
+    for (const std::string& text : texts)
+        EXPECT_FALSE(ParseText(text)) << text;
     CGameProtocol protocol;
     EXPECT_EQ(protocol.Parse(nullptr, 10), nullptr);
     EXPECT_EQ(protocol.Parse("<a/>", -1), nullptr);
@@ -732,8 +784,9 @@ TEST(ParseRules, TheGameWordIsNotExamined) {
 TEST(ParseRules, OnlyTheGivenLengthIsRead) {
     std::string text = Msg("AutoPlay", R"(<player id="9"/>)") + "garbage after the length";
     CGameProtocol protocol;
-    std::unique_ptr<CMessage> m(
-        protocol.Parse(text.data(), static_cast<int>(text.size() - std::string("garbage after the length").size())));
+    std::unique_ptr<CMessage> m(protocol.Parse(
+        text.data(),
+        static_cast<int>(text.size() - std::string("garbage after the length").size())));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->type, 16);
 }
@@ -768,7 +821,8 @@ TEST(ParseRules, AnElementWithoutAttributesGivesItsText) {
 TEST(ParseRules, ContainersAndSiblingsAreAllJustTheNextElement) {
     // A card list nested in a container still counts: only names are checked.
     auto m = As<CCardOutResultMsg>(
-        Msg("ChuPai", R"(<player id="5"><card number="7" suit="1"/></player><card number="8" suit="2"/>)"),
+        Msg("ChuPai",
+            R"(<player id="5"><card number="7" suit="1"/></player><card number="8" suit="2"/>)"),
         13);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->numbers, V({7, 8}));

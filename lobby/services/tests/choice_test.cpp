@@ -63,8 +63,8 @@ protected:
     }
 
     static std::string Written(const ServerEntry& s) {
-        return "<config><value ip=\"" + s.ip + "\" port=\"" + s.port + "\" comport=\"" +
-               s.comport + "\"/></config>";
+        return "<config><value ip=\"" + s.ip + "\" port=\"" + s.port + "\" comport=\"" + s.comport +
+               "\"/></config>";
     }
 
     std::vector<std::string> Stop(size_t i) { return host_.Stop(peers_[i]); }
@@ -72,7 +72,8 @@ protected:
     loginroad::Servers host_;
     std::vector<testpeers::Peer> peers_;
     Installation inst_;
-    const std::string before_ = "<config><value ip=\"127.0.0.1\" port=\"1\" comport=\"2\"/></config>";
+    const std::string before_ =
+        "<config><value ip=\"127.0.0.1\" port=\"1\" comport=\"2\"/></config>";
 };
 
 TEST_F(ChoiceTest, AnAnswerWithinTime1EndsTheRunAtOnce) {
@@ -122,8 +123,8 @@ TEST_F(ChoiceTest, TwelveSilentServersAreProbedNineAtATime) {
 }
 
 TEST_F(ChoiceTest, ServersOfAnotherNetTypeAreNotProbed) {
-    const auto servers = StartServers({"--ping-delay 50", "--ping-delay 200", "--ping-delay 50"},
-                                      {"1", "2", "1"});
+    const auto servers =
+        StartServers({"--ping-delay 50", "--ping-delay 200", "--ping-delay 50"}, {"1", "2", "1"});
     Install(servers, 0, 4000);
     CLobbyData::Instance()->m_netType = 2;
     ServerCol choice;
@@ -139,8 +140,7 @@ TEST_F(ChoiceTest, ServersOfAnotherNetTypeAreNotProbed) {
 // empty while the probes run. The run must leave the net type alone, or the
 // next run would probe nothing.
 TEST_F(ChoiceTest, ASecondRunProbesEveryServerAgain) {
-    const auto servers =
-        StartServers({"--ping-delay 400", "--ping-delay 50", "--ping-delay 700"});
+    const auto servers = StartServers({"--ping-delay 400", "--ping-delay 50", "--ping-delay 700"});
     Install(servers, 0, 4000);
     for (int run = 0; run < 2; ++run) {
         inst_.WriteUpdater("127.0.0.1", 1, 2);
@@ -187,6 +187,47 @@ TEST_F(ChoiceTest, NoAnswerAtAllKeepsTheLastServer) {
     ServerCol choice;
     const int took = Run(choice);
     EXPECT_GE(took, 750) << "the ignored answer leaves its probe waiting until time2";
+    EXPECT_EQ(before_, inst_.UpdaterValue());
+}
+
+// A run whose probes cannot all be made (no worker thread for them): only
+// the first one can.
+class ScarceProbes : public ServerCol {
+public:
+    explicit ScarceProbes(int makeable) : m_makeable(makeable) {}
+
+protected:
+    CChoiceServer* NewProbe() override {
+        if (m_makeable <= 0) return nullptr;
+        --m_makeable;
+        return ServerCol::NewProbe();
+    }
+
+private:
+    int m_makeable;
+};
+
+// Ten entries, one server (the book probes in random order): the first
+// probe is made and answers; the probes of the other nine cannot be made.
+// The last of them is given up only when the answer frees its slot, which
+// completes the count in that turn; the winner must still be written.
+TEST_F(ChoiceTest, AWinnerSurvivesProbesThatCannotBeMade) {
+    const std::vector<ServerEntry> one = StartServers({"--ping-delay 100"});
+    const std::vector<ServerEntry> servers(10, one[0]);
+    Install(servers, 0, 5000);
+    ScarceProbes choice(1);
+    const int took = Run(choice);
+    EXPECT_LT(took, 4000) << "the answer did not end the run";
+    EXPECT_EQ(Written(one[0]), inst_.UpdaterValue());
+    EXPECT_EQ(1u, Lines(Stop(0), "PING").size());
+}
+
+// No probe can be made at all: the run ends at once without a winner.
+TEST_F(ChoiceTest, NoProbeAtAllEndsTheRunWithoutAWinner) {
+    const std::vector<ServerEntry> servers = {Loopback(1), Loopback(1), Loopback(1)};
+    Install(servers, 0, 5000);
+    ScarceProbes choice(0);
+    EXPECT_LT(Run(choice), 1000);
     EXPECT_EQ(before_, inst_.UpdaterValue());
 }
 

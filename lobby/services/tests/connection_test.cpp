@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <string>
@@ -298,6 +300,41 @@ TEST_F(LobbyConnectionTest, ResetDuringReception) {
     EXPECT_EQ(Queued(), 0u);
     StopPeer();
     EXPECT_EQ(Queued(), 0u);
+}
+
+// One thread sends on the lobby engine while another replaces it again and
+// again: no send may reach an engine the reset has already deleted.
+TEST_F(LobbyConnectionTest, SendsRacingResetsNeverUseADeletedEngine) {
+    store_->m_packetSwitch = 1; // each send translates first: a longer send
+    ASSERT_EQ(store_->InitEngines(1), 1);
+    unsigned n = 0;
+    std::unique_ptr<unsigned char[]> text(store_->Protocol()->BuildRequestRoomList("u1", &n));
+    ASSERT_NE(text, nullptr);
+    std::atomic<bool> stop{false};
+    std::atomic<int> sends{0};
+    std::thread sender([&] {
+        while (!stop) {
+            store_->SendOnLobby(text.get(), n);
+            ++sends;
+        }
+    });
+    ASSERT_TRUE(WaitFor([&] { return sends > 0; }, 30));
+    // After each reset, blocks of an engine's size filled with a pattern take
+    // the freed memory: a send still working on the old engine would meet
+    // garbage instead of a quietly freed object.
+    std::vector<std::unique_ptr<unsigned char[]>> litter;
+    for (int i = 0; i < 400; ++i) {
+        store_->ResetNetEngine();
+        for (int j = 0; j < 4; ++j) {
+            litter.emplace_back(new unsigned char[sizeof(CNetEngineEx)]);
+            std::memset(litter.back().get(), 0xA5, sizeof(CNetEngineEx));
+        }
+    }
+    const int during = sends;
+    stop = true;
+    sender.join();
+    EXPECT_GT(during, 400) << "the sends hardly overlapped the resets";
+    EXPECT_NE(store_->NetEngine(), nullptr);
 }
 
 TEST_F(LobbyConnectionTest, ResetWithoutEngineDoesNothing) {

@@ -55,6 +55,20 @@ TEST(DeskModel, SeatsAppendInOrder) {
     EXPECT_EQ(s2->NiChen, "Again");
 }
 
+// A desk made on its own has no list whose lock guards its seats: its seats
+// still arrive, in order.
+TEST(DeskModel, ADeskWithoutAListTakesSeats) {
+    CRoomDeskInfo lone(nullptr);
+    DeskSeatEntry* first = lone.AddPlayer("p1", "One", "0", 1, 1);
+    DeskSeatEntry* second = lone.AddPlayer("p2", "Two", "2", 0, 2);
+    ASSERT_EQ(lone.seats.size(), 2u);
+    EXPECT_EQ(lone.seats[0], first);
+    EXPECT_EQ(lone.seats[1], second);
+    EXPECT_EQ(second->PlayerId, "p2");
+    EXPECT_EQ(second->SeatNo, "2");
+    EXPECT_EQ(second->sex, 2);
+}
+
 // Desks and seats added from several threads at once all arrive: the list's
 // lock guards both the desk list and every desk's seats.
 TEST(DeskModel, ConcurrentAddsLoseNothing) {
@@ -71,11 +85,13 @@ TEST(DeskModel, ConcurrentAddsLoseNothing) {
             }
         });
     }
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     ASSERT_EQ(list.desks.size(), 1u + kThreads * kEach);
     ASSERT_EQ(shared->seats.size(), static_cast<size_t>(kThreads * kEach));
     std::set<std::string> ids;
-    for (DeskSeatEntry* s : shared->seats) ids.insert(s->PlayerId);
+    for (DeskSeatEntry* s : shared->seats)
+        ids.insert(s->PlayerId);
     EXPECT_EQ(ids.size(), static_cast<size_t>(kThreads * kEach));
 }
 

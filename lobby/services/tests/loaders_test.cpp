@@ -125,6 +125,26 @@ TEST_F(NoticeTest, NotFoundIsAFailedFetch) {
     EXPECT_STREQ("读取公告失败,请登陆!", step_.GetStatusText());
 }
 
+// A notice is a short text: a page up to 1 MiB is read whole, a longer one
+// is a failed fetch and leaves no text.
+TEST_F(NoticeTest, APageUpTo1MiBIsReadWhole) {
+    Fetch("--body-size " + std::to_string(1 << 20));
+    ASSERT_EQ(1u, seq_.reports.size());
+    EXPECT_EQ(1, seq_.reports[0].ok);
+    ASSERT_NE(nullptr, step_.GetNoticeText());
+    const std::string text = step_.GetNoticeText();
+    EXPECT_EQ(((1u << 20) - 2) / 2, text.size());
+    EXPECT_EQ(std::string::npos, text.find_first_not_of('a'));
+}
+
+TEST_F(NoticeTest, ALongerPageIsAFailedFetch) {
+    Fetch("--body-size " + std::to_string((1 << 20) + 2));
+    ASSERT_EQ(1u, seq_.reports.size());
+    EXPECT_EQ(0, seq_.reports[0].ok);
+    EXPECT_EQ(nullptr, step_.GetNoticeText());
+    EXPECT_STREQ("读取公告失败,请登陆!", step_.GetStatusText());
+}
+
 TEST(NoticeUnreachable, NoServerIsAFailedConnection) {
     CLobbyData::Destroy();
     loginroad::Servers host;
@@ -188,7 +208,9 @@ TEST_F(SequenceTest, EngineThenNoticeThenOneDoneMessage) {
     ASSERT_EQ(1u, done.size());
     EXPECT_EQ(1u, done[0].wParam);
     EXPECT_EQ(Hex(kNoticeGbk), Hex(done[0].text));
-    EXPECT_EQ(loading.m_noticeStep.GetNoticeText(), loading.m_noticeStep.GetNoticeText());
+    ASSERT_NE(nullptr, loading.m_noticeStep.GetNoticeText());
+    EXPECT_EQ(Hex(kNoticeGbk), Hex(loading.m_noticeStep.GetNoticeText()))
+        << "the step keeps the text it posted";
     EXPECT_STREQ("引擎加载成功", loading.m_engineStep.GetStatusText());
     EXPECT_STREQ("客户端初始化完成", loading.m_noticeStep.GetStatusText());
     EXPECT_STREQ("客户端初始化完成", loading.GetCurrentStatusText());

@@ -13,7 +13,8 @@ namespace {
 // texts can also go through the NUL-terminated form.
 std::string Pattern(size_t length) {
     std::string text;
-    for (size_t i = 0; i < length; ++i) text += static_cast<char>((i * 7 + 3) % 251);
+    for (size_t i = 0; i < length; ++i)
+        text += static_cast<char>((i * 7 + 3) % 251);
     return text;
 }
 
@@ -65,8 +66,9 @@ TEST(Md5, PublishedValueWheneverTheLengthIsNotAWholeNumberOfBlocks) {
 }
 
 // A whole number of blocks gets no 0x80 byte: the value differs from the
-// published MD5 of the same input (second column), and equals the one the
-// lobby server computes (first column, from the server's own implementation).
+// published MD5 of the same input (second column). The first column was
+// computed apart from this code, by an MD5 written from RFC 1321 with the
+// padding changed as described in Md5.h.
 TEST(Md5, NoEndMarkerAfterAWholeNumberOfBlocks) {
     const struct {
         std::string input;
@@ -92,21 +94,19 @@ TEST(Md5, LengthZeroMeansUpToTheNul) {
     const char text[] = "abc\0def";
     const Md5 md5;
     EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", md5.HexDigest(text, 0));
-    EXPECT_EQ(md5.HexDigest("abc"), md5.HexDigest(text, 3));
-    EXPECT_NE(md5.HexDigest(text, 7), md5.HexDigest(text, 0));
+    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", md5.HexDigest(text, 3));
+    // With a length, the NUL and what follows it count.
+    EXPECT_EQ("a5e4d5963ae44c1f4bfb37b1a3d55a3c", md5.HexDigest(text, 7));
 }
 
 TEST(LoginTicket, CredentialDigestIsUpperCaseDigestOfPassPhraseAndSalt) {
-    const std::string digest = CredentialDigest("secret", "vekmoqtz");
-    EXPECT_EQ(32u, digest.size());
-    std::string lower = Md5().HexDigest("secretvekmoqtz");
-    for (char& c : lower) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(lower, digest);
+    // MD5 of "secretvekmoqtz", in upper case.
+    EXPECT_EQ("BCE1AC67D2B88B5952113600BD557A43", CredentialDigest("secret", "vekmoqtz"));
 }
 
 // Key of 32 characters: the second input is exactly 64 bytes (32-digit inner
 // digest, then the key), the case where the variant matters. The expected
-// values come from the lobby server's own implementation.
+// values were computed apart from this code, as in the test above.
 TEST(LoginTicket, ThirtyTwoCharacterKeyUsesTheSharedPadding) {
     const std::string credential = "0123456789ABCDEF0123456789ABCDEF";
     const std::string key = "00112233445566778899aabbccddeeff";
@@ -131,7 +131,8 @@ TEST(MachineId, NodeBytesInHexWithoutLeadingZeros) {
         {{0x05, 0x0a, 0xff, 0x10, 0x01, 0x00}, "5-a-ff-10-1-0"},
         {{0xde, 0xad, 0xbe, 0xef, 0x00, 0x01}, "de-ad-be-ef-0-1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.text, FormatMachineId(true, c.node));
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, FormatMachineId(true, c.node));
 }
 
 TEST(MachineId, NoUuidGivesFiveHyphens) {

@@ -46,7 +46,7 @@ TEST(RenderMgr, CopiesTheWholeBitmapUnscaled) {
     EXPECT_EQ(canvas.dc.GetPixel(2, 4), RGB(255, 255, 255));
 }
 
-TEST(RenderMgr, ThePartArgumentsChooseASourceRectangle) {
+TEST(RenderMgr, TheSourceArgumentsChooseARectangleOfTheBitmap) {
     CBitmap source;
     MakeSource(source);
     Canvas canvas(10, 10);
