@@ -77,8 +77,11 @@ protected:
 };
 
 TEST_F(ChoiceTest, AnAnswerWithinTime1EndsTheRunAtOnce) {
-    const auto servers = StartServers({"--ping-delay 2500", "", "--ping-delay 2500"});
-    Install(servers, 400, 6000);
+    // The fast server answers after 250 ms, well within time1: by then every
+    // probe has connected and sent its ping, however busy the machine.
+    const auto servers =
+        StartServers({"--ping-delay 2500", "--ping-delay 250", "--ping-delay 2500"});
+    Install(servers, 1000, 6000);
     ServerCol choice;
     const int took = Run(choice);
     EXPECT_LT(took, 2000) << "the run waited for the slow servers";
