@@ -273,6 +273,7 @@ void CMarquinDlg::CreateRightPanel() {
     m_pRight = new CDlgRight(nullptr);
     m_pRight->SetImages(m_pRightBg, m_pPeopleNum, m_pPeopleNum2);
     m_pRight->Create(CDlgRight::kTemplateId, this);
+    PlaceRightPanel();
     m_pRight->ShowWindow(SW_SHOW);
 }
 
@@ -369,18 +370,22 @@ LRESULT CMarquinDlg::OnNetworkError(WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT CMarquinDlg::OnWindowPosChanged(WPARAM, LPARAM lParam) {
+void CMarquinDlg::PlaceRightPanel() {
+    if (!m_pRight || !m_pRight->GetSafeHwnd()) return;
+    CRect client, panel, window;
+    GetClientRect(&client);
+    m_pRight->GetWindowRect(&panel);
+    GetWindowRect(&window);
+    // Above the table as well: an owned window stays over its owner.
+    ::SetWindowPos(m_pRight->GetSafeHwnd(), HWND_TOP,
+                   window.left + client.Width() - panel.Width() - 6, window.top + 23, 0, 0,
+                   SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+LRESULT CMarquinDlg::OnWindowPosChanged(WPARAM, LPARAM) {
     const LRESULT result = Default();
-    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-    if (m_pRight && m_pRight->GetSafeHwnd() && pos) {
-        CRect client, panel;
-        GetClientRect(&client);
-        m_pRight->GetWindowRect(&panel);
-        CRect window;
-        GetWindowRect(&window);
-        m_pRight->MoveWindow(window.left + client.Width() - panel.Width() - 6, window.top + 23,
-                             panel.Width(), panel.Height(), TRUE);
-    }
+    // The panel is a top-level window: it does not follow the table by itself.
+    PlaceRightPanel();
     Invalidate(FALSE);
     return result;
 }

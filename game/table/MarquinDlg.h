@@ -68,6 +68,7 @@ private:
     bool ReadSettings();
     void PlaceWindowButtons();
     void CreateRightPanel();
+    void PlaceRightPanel();
     void SetUpSystemMenu();
     void LayOutButtons();
     // Shows text in the client's message box (no caption, OK, no parent).

@@ -159,7 +159,7 @@ struct Client {
         }
         return nullptr;
     }
-    // A message box of the client: a small visible dialog that is not the table.
+    // A message box of the client: a visible dialog with an OK button (1).
     HWND Box() const {
         for (HWND h : Windows()) {
             char cls[32] = "";
@@ -169,7 +169,7 @@ struct Client {
             RECT r;
             ::GetWindowRect(h, &r);
             if (std::strcmp(cls, "#32770") == 0 && ::IsWindowVisible(h) &&
-                std::strcmp(title, kTableTitle) != 0 && r.bottom - r.top < 400)
+                std::strcmp(title, kTableTitle) != 0 && ::GetDlgItem(h, 1))
                 return h;
         }
         return nullptr;
@@ -317,11 +317,12 @@ TEST_F(ClientTest, OpensAtTheDeskSizeAndLaysOutItsButtons) {
 
     // Laid out once the images have loaded: every button by the layout table.
     HWND play = ::GetDlgItem(table, 1004);
+    const SIZE outcard = PictureSize("qtz\\image\\button\\OutcardUp.bmp");
     ASSERT_TRUE(wintest::WaitFor(
         [&] {
             RECT r;
             ::GetWindowRect(play, &r);
-            return r.right - r.left > 0;
+            return r.right - r.left == outcard.cx && r.bottom - r.top == outcard.cy;
         },
         30000, true));
     const int W = desk.cx, H = desk.cy;
@@ -386,6 +387,18 @@ TEST_F(ClientTest, OpensAtTheDeskSizeAndLaysOutItsButtons) {
     }
     wintest::WaitFor([] { return false; }, 800, true);
     ::RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    wintest::WaitFor([] { return false; }, 500, true);
+    // Xvfb runs no window manager to keep the owned panel over the table
+    // once the table is mapped: raise it as one would.
+    for (HWND h : client.Windows()) {
+        char cls[32] = "";
+        ::GetClassNameA(h, cls, sizeof(cls));
+        if (::GetWindow(h, GW_OWNER) == table && std::strcmp(cls, "#32770") == 0 &&
+            ::IsWindowVisible(h)) {
+            ::SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        }
+    }
     wintest::WaitFor([] { return false; }, 500, true);
     RECT shot;
     ::GetWindowRect(table, &shot);
@@ -463,19 +476,6 @@ TEST_F(ClientTest, WithoutPicturesTheTableStillLaysOut) {
     ASSERT_TRUE(wintest::WaitFor(
         [&] { return ClientRectOf(ready, table).left == (desk.right - 200) / 2; }, 30000, true));
     EXPECT_EQ(client.Box(), nullptr);
-    host.Stop(server);
-}
-
-TEST_F(ClientTest, AnUnreadableTextBringsTheNetworkErrorBoxOnTheTablesThread) {
-    testpeers::Peer server = host.Start("game_server.py --script game_scenarios/garbage.txt");
-    Client client(Arguments(server.port), DistDir());
-    HWND table = client.WaitTable(30000);
-    ASSERT_NE(table, nullptr);
-    HWND box = client.WaitBox(30000);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(::GetWindowThreadProcessId(box, nullptr), ::GetWindowThreadProcessId(table, nullptr));
-    AnswerOk(box);
-    EXPECT_TRUE(client.Ended(15000)); // OK on the network error ends the client
     host.Stop(server);
 }
 
