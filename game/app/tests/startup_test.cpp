@@ -63,3 +63,72 @@ TEST(CrashDump, NameFromTheProgramPathAndTheUtcTime) {
     utc.wHour = 0;
     EXPECT_EQ(CrashDumpName("C:\\x\\game.bin.exe", utc), "C:\\x\\game.bin.2008_1_14_0_55_48.dmp");
 }
+
+namespace {
+
+// The system message boxes of process pid: (window, its text).
+std::vector<std::pair<HWND, std::string>> Boxes(DWORD pid) {
+    struct Find {
+        DWORD pid;
+        std::vector<std::pair<HWND, std::string>> found;
+    } find{pid, {}};
+    ::EnumWindows(
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(p);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(h, &owner);
+            char cls[32] = "";
+            ::GetClassNameA(h, cls, sizeof(cls));
+            if (owner == f->pid && std::string(cls) == "#32770" && ::IsWindowVisible(h)) {
+                char text[512] = "";
+                ::GetDlgItemTextA(h, 0xFFFF, text, sizeof(text));
+                f->found.emplace_back(h, text);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+} // namespace
+
+// A structured exception raised in a window's message handler reaches the
+// filter, which names and writes the dump beside the program.
+TEST(CrashDump, AnExceptionInAHandlerWritesTheDump) {
+    char self[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string folder = self;
+    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    const std::string probe = folder + "crash_probe.exe";
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    std::string line = "\"" + probe + "\"";
+    ASSERT_TRUE(::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                 folder.c_str(), &si, &pi));
+    std::vector<std::string> texts;
+    const DWORD start = ::GetTickCount();
+    while (::WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT &&
+           ::GetTickCount() - start < 60000) {
+        for (const auto& box : Boxes(pi.dwProcessId)) {
+            texts.push_back(box.second);
+            ::PostMessageA(box.first, WM_COMMAND, IDOK, 0);
+            ::Sleep(300);
+        }
+    }
+    const bool ended = ::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
+    if (!ended) ::TerminateProcess(pi.hProcess, 1);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    ASSERT_TRUE(ended);
+    ASSERT_GE(texts.size(), 2u);
+    // First the dump's name: the program path up to its last dot, then the time.
+    const std::string dump = texts[0];
+    EXPECT_EQ(dump.compare(0, probe.size() - 3, probe.substr(0, probe.size() - 3)), 0) << dump;
+    EXPECT_EQ(dump.substr(dump.size() - 4), ".dmp");
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    EXPECT_TRUE(::GetFileAttributesExA(dump.c_str(), GetFileExInfoStandard, &info)) << dump;
+    EXPECT_GT(info.nFileSizeLow, 0u);
+    ::DeleteFileA(dump.c_str());
+    EXPECT_EQ(texts.back(), "crash_probe.exe出现意外即将关闭，对此造成的不便我们深感抱歉！");
+}
