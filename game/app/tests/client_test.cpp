@@ -106,6 +106,19 @@ struct LobbyWindow {
 
 // ---- the client process
 
+struct WindowSearch {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND h, LPARAM p) {
+    auto* search = reinterpret_cast<WindowSearch*>(p);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    if (pid == search->pid) search->found.push_back(h);
+    return TRUE;
+}
+
 struct Client {
     PROCESS_INFORMATION pi{};
     bool started = false;
@@ -136,20 +149,9 @@ struct Client {
         return ended;
     }
     std::vector<HWND> Windows() const {
-        struct Find {
-            DWORD pid;
-            std::vector<HWND> found;
-        } find{pi.dwProcessId, {}};
-        ::EnumWindows(
-            [](HWND h, LPARAM p) -> BOOL {
-                auto* f = reinterpret_cast<Find*>(p);
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(h, &pid);
-                if (pid == f->pid) f->found.push_back(h);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&find));
-        return find.found;
+        WindowSearch search{pi.dwProcessId, {}};
+        ::EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&search));
+        return search.found;
     }
     HWND Table() const {
         for (HWND h : Windows()) {

@@ -1,4 +1,7 @@
 // The client's command line and the crash dump's name.
+// WinSock 2 before windows.h, which the crash header brings.
+#include <winsock2.h>
+
 #include "CommandLine.h"
 #include "CrashDump.h"
 #include "GameContext.h"
@@ -66,28 +69,30 @@ TEST(CrashDump, NameFromTheProgramPathAndTheUtcTime) {
 
 namespace {
 
+struct BoxSearch {
+    DWORD pid;
+    std::vector<std::pair<HWND, std::string>> found;
+};
+
+BOOL CALLBACK CollectBox(HWND h, LPARAM p) {
+    auto* f = reinterpret_cast<BoxSearch*>(p);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(h, &owner);
+    char cls[32] = "";
+    ::GetClassNameA(h, cls, sizeof(cls));
+    if (owner == f->pid && std::string(cls) == "#32770" && ::IsWindowVisible(h)) {
+        char text[512] = "";
+        ::GetDlgItemTextA(h, 0xFFFF, text, sizeof(text));
+        f->found.emplace_back(h, text);
+    }
+    return TRUE;
+}
+
 // The system message boxes of process pid: (window, its text).
 std::vector<std::pair<HWND, std::string>> Boxes(DWORD pid) {
-    struct Find {
-        DWORD pid;
-        std::vector<std::pair<HWND, std::string>> found;
-    } find{pid, {}};
-    ::EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* f = reinterpret_cast<Find*>(p);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(h, &owner);
-            char cls[32] = "";
-            ::GetClassNameA(h, cls, sizeof(cls));
-            if (owner == f->pid && std::string(cls) == "#32770" && ::IsWindowVisible(h)) {
-                char text[512] = "";
-                ::GetDlgItemTextA(h, 0xFFFF, text, sizeof(text));
-                f->found.emplace_back(h, text);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    return find.found;
+    BoxSearch search{pid, {}};
+    ::EnumWindows(&CollectBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 } // namespace
