@@ -1,7 +1,5 @@
-// Loomimage: the image kit. Today it holds RenderMgr, the drawing calls the
-// message box and the card table share; the CxImage image class and
-// CxMemFile (loading PNG, JPG and BMP through GDI+, drawing, transparency,
-// grey copies, rotation, regions) join it here with the card table.
+// Loomimage: the image kit: RenderMgr, the drawing calls the message box and
+// the card table share, and the picture class CxImage (CxImage.h).
 //
 // RenderMgr draws bitmaps and text into a CDC with plain GDI (BitBlt,
 // TransparentBlt, AlphaBlend, DrawText). All calls are static; a RenderMgr
@@ -17,14 +15,9 @@
 #include "CString.h"
 #include "Gdi.h"
 #include "Geometry.h"
+#include "LoomimageApi.h"
 
 #include <string>
-
-#if defined(LOOMIMAGE_BUILD)
-#define LOOMIMAGE_API __declspec(dllexport)
-#else
-#define LOOMIMAGE_API __declspec(dllimport)
-#endif
 
 class LOOMIMAGE_API RenderMgr {
 public:
