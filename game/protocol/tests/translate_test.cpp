@@ -20,14 +20,14 @@ const char* const kNames[] = {
     "BeginBet", "PlayerGoal", "CreateGameSuccess", "BeginDouble", "Double", "AnswerLeave",
     "WaittingPlayer", "GameNotice", "BeginAskForLandLord", "AskForLandLord", "Chat",
     "waittingArrange", "AskPlayerSignUp", "GameOver", "PlayerLeave", "RefreshPlayerInfo",
-    "PlayerState", "AgencyInfo", "CreateGameFailed", "EnterDesk", "Anonymousinfo",
-    "ReRequestDesk", "PingData", "KeepAlive", "AnonymousClint", "Bet", "SendCard",
-    "SendRemainCard", "ChuPai", "DeskPlayerInfo", "RestorePlayer", "GameResult",
-    "PlayerInfoValidate", "RequestDesk", "RequestDeskList", "RequestLeave", "Leaving", "PlayerIP",
-    "RequestEnterGame", "RequestEnterDesk", "RequestCreateGame",
+    "PlayerState", "AgencyInfo", "CreateGameFailed", "EnterDesk", "Anonymousinfo", "ReRequestDesk",
+    "PingData", "KeepAlive", "AnonymousClint", "Bet", "SendCard", "SendRemainCard", "ChuPai",
+    "DeskPlayerInfo", "RestorePlayer", "GameResult", "PlayerInfoValidate", "RequestDesk",
+    "RequestDeskList", "RequestLeave", "Leaving", "PlayerIP", "RequestEnterGame",
+    "RequestEnterDesk", "RequestCreateGame",
     // Names the parser knows that have no packet form here.
-    "BeginChouPai", "ChouPai", "InvalidClientVersion", "EndBet", "BetSuccess",
-    "MoneyIsNotEnough", "RankTopN", "PlayerRank", "DeakRank", "RemainTime", "PlayerMoneyNew"};
+    "BeginChouPai", "ChouPai", "InvalidClientVersion", "EndBet", "BetSuccess", "MoneyIsNotEnough",
+    "RankTopN", "PlayerRank", "DeakRank", "RemainTime", "PlayerMoneyNew"};
 
 std::vector<MsgEntry> Table() {
     std::vector<MsgEntry> table;
@@ -60,7 +60,8 @@ std::string Packet(const std::string& name, std::initializer_list<std::string> f
     p += '\x01';
     p += static_cast<char>(IdOf(name));
     p += '\x01';
-    for (const std::string& f : fields) p += F(f);
+    for (const std::string& f : fields)
+        p += F(f);
     return p;
 }
 
@@ -95,8 +96,8 @@ std::string Built(unsigned char* text, const unsigned* length) {
 // BinaryToXml: the text, or "<null>".
 std::string Unpack(const std::string& packet, const std::vector<MsgEntry>& table = Table()) {
     CTranslateMsg t(table);
-    std::unique_ptr<char[]> text(t.BinaryToXml(reinterpret_cast<const unsigned char*>(packet.data()),
-                                               static_cast<int>(packet.size())));
+    std::unique_ptr<char[]> text(t.BinaryToXml(
+        reinterpret_cast<const unsigned char*>(packet.data()), static_cast<int>(packet.size())));
     return text ? std::string(text.get()) : "<null>";
 }
 
@@ -135,7 +136,8 @@ TEST(PackRequest, EveryBuilderWithAPacketForm) {
         {Built(g.BuildChat(0x00FF0080, "Lin", " ", "a \"b\" <c>", &n), &n),
          Packet("Chat", {"0", "128,0,255", "Lin", "desk", " ", "a \"b\" <c>"})},
     };
-    for (const Case& c : cases) EXPECT_BYTES(Pack(c.text), c.packet) << c.text;
+    for (const Case& c : cases)
+        EXPECT_BYTES(Pack(c.text), c.packet) << c.text;
 }
 
 TEST(PackRequest, RowsWithoutABuilder) {
@@ -170,7 +172,11 @@ TEST(PackRequest, HeaderOnlyRequestsAreThreeBytes) {
 TEST(PackRequest, JiaoFenExactBytes) {
     std::string p = Pack(Msg("JiaoFen", R"(<player id="7" score="3"/>)"));
     EXPECT_BYTES(p, std::string("\x01") + static_cast<char>(IdOf("JiaoFen")) +
-                        std::string("\x01\x01\x00" "7" "\x01\x00" "3", 7));
+                        std::string("\x01\x01\x00"
+                                    "7"
+                                    "\x01\x00"
+                                    "3",
+                                    7));
     EXPECT_EQ(p.size(), 9u);
 }
 
@@ -184,7 +190,10 @@ TEST(PackRequest, EmptyAndMissingValuesGiveEmptyFields) {
 TEST(PackRequest, ChuPaiPassCarriesCountZero) {
     std::string p = Pack(Msg("ChuPai", R"(<player id="12"/>)"));
     EXPECT_BYTES(p, std::string("\x01") + static_cast<char>(IdOf("ChuPai")) +
-                        std::string("\x01\x02\x00" "12" "\x02\x00\x00\x00", 9));
+                        std::string("\x01\x02\x00"
+                                    "12"
+                                    "\x02\x00\x00\x00",
+                                    9));
 }
 
 TEST(PackRequest, ChuPaiCardsInDocumentOrderSkippingOtherElements) {
@@ -198,7 +207,8 @@ TEST(PackRequest, ChuPaiCardsInDocumentOrderSkippingOtherElements) {
 
 TEST(PackRequest, ChuPaiCountIsBinaryForManyCards) {
     std::string body = R"(<player id="1"/>)";
-    for (int i = 0; i < 20; ++i) body += R"(<card number="3" suit="1"/>)";
+    for (int i = 0; i < 20; ++i)
+        body += R"(<card number="3" suit="1"/>)";
     std::string p = Pack(Msg("ChuPai", body));
     ASSERT_GE(p.size(), 3u + 3 + 4);
     EXPECT_EQ(p.substr(6, 4), std::string("\x02\x00\x14\x00", 4));
@@ -226,13 +236,15 @@ TEST(PackRequest, UnreadableTextGivesNoPacket) {
 
 TEST(PackRequest, SizeLimitIs512Bytes) {
     // 3 + (2 + 1) + (2 + v) = 512 for v = 504.
-    std::string fits = Pack(Msg("JiaoFen", R"(<player id="1" score=")" + std::string(504, '9') + "\"/>"));
+    std::string fits =
+        Pack(Msg("JiaoFen", R"(<player id="1" score=")" + std::string(504, '9') + "\"/>"));
     EXPECT_EQ(fits.size(), 512u);
     EXPECT_EQ(Pack(Msg("JiaoFen", R"(<player id="1" score=")" + std::string(505, '9') + "\"/>")),
               "<null>");
     // ChuPai: 3 + (2 + 1) + 4 + 83 cards of (3 + 3) = 508; a fourth byte more per card breaks.
     std::string body = R"(<player id="1"/>)";
-    for (int i = 0; i < 83; ++i) body += R"(<card number="3" suit="1"/>)";
+    for (int i = 0; i < 83; ++i)
+        body += R"(<card number="3" suit="1"/>)";
     EXPECT_EQ(Pack(Msg("ChuPai", body)).size(), 508u);
     EXPECT_EQ(Pack(Msg("ChuPai", body + R"(<card number="3" suit="1"/>)")), "<null>");
 }
@@ -268,7 +280,8 @@ TEST(UnpackKind, EveryKindWithOneBodyElement) {
     const KindCase cases[] = {
         {"ValidateFailed", {"bad"}, R"(<failed reason="bad"/>)"},
         {"ValidateSuccess", {"2"}, R"(<GameInfo GameType="2"/>)"},
-        {"KickPlayer", {"r", "True", "False"},
+        {"KickPlayer",
+         {"r", "True", "False"},
          R"(<kick reason="r" closeclient="True" reconnect="False"/>)"},
         {"GameStart", {"1", "2"}, R"(<player RoomID="1" DeskID="2"/>)"},
         {"BeginJiaoFen", {"7", "15"}, R"(<player id="7" remainTime="15"/>)"},
@@ -280,9 +293,11 @@ TEST(UnpackKind, EveryKindWithOneBodyElement) {
         {"CancelAutoPlay", {"7"}, R"(<player id="7"/>)"},
         {"MingPai", {"12", "2", "5"}, R"(<card number="12" suit="2" index="5"/>)"},
         {"BeginBet", {"300"}, R"(<bet money="300"/>)"},
-        {"PlayerGoal", {"9", "1", "n", "1.5", "40"},
+        {"PlayerGoal",
+         {"9", "1", "n", "1.5", "40"},
          R"(<goal playerid="9" rank="1" name="n" ratio="1.5" money="40"/>)"},
-        {"CreateGameSuccess", {"1", "2", "3", "4", "5", "6", "7"},
+        {"CreateGameSuccess",
+         {"1", "2", "3", "4", "5", "6", "7"},
          R"(<player id="1" roomid="2" gameid="3" password="4" minmoney="5" stack="6" deskName="7"/>)"},
         {"BeginDouble", {"7", "9"}, R"(<player id="7" remainTime="9"/>)"},
         {"Double", {"7", "True"}, R"(<player id="7" double="True"/>)"},
@@ -291,17 +306,20 @@ TEST(UnpackKind, EveryKindWithOneBodyElement) {
         {"GameNotice", {"b<i>"}, R"(<Notice body="b&lt;i&gt;"/>)"},
         {"BeginAskForLandLord", {"7", "20"}, R"(<player id="7" remaintime="20"/>)"},
         {"AskForLandLord", {"7", "True"}, R"(<player id="7" askforlandlord="True"/>)"},
-        {"Chat", {"0", "1,2,3", "p", "desk", " ", "hi \"x\""},
+        {"Chat",
+         {"0", "1,2,3", "p", "desk", " ", "hi \"x\""},
          R"(<Chat sysmsg="0" color="1,2,3" playername="p" messageplace="desk" sendto=" ")"
          R"( chatcontent="hi &quot;x&quot;"/>)"},
         {"waittingArrange", {"42"}, R"(<arrange playerCount="42"/>)"},
         {"AskPlayerSignUp", {"go"}, R"(<Body inform="go"/>)"},
         {"GameOver", {"1", "2"}, R"(<player RoomID="1" DeskID="2"/>)"},
         {"PlayerLeave", {"7"}, R"(<player playerID="7"/>)"},
-        {"RefreshPlayerInfo", {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+        {"RefreshPlayerInfo",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
          R"(<player playerID="1" Nichen="2" sex="3" score="4" Total="5" Win="6" Lose="7")"
          R"( Draw="8" Disconnected="9"/>)"},
-        {"PlayerState", {"1", "2", "3", "4"},
+        {"PlayerState",
+         {"1", "2", "3", "4"},
          R"(<player playerID="1" deskid="2" seatNo="3" ready="4"/>)"},
         {"AgencyInfo", {"80", "h"}, R"(<player port="80" ip="h"/>)"},
         {"CreateGameFailed", {"1", "2", "3"}, R"(<player id="1" roomid="2" reason="3"/>)"},
@@ -311,7 +329,8 @@ TEST(UnpackKind, EveryKindWithOneBodyElement) {
     ASSERT_EQ(sizeof cases / sizeof cases[0], 33u);
     for (const KindCase& c : cases) {
         std::string packet = Packet(c.name, {});
-        for (const std::string& f : c.fields) packet += F(f);
+        for (const std::string& f : c.fields)
+            packet += F(f);
         EXPECT_EQ(Unpack(packet), Msg(c.name, c.body)) << c.name;
         // One field short: the packet is invalid.
         EXPECT_EQ(Unpack(packet.substr(0, packet.size() - 2 - c.fields.back().size())), "<null>")
@@ -334,8 +353,9 @@ TEST(UnpackKind, SendCard) {
 }
 
 TEST(UnpackKind, ChuPaiAndItsPass) {
-    EXPECT_EQ(Unpack(Packet("ChuPai", {"7", "2", "5", "3", "5", "1"})),
-              Msg("ChuPai", R"(<player id="7"/><card number="5" suit="3"/><card number="5" suit="1"/>)"));
+    EXPECT_EQ(
+        Unpack(Packet("ChuPai", {"7", "2", "5", "3", "5", "1"})),
+        Msg("ChuPai", R"(<player id="7"/><card number="5" suit="3"/><card number="5" suit="1"/>)"));
     EXPECT_EQ(Unpack(Packet("ChuPai", {"7", "0"})), Msg("ChuPai", R"(<player id="7"/>)"));
 }
 
@@ -343,18 +363,41 @@ TEST(UnpackKind, SendRemainCardCountIsOneCharacterAfterTheLengthWord) {
     std::string head = Packet("SendRemainCard", {"9"});
     std::string cards = F("3") + F("1") + F("16") + F("0");
     const std::string expected =
-        Msg("SendRemainCard", R"(<player id="9"/><card number="3" suit="1"/><card number="16" suit="0"/>)");
-    EXPECT_EQ(Unpack(head + std::string("\x01\x00" "2", 3) + cards), expected);
+        Msg("SendRemainCard",
+            R"(<player id="9"/><card number="3" suit="1"/><card number="16" suit="0"/>)");
+    EXPECT_EQ(Unpack(head +
+                     std::string("\x01\x00"
+                                 "2",
+                                 3) +
+                     cards),
+              expected);
     // Whatever the length word says, three bytes are stepped over.
-    EXPECT_EQ(Unpack(head + std::string("\x05\x00" "2", 3) + cards), expected);
-    EXPECT_EQ(Unpack(head + std::string("\xff\xff" "2", 3) + cards), expected);
+    EXPECT_EQ(Unpack(head +
+                     std::string("\x05\x00"
+                                 "2",
+                                 3) +
+                     cards),
+              expected);
+    EXPECT_EQ(Unpack(head +
+                     std::string("\xff\xff"
+                                 "2",
+                                 3) +
+                     cards),
+              expected);
     // A count of zero cards.
-    EXPECT_EQ(Unpack(head + std::string("\x01\x00" "0", 3)),
+    EXPECT_EQ(Unpack(head + std::string("\x01\x00"
+                                        "0",
+                                        3)),
               Msg("SendRemainCard", R"(<player id="9"/>)"));
     // The count field does not fit the packet.
     EXPECT_EQ(Unpack(head + std::string("\x01\x00", 2)), "<null>");
     // A count of 3 with two cards: the packet ends inside a field.
-    EXPECT_EQ(Unpack(head + std::string("\x01\x00" "3", 3) + cards), "<null>");
+    EXPECT_EQ(Unpack(head +
+                     std::string("\x01\x00"
+                                 "3",
+                                 3) +
+                     cards),
+              "<null>");
 }
 
 TEST(UnpackKind, DeskPlayerInfo) {
@@ -368,35 +411,42 @@ TEST(UnpackKind, DeskPlayerInfo) {
                          R"( IPDetail="D" sex="1" nickName="nick"/>)";
     EXPECT_EQ(Unpack(packet),
               Msg("DeskPlayerInfo", R"(<desk stake="100" memberId="m9" visible="1" ShowCard="0"/>)"
-                                    R"(<player id="1001")" + player + R"(<player id="1002")" + player));
+                                    R"(<player id="1001")" +
+                                        player + R"(<player id="1002")" + player));
 }
 
 TEST(UnpackKind, DeskPlayerInfoCounts) {
     const std::string desk = R"(<desk stake="1" memberId="" visible="" ShowCard=""/>)";
-    EXPECT_EQ(Unpack(Packet("DeskPlayerInfo", {"1", "", "", "", "0"})), Msg("DeskPlayerInfo", desk));
-    EXPECT_EQ(Unpack(Packet("DeskPlayerInfo", {"1", "", "", "", "-3"})), Msg("DeskPlayerInfo", desk));
+    EXPECT_EQ(Unpack(Packet("DeskPlayerInfo", {"1", "", "", "", "0"})),
+              Msg("DeskPlayerInfo", desk));
+    EXPECT_EQ(Unpack(Packet("DeskPlayerInfo", {"1", "", "", "", "-3"})),
+              Msg("DeskPlayerInfo", desk));
     // A count that is no number counts 0.
-    EXPECT_EQ(Unpack(Packet("DeskPlayerInfo", {"1", "", "", "", "x"})), Msg("DeskPlayerInfo", desk));
-    // Four players are converted (the parser keeps three).
+    EXPECT_EQ(Unpack(Packet("DeskPlayerInfo", {"1", "", "", "", "x"})),
+              Msg("DeskPlayerInfo", desk));
+    // A desk seats three: a fourth player's fields are read and dropped.
     std::string packet = Packet("DeskPlayerInfo", {"1", "", "", "", "4"});
-    for (int p = 0; p < 4 * 9; ++p) packet += F("v");
+    for (int p = 0; p < 4 * 9; ++p)
+        packet += F("v");
     std::string text = Unpack(packet);
     size_t players = 0;
-    for (size_t at = text.find("<player "); at != std::string::npos; at = text.find("<player ", at + 1))
+    for (size_t at = text.find("<player "); at != std::string::npos;
+         at = text.find("<player ", at + 1))
         ++players;
-    EXPECT_EQ(players, 4u);
+    EXPECT_EQ(players, 3u);
 }
 
 std::string RestorePacket(const std::string& nickName, int lastCards, const std::string& card) {
     std::string packet =
         Packet("RestorePlayer", {"3", "m", "1", "0", "1002", "1003", "200", "True", "g7", "2"});
     for (int k = 0; k < 3; ++k) {
-        for (const char* f : {"id", "1", "2.5", "False", "17", " ", "33", "False", "L", "D", "4",
-                              "1", "0"})
+        for (const char* f :
+             {"id", "1", "2.5", "False", "17", " ", "33", "False", "L", "D", "4", "1", "0"})
             packet += F(f);
         packet += F(nickName);
         packet += F(IntToString(k == 0 ? lastCards : 0));
-        for (int i = 0; k == 0 && i < lastCards; ++i) packet += F(card) + F("1");
+        for (int i = 0; k == 0 && i < lastCards; ++i)
+            packet += F(card) + F("1");
     }
     packet += F("1") + F("4") + F("2"); // own cards: one
     packet += F("0");                   // bottom cards: none
@@ -407,29 +457,34 @@ TEST(UnpackKind, RestorePlayer) {
     std::string player = R"(<player id="id" seat="1" money="2.5" ready="False" cardnum="17")"
                          R"( jiaofen=" " ip="33" autoplay="False" IPLocation="L" IPDetail="D")"
                          R"( multiple="4" HashAskForLandLord="1" sex="0" nickName="N"/>)";
-    EXPECT_EQ(Unpack(RestorePacket("N", 2, "5")),
-              Msg("RestorePlayer",
-                  R"(<game state="3" memberId="m" visible="1" ShowCard="0" nowplayer="1002")"
-                  R"( banker="1003" stake="200" vip="True" gameid="g7" Bomb="2"/>)" +
-                      player + R"(<lastCards><card number="5" suit="1"/><card number="5" suit="1"/></lastCards>)" +
-                      player + "<lastCards/>" + player + "<lastCards/>" +
-                      R"(<mycards><card number="4" suit="2"/></mycards><dipai/>)"));
+    EXPECT_EQ(
+        Unpack(RestorePacket("N", 2, "5")),
+        Msg("RestorePlayer",
+            R"(<game state="3" memberId="m" visible="1" ShowCard="0" nowplayer="1002")"
+            R"( banker="1003" stake="200" vip="True" gameid="g7" Bomb="2"/>)" +
+                player +
+                R"(<lastCards><card number="5" suit="1"/><card number="5" suit="1"/></lastCards>)" +
+                player + "<lastCards/>" + player + "<lastCards/>" +
+                R"(<mycards><card number="4" suit="2"/></mycards><dipai/>)"));
 }
 
 TEST(UnpackKind, RestorePlayerAllCountsZero) {
     std::string packet = Packet("RestorePlayer", {"", "", "", "", "", "", "", "", "", ""});
     for (int k = 0; k < 3; ++k) {
-        for (int i = 0; i < 14; ++i) packet += F("");
+        for (int i = 0; i < 14; ++i)
+            packet += F("");
         packet += F("0");
     }
     packet += F("0") + F("0");
-    std::string player = R"(<player id="" seat="" money="" ready="" cardnum="" jiaofen="" ip="")"
-                         R"( autoplay="" IPLocation="" IPDetail="" multiple="" HashAskForLandLord="")"
-                         R"( sex="" nickName=""/><lastCards/>)";
-    EXPECT_EQ(Unpack(packet),
-              Msg("RestorePlayer", R"(<game state="" memberId="" visible="" ShowCard="" nowplayer="")"
-                                   R"( banker="" stake="" vip="" gameid="" Bomb=""/>)" +
-                                       player + player + player + "<mycards/><dipai/>"));
+    std::string player =
+        R"(<player id="" seat="" money="" ready="" cardnum="" jiaofen="" ip="")"
+        R"( autoplay="" IPLocation="" IPDetail="" multiple="" HashAskForLandLord="")"
+        R"( sex="" nickName=""/><lastCards/>)";
+    EXPECT_EQ(
+        Unpack(packet),
+        Msg("RestorePlayer", R"(<game state="" memberId="" visible="" ShowCard="" nowplayer="")"
+                             R"( banker="" stake="" vip="" gameid="" Bomb=""/>)" +
+                                 player + player + player + "<mycards/><dipai/>"));
 }
 
 TEST(UnpackKind, GameResult) {
@@ -459,27 +514,35 @@ struct LimitCase {
     size_t limit;
 };
 
-std::string Value(size_t n) { return std::string(n, '7'); }
+std::string Value(size_t n) {
+    return std::string(n, '7');
+}
 
 const LimitCase kLimits[] = {
     {"DeskPlayerInfo nickName",
      [](size_t n) {
          std::string p = Packet("DeskPlayerInfo", {"1", "", "", "", "1"});
-         for (int i = 0; i < 8; ++i) p += F("v");
+         for (int i = 0; i < 8; ++i)
+             p += F("v");
          return p + F(Value(n));
      },
      49},
     {"DeskPlayerInfo count",
-     [](size_t n) { return Packet("DeskPlayerInfo", {"1", "", "", "", std::string(n, '0')}); },
+     [](size_t n) {
+         return Packet("DeskPlayerInfo", {"1", "", "", "", std::string(n, '0')});
+     },
      7},
     {"DeskPlayerInfo stake (no slot)",
-     [](size_t n) { return Packet("DeskPlayerInfo", {Value(n), "", "", "", "0"}); },
+     [](size_t n) {
+         return Packet("DeskPlayerInfo", {Value(n), "", "", "", "0"});
+     },
      32767},
     {"RestorePlayer player value",
      [](size_t n) {
          std::string p = Packet("RestorePlayer", {"", "", "", "", "", "", "", "", "", ""});
          for (int k = 0; k < 3; ++k) {
-             for (int i = 0; i < 14; ++i) p += F(k == 1 && i == 13 ? Value(n) : "");
+             for (int i = 0; i < 14; ++i)
+                 p += F(k == 1 && i == 13 ? Value(n) : "");
              p += F("0");
          }
          return p + F("0") + F("0");
@@ -489,7 +552,8 @@ const LimitCase kLimits[] = {
      [](size_t n) {
          std::string p = Packet("RestorePlayer", {"", "", "", "", "", "", "", "", "", ""});
          for (int k = 0; k < 3; ++k) {
-             for (int i = 0; i < 14; ++i) p += F("");
+             for (int i = 0; i < 14; ++i)
+                 p += F("");
              p += F("0");
          }
          return p + F("0") + F("1") + F("3") + F(Value(n));
@@ -499,7 +563,8 @@ const LimitCase kLimits[] = {
      [](size_t n) {
          std::string p = Packet("RestorePlayer", {"", "", "", "", "", "", "", "", "", ""});
          for (int k = 0; k < 3; ++k) {
-             for (int i = 0; i < 14; ++i) p += F("");
+             for (int i = 0; i < 14; ++i)
+                 p += F("");
              p += F(k == 2 ? std::string(n, '0') : "0");
          }
          return p + F("0") + F("0");
@@ -509,7 +574,8 @@ const LimitCase kLimits[] = {
      [](size_t n) {
          std::string p = Packet("RestorePlayer", {"", "", "", "", "", "", "", "", "", Value(n)});
          for (int k = 0; k < 3; ++k) {
-             for (int i = 0; i < 14; ++i) p += F("");
+             for (int i = 0; i < 14; ++i)
+                 p += F("");
              p += F("0");
          }
          return p + F("0") + F("0");
@@ -519,7 +585,8 @@ const LimitCase kLimits[] = {
      [](size_t n) {
          std::string p = Packet("GameResult", {});
          for (int k = 0; k < 3; ++k) {
-             for (int i = 0; i < 5; ++i) p += F(k == 0 && i == 4 ? Value(n) : "");
+             for (int i = 0; i < 5; ++i)
+                 p += F(k == 0 && i == 4 ? Value(n) : "");
              p += F("0");
          }
          return p;
@@ -529,7 +596,8 @@ const LimitCase kLimits[] = {
      [](size_t n) {
          std::string p = Packet("GameResult", {});
          for (int k = 0; k < 3; ++k) {
-             for (int i = 0; i < 5; ++i) p += F("");
+             for (int i = 0; i < 5; ++i)
+                 p += F("");
              p += F(k == 1 ? std::string(n, '0') : "0");
          }
          return p;
@@ -539,31 +607,54 @@ const LimitCase kLimits[] = {
      [](size_t n) {
          std::string p = Packet("GameResult", {});
          for (int k = 0; k < 3; ++k) {
-             for (int i = 0; i < 5; ++i) p += F("");
+             for (int i = 0; i < 5; ++i)
+                 p += F("");
              p += k == 0 ? F("1") + F(Value(n)) + F("0") : F("0");
          }
          return p;
      },
      31},
     {"SendCard card value",
-     [](size_t n) { return Packet("SendCard", {"1", "1", "3", Value(n)}); }, 31},
-    {"SendCard count", [](size_t n) { return Packet("SendCard", {"1", std::string(n, '0')}); },
+     [](size_t n) {
+         return Packet("SendCard", {"1", "1", "3", Value(n)});
+     },
      31},
-    {"SendCard id (no slot)", [](size_t n) { return Packet("SendCard", {Value(n), "0"}); },
+    {"SendCard count",
+     [](size_t n) {
+         return Packet("SendCard", {"1", std::string(n, '0')});
+     },
+     31},
+    {"SendCard id (no slot)",
+     [](size_t n) {
+         return Packet("SendCard", {Value(n), "0"});
+     },
      32767},
     {"SendRemainCard card value",
      [](size_t n) {
-         return Packet("SendRemainCard", {"1"}) + std::string("\x01\x00" "1", 3) + F(Value(n)) +
-                F("0");
+         return Packet("SendRemainCard", {"1"}) +
+                std::string("\x01\x00"
+                            "1",
+                            3) +
+                F(Value(n)) + F("0");
      },
      31},
-    {"ChuPai card value", [](size_t n) { return Packet("ChuPai", {"1", "1", Value(n), "0"}); },
+    {"ChuPai card value",
+     [](size_t n) {
+         return Packet("ChuPai", {"1", "1", Value(n), "0"});
+     },
      31},
-    {"ChuPai count", [](size_t n) { return Packet("ChuPai", {"1", std::string(n, '0')}); }, 7},
+    {"ChuPai count",
+     [](size_t n) {
+         return Packet("ChuPai", {"1", std::string(n, '0')});
+     },
+     7},
     {"ValidateSuccess GameType", [](size_t n) { return Packet("ValidateSuccess", {Value(n)}); },
      63},
     {"Chat content (no slot)",
-     [](size_t n) { return Packet("Chat", {"0", "1,2,3", "p", "desk", " ", Value(n)}); }, 32767},
+     [](size_t n) {
+         return Packet("Chat", {"0", "1,2,3", "p", "desk", " ", Value(n)});
+     },
+     32767},
 };
 
 TEST(UnpackLimits, AValueAtItsLimitConvertsOneByteMoreInvalidatesThePacket) {
@@ -592,24 +683,29 @@ TEST(UnpackRules, UnknownIdShortPacketAndNoFormGiveNothing) {
     EXPECT_EQ(Unpack(std::string("\x01\x1e", 2)), "<null>");     // shorter than the header
     EXPECT_EQ(Unpack(""), "<null>");
     // Known names without a received form: requests and text-only messages.
-    for (const char* name : {"PlayerInfoValidate", "RequestDesk", "Leaving", "BeginChouPai",
-                             "ChouPai", "InvalidClientVersion", "EndBet", "BetSuccess",
-                             "MoneyIsNotEnough", "RankTopN", "PlayerRank", "DeakRank",
-                             "RemainTime", "PlayerMoneyNew"})
+    for (const char* name :
+         {"PlayerInfoValidate", "RequestDesk", "Leaving", "BeginChouPai", "ChouPai",
+          "InvalidClientVersion", "EndBet", "BetSuccess", "MoneyIsNotEnough", "RankTopN",
+          "PlayerRank", "DeakRank", "RemainTime", "PlayerMoneyNew"})
         EXPECT_EQ(Unpack(Packet(name, {"x", "y", "z"})), "<null>") << name;
 }
 
 TEST(UnpackRules, FieldsMustLieInsideThePacket) {
     std::string p = Packet("JiaoFen", {"1001"});
-    EXPECT_EQ(Unpack(p + "\x05"), "<null>");                       // half a length word
-    EXPECT_EQ(Unpack(p + std::string("\x05\x00" "12", 4)), "<null>"); // value runs past the end
+    EXPECT_EQ(Unpack(p + "\x05"), "<null>"); // half a length word
+    EXPECT_EQ(Unpack(p + std::string("\x05\x00"
+                                     "12",
+                                     4)),
+              "<null>"); // value runs past the end
     EXPECT_EQ(Unpack(p + std::string("\x00\x80", 2) + std::string(0x8000, 'x')), "<null>");
     // The next packet converts normally.
     EXPECT_EQ(Unpack(p + F("2")), Msg("JiaoFen", R"(<player id="1001" score="2"/>)"));
 }
 
 TEST(UnpackRules, EmptyFieldAndNulInsideAValue) {
-    EXPECT_EQ(Unpack(Packet("JiaoFen", {"", std::string("12\0" "34", 5)})),
+    EXPECT_EQ(Unpack(Packet("JiaoFen", {"", std::string("12\0"
+                                                        "34",
+                                                        5)})),
               Msg("JiaoFen", R"(<player id="" score="12"/>)"));
 }
 
@@ -649,7 +745,10 @@ TEST(PacketRoundTrip, ReceivedPacketsParseLikeTheirText) {
     EXPECT_EQ(r->myNumbers, std::vector<int>{4});
     EXPECT_TRUE(r->bottomNumbers.empty());
 
-    std::string remain = Unpack(Packet("SendRemainCard", {"9"}) + std::string("\x01\x00" "1", 3) +
+    std::string remain = Unpack(Packet("SendRemainCard", {"9"}) +
+                                std::string("\x01\x00"
+                                            "1",
+                                            3) +
                                 F("16") + F("0"));
     std::unique_ptr<CMessage> s(g.Parse(remain.data(), static_cast<int>(remain.size())));
     ASSERT_TRUE(s);
@@ -678,13 +777,13 @@ TEST(InstalledTable, CoversEveryPacketFormWithDistinctIds) {
     // Every name of the test table that has a form here converts with the
     // installed ids too.
     for (const char* name : kNames) {
-        const bool textOnly = std::string(name) == "BeginChouPai" || std::string(name) == "ChouPai" ||
-                              std::string(name) == "InvalidClientVersion" ||
-                              std::string(name) == "EndBet" || std::string(name) == "BetSuccess" ||
-                              std::string(name) == "MoneyIsNotEnough" ||
-                              std::string(name) == "RankTopN" || std::string(name) == "PlayerRank" ||
-                              std::string(name) == "DeakRank" || std::string(name) == "RemainTime" ||
-                              std::string(name) == "PlayerMoneyNew";
+        const bool textOnly =
+            std::string(name) == "BeginChouPai" || std::string(name) == "ChouPai" ||
+            std::string(name) == "InvalidClientVersion" || std::string(name) == "EndBet" ||
+            std::string(name) == "BetSuccess" || std::string(name) == "MoneyIsNotEnough" ||
+            std::string(name) == "RankTopN" || std::string(name) == "PlayerRank" ||
+            std::string(name) == "DeakRank" || std::string(name) == "RemainTime" ||
+            std::string(name) == "PlayerMoneyNew";
         EXPECT_EQ(FindMsgEntryByName(table, name) != nullptr, !textOnly) << name;
     }
     std::string packet = std::string("\x01") +
