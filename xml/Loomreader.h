@@ -8,11 +8,12 @@
 //    quotes.
 //  - Attribute values may hold anything a user types. The three characters
 //    that would change the structure of a text are written as references:
-//    '"' as &quot;, '<' as &lt;, '>' as &gt;. Every other byte, '&'
-//    included, is written as it is, so a value without those three characters
-//    goes out byte for byte as before. The reader turns exactly these three
-//    references back in attribute values, so whatever the writer wrote reads
-//    back unchanged; any other '&...' stays as written.
+//    '"' as &quot;, '<' as &lt;, '>' as &gt;. An '&' that would start one of
+//    these references, or &amp;, is written as &amp;. Every other byte, any
+//    other '&' included, is written as it is, so a value without those
+//    characters goes out byte for byte as before. The reader turns exactly
+//    these four references back in attribute values, so whatever the writer
+//    wrote reads back unchanged; any other '&...' stays as written.
 //  - Element and attribute names are written unchecked: they must be program
 //    constants, never taken from input.
 //  - A writer's text holds at most 9,999 characters and its NUL; a longer

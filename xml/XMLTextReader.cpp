@@ -11,8 +11,9 @@ const char kBlank = ' ';
     throw XMLReadError(code);
 }
 
-// Attribute values carry '"', '<' and '>' as references (see the header);
-// everything else stays as written. Decodes length characters from in to out
+// Attribute values carry '"', '<' and '>' as references, and an '&' that
+// would start a reference as &amp; (see the header); everything else stays as
+// written. Decodes length characters from in to out
 // and returns the decoded length; out may be in itself (decoding only
 // shortens).
 unsigned DecodeValue(const char* in, unsigned length, char* out) {
@@ -20,7 +21,7 @@ unsigned DecodeValue(const char* in, unsigned length, char* out) {
         const char* ref;
         unsigned size;
         char c;
-    } kRefs[] = {{"&quot;", 6, '"'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}};
+    } kRefs[] = {{"&quot;", 6, '"'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}};
     unsigned n = 0;
     for (unsigned i = 0; i < length; ++i) {
         char c = in[i];

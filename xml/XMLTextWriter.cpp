@@ -49,11 +49,21 @@ bool XMLTextWriter::WriteStringToCharArray(const std::string& text, char* buffer
     return true;
 }
 
+namespace {
+// Whether the '&' at i of value would read back as the start of a reference.
+bool StartsReference(const std::string& value, size_t i) {
+    for (const char* tail : {"quot;", "lt;", "gt;", "amp;"})
+        if (value.compare(i + 1, std::strlen(tail), tail) == 0) return true;
+    return false;
+}
+} // namespace
+
 bool XMLTextWriter::WriteEscapedValue(const std::string& value, char* buffer, unsigned& position) {
-    // Most values hold none of the three characters: copied at once.
-    if (value.find_first_of("\"<>") == std::string::npos)
+    // Most values hold none of the four characters: copied at once.
+    if (value.find_first_of("\"<>&") == std::string::npos)
         return WriteStringToCharArray(value, buffer, position);
-    for (char c : value) {
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
         const char* ref = nullptr;
         switch (c) {
         case '"':
@@ -64,6 +74,9 @@ bool XMLTextWriter::WriteEscapedValue(const std::string& value, char* buffer, un
             break;
         case '>':
             ref = "&gt;";
+            break;
+        case '&':
+            if (StartsReference(value, i)) ref = "&amp;";
             break;
         default:
             break;
