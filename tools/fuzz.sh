@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets (tests/fuzz) of the fuzz build.
 #
-#   bash tools/fuzz.sh [--time SECONDS | --runs N] [--jobs J] [TARGET...]
+#   bash tools/fuzz.sh [--time SECONDS] [--runs N] [--jobs J] [TARGET...]
 #
 # builds build/fuzz (clang, libFuzzer, ASan, UBSan) and runs every target (or
-# the ones named) for SECONDS each (default 60), or for N executions each, J
-# at a time (default 4). Each target starts from its seeds in
+# the ones named) for SECONDS each (default 60), or until N executions when
+# --runs is given (then SECONDS, if given, still caps each run), J at a time
+# (default 4). Each target starts from its seeds in
 # tests/fuzz/corpus/<target>/ and keeps what it learns in
 # build/fuzz/fuzz-corpus/<target>/; an input that fails is saved as
 # build/fuzz/findings/<target>/crash-* (or leak-*, timeout-*, oom-*). The
@@ -21,8 +22,12 @@ run_one() {  # run_one BINARY LIMIT WORKDIR   (LIMIT: -max_total_time=S or -runs
   local bin="$1" limit="$2" work="$3" name
   name=$(basename "$bin")
   mkdir -p "$work" "$root/build/fuzz/findings/$name"
-  local start=$SECONDS log="$work.log"
-  if "$bin" "$limit" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  local start=$SECONDS log="$work.log" extra=""
+  # The writer's documents end at 9,999 characters: longer programs for the
+  # round trip mostly write nothing, and only slow it down.
+  [ "$name" = xml_roundtrip_fuzz ] && extra="-max_len=1024"
+  # shellcheck disable=SC2086 # the limit may be two options
+  if "$bin" $limit $extra -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
        -dict="$root/tests/fuzz/dictionary.txt" \
        -artifact_prefix="$root/build/fuzz/findings/$name/" \
        "$work" "$root/tests/fuzz/corpus/$name" >"$log" 2>&1; then
@@ -41,15 +46,21 @@ if [ "${1:-}" = "--run" ]; then
   exit $?
 fi
 
-limit="-max_total_time=60" jobs=4 targets=()
+time="" runs="" jobs=4 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --time) limit="-max_total_time=$2"; shift 2 ;;
-    --runs) limit="-runs=$2"; shift 2 ;;
+    --time) time="$2"; shift 2 ;;
+    --runs) runs="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
+
+if [ -n "$runs" ]; then
+  limit="-runs=$runs${time:+ -max_total_time=$time}"
+else
+  limit="-max_total_time=${time:-60}"
+fi
 
 cd "$root"
 bash tools/install-deps.sh
