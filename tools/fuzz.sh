@@ -22,7 +22,7 @@ run_one() {  # run_one BINARY LIMIT WORKDIR   (LIMIT: -max_total_time=S or -runs
   local bin="$1" limit="$2" work="$3" name
   name=$(basename "$bin")
   mkdir -p "$work" "$root/build/fuzz/findings/$name"
-  local start=$SECONDS log="$work.log" extra=""
+  local start=$SECONDS log="$work.$BASHPID.log" extra=""
   # The writer's documents end at 9,999 characters: longer programs for the
   # round trip mostly write nothing, and only slow it down.
   [ "$name" = xml_roundtrip_fuzz ] && extra="-max_len=1024"
