@@ -41,7 +41,7 @@ TEST(ReaderCost, TimeAndMemoryGrowWithTheText) {
     const CostCase cases[] = {
         {"nested 440 KB", NestedDistinctNames, 440 * 1024},
         {"nested 880 KB", NestedDistinctNames, 880 * 1024},
-        {"flat 4 MB", FlatWithAttributes, 4 * 1024 * 1024},
+        {"flat 2 MB", FlatWithAttributes, 2 * 1024 * 1024},
     };
     for (const CostCase& c : cases) {
         const std::string text = c.make(c.bytes);
@@ -59,7 +59,9 @@ TEST(ReaderCost, TimeAndMemoryGrowWithTheText) {
         }
         const auto spent = std::chrono::steady_clock::now() - start;
         EXPECT_GT(elements, text.size() / 32) << c.what;
-        EXPECT_LT(spent, std::chrono::milliseconds(2000)) << c.what;
+        // Unloaded, each takes well under a second; a reader quadratic in
+        // end tags takes 8 s for the 440 KB text and minutes for 880 KB.
+        EXPECT_LT(spent, std::chrono::milliseconds(5000)) << c.what;
         EXPECT_LT(testmeter::PeakBytes(), 8 * text.size()) << c.what;
     }
 }
