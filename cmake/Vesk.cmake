@@ -71,7 +71,15 @@ else()
   option(VESK_SANITIZE "Build host code with ASan and UBSan" ON)
   set(VESK_TEST_DIR ${CMAKE_BINARY_DIR}/testbin)
   add_compile_options(-Wall -Wextra -Wno-unused-parameter)
-  if(VESK_SANITIZE)
+  # The fuzz build (clang): every module instrumented for libFuzzer, with
+  # AddressSanitizer (LeakSanitizer included) and UndefinedBehaviorSanitizer;
+  # only the fuzz targets are built there (tests/fuzz).
+  option(VESK_FUZZ "Build the fuzz targets (clang, libFuzzer)" OFF)
+  if(VESK_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined -gline-tables-only)
+    add_link_options(-fsanitize=address,undefined)
+  elseif(VESK_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

@@ -6,6 +6,8 @@ configure_and_build() {  # configure_and_build host|win32|win64
     host)  args=(-DCMAKE_BUILD_TYPE=Debug) ;;
     win32) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
     win64) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake") ;;
+    fuzz)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang
+                 -DCMAKE_CXX_COMPILER=clang++ -DVESK_FUZZ=ON) ;;
   esac
   # A compiler cache where there is one: the three builds and any second
   # work tree share it (paths below the checkout count as relative).
@@ -21,7 +23,12 @@ configure_and_build() {  # configure_and_build host|win32|win64
     cmake -S . -B "build/$name" -G Ninja "${args[@]}" >/dev/null
   fi
   echo "== build $name"
-  cmake --build "build/$name" -j "$(nproc)"
+  # The fuzz build makes only the fuzz targets.
+  if [ "$name" = fuzz ]; then
+    cmake --build "build/$name" -j "$(nproc)" --target vesk_fuzz_targets
+  else
+    cmake --build "build/$name" -j "$(nproc)"
+  fi
 }
 
 # The Windows build whose tests run here: win32 where 32-bit Wine starts,

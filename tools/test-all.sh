@@ -2,7 +2,9 @@
 # Installs what is missing, builds every build and runs every test:
 #  - build/host: the code without the Windows API, natively, under ASan+UBSan;
 #  - build/win32: the product, 32-bit Windows, into build/win32/dist;
-#  - its tests under Wine. Where this machine's kernel cannot execute 32-bit
+#  - build/fuzz: the fuzz targets (clang, libFuzzer), each run for about 20
+#    seconds from its corpus;
+#  - the Windows tests under Wine. Where this machine's kernel cannot execute 32-bit
 #    programs (so 32-bit Wine cannot start), the same sources are built as
 #    64-bit Windows programs in build/win64 and the tests run there instead.
 set -euo pipefail
@@ -13,12 +15,16 @@ bash tools/install-deps.sh
 . tools/build-lib.sh
 
 configure_and_build host
+configure_and_build fuzz
 configure_and_build win32
 test_build=$(windows_test_build)
 [ "$test_build" = win32 ] || configure_and_build "$test_build"
 
 echo "== host tests (ASan, UBSan)"
 (cd build/host && ctest --output-on-failure -j "$(nproc)")
+
+echo "== fuzz targets, about 20 seconds each"
+(cd build/fuzz && ctest -L fuzz --output-on-failure -j "$(nproc)")
 
 echo "== Windows tests under Wine ($test_build)"
 . tools/wine-env.sh

@@ -8,11 +8,12 @@
 //    quotes.
 //  - Attribute values may hold anything a user types. The three characters
 //    that would change the structure of a text are written as references:
-//    '"' as &quot;, '<' as &lt;, '>' as &gt;. Every other byte, '&'
-//    included, is written as it is, so a value without those three characters
-//    goes out byte for byte as before. The reader turns exactly these three
-//    references back in attribute values, so whatever the writer wrote reads
-//    back unchanged; any other '&...' stays as written.
+//    '"' as &quot;, '<' as &lt;, '>' as &gt;. An '&' that would start one of
+//    these references, or &amp;, is written as &amp;. Every other byte, any
+//    other '&' included, is written as it is, so a value without those
+//    characters goes out byte for byte as before. The reader turns exactly
+//    these four references back in attribute values, so whatever the writer
+//    wrote reads back unchanged; any other '&...' stays as written.
 //  - Element and attribute names are written unchecked: they must be program
 //    constants, never taken from input.
 //  - A writer's text holds at most 9,999 characters and its NUL; a longer
@@ -46,18 +47,18 @@ class XMLElement;
 // are still open at the end of the text.
 class LOOMREADER_API XMLReadError : public std::exception {
 public:
-    explicit XMLReadError(int code) : code_(code) {}
-    int Code() const { return code_; }
+    explicit XMLReadError(int code) : m_code(code) {}
+    int Code() const { return m_code; }
     const char* what() const noexcept override;
 
 private:
-    int code_;
+    int m_code;
 };
 
 class LOOMREADER_API XMLAttribute {
 public:
-    std::string& Name() { return name_; }
-    std::string& Value() { return value_; }
+    std::string& Name() { return m_name; }
+    std::string& Value() { return m_value; }
     XMLAttribute(const XMLAttribute& other) = default;
     XMLAttribute& operator=(const XMLAttribute& other) = default;
     ~XMLAttribute();
@@ -67,21 +68,22 @@ protected:
 
 private:
     XMLAttribute(const std::string& name, const std::string& value);
-    std::string name_;
-    std::string value_;
+    XMLAttribute(const char* name, size_t nameLength, const char* value, size_t valueLength);
+    std::string m_name;
+    std::string m_value;
     friend class XMLElement;
 };
 
 class LOOMREADER_API XMLElement {
 public:
-    std::string Name() const { return name_; }
-    void SetName(const std::string& name) { name_ = name; }
-    std::string Value() const { return value_; }
+    std::string Name() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
+    std::string Value() const { return m_value; }
     // Stores the first length characters of text, ending at a NUL among them.
     void SetValue(const char* text, unsigned length);
-    XMLElement* FirstChild() { return firstChild_; }
-    XMLElement* NextSibling() { return nextSibling_; }
-    bool HasAttributes() { return !attributes_.empty(); }
+    XMLElement* FirstChild() { return m_firstChild; }
+    XMLElement* NextSibling() { return m_nextSibling; }
+    bool HasAttributes() { return !m_attributes.empty(); }
     // Value of the first attribute named exactly name, or "".
     std::string GetAttribute(const std::string& name);
     ~XMLElement();
@@ -93,10 +95,10 @@ protected:
     static XMLElement* CreateNewElement(const char* name, unsigned length);
     void InsertNewAttribute(const char* name, unsigned nameLength, const char* value,
                             unsigned valueLength);
-    bool IsLeaf() { return leaf_; }
-    void SetLeaf(bool leaf) { leaf_ = leaf; }
-    void SetFirstChild(XMLElement* child) { firstChild_ = child; }
-    void SetNextSibling(XMLElement* sibling) { nextSibling_ = sibling; }
+    bool IsLeaf() { return m_leaf; }
+    void SetLeaf(bool leaf) { m_leaf = leaf; }
+    void SetFirstChild(XMLElement* child) { m_firstChild = child; }
+    void SetNextSibling(XMLElement* sibling) { m_nextSibling = sibling; }
     // The attribute under the one-pass cursor, or null before the first move
     // and once past the last attribute.
     XMLAttribute* GetCurrentAttribute();
@@ -105,15 +107,16 @@ protected:
 
 private:
     explicit XMLElement(const std::string& name);
+    explicit XMLElement(std::string&& name);
 
-    std::string name_;
-    std::string value_;
-    bool cursorStarted_ = false;
-    std::vector<XMLAttribute*> attributes_;
-    size_t cursor_ = 0;
-    bool leaf_ = false;
-    XMLElement* firstChild_ = nullptr;
-    XMLElement* nextSibling_ = nullptr;
+    std::string m_name;
+    std::string m_value;
+    bool m_cursorStarted = false;
+    std::vector<XMLAttribute> m_attributes; // insertion order, owned
+    size_t m_cursor = 0;
+    bool m_leaf = false;
+    XMLElement* m_firstChild = nullptr;
+    XMLElement* m_nextSibling = nullptr;
 
     friend class XMLTextReader;
     friend class XMLTextWriter;
@@ -144,9 +147,9 @@ private:
     static bool WriteStringToCharArray(const std::string& text, char* buffer, unsigned& position);
     static bool WriteEscapedValue(const std::string& value, char* buffer, unsigned& position);
 
-    std::vector<XMLElement*> elements_;
-    std::vector<XMLElement*> parents_;
-    std::vector<XMLElement*> open_;
+    std::vector<XMLElement*> m_elements;
+    std::vector<XMLElement*> m_parents;
+    std::vector<XMLElement*> m_open;
 };
 
 class LOOMREADER_API XMLTextReader {
@@ -156,24 +159,51 @@ public:
     XMLTextReader(const XMLTextReader&) = delete;
     XMLTextReader& operator=(const XMLTextReader&) = delete;
 
-    // Reads exactly length characters of text (never beyond). Throws
-    // XMLReadError for malformed text; the reader then behaves as one without
-    // a document. A second call replaces the first document.
+    // Reads exactly length characters of text (never beyond), in time and
+    // memory linear in length. Throws XMLReadError for malformed text; the
+    // reader then behaves as one without a document. A second call replaces
+    // the first document.
     void SetXmlData(const char* text, int length);
     bool Read();
     bool MoveToNextAttribute();
     const std::string Name();
     const std::string Value();
     bool HasAttributes();
-    XMLElement* GetRoot() { return root_; }
+    // The first element, its links set; the element objects are built on the
+    // first call and carry the attribute cursors as they stand then.
+    XMLElement* GetRoot();
 
 private:
     enum State { kBefore = 0, kOnElement = 1, kOnAttribute = 2, kAfter = 3 };
 
+    // A stretch of m_text.
+    struct Span {
+        unsigned offset;
+        unsigned length;
+    };
+    // One element of the document, read in one flat pass: its name, text and
+    // attributes are spans of m_text, its attributes a run of m_attributes.
+    struct Node {
+        Span name;
+        Span value;
+        unsigned firstAttribute;
+        unsigned attributeCount;
+        unsigned cursor; // attributes walked; attributeCount + 1 once past the last
+    };
+    struct Attribute {
+        Span name;
+        Span value;
+    };
+
     void Clear();
     void Parse(const char* text, int length);
-    void InsertNewElement(XMLElement* element) { elements_.push_back(element); }
-    XMLElement* Current() const;
+    void ReadAttributes(unsigned from, unsigned end);
+    void BuildElements();
+    void InsertNewElement(XMLElement* element) { m_elements.push_back(element); }
+    Node* Current();
+    std::string Text(Span span) const {
+        return std::string(m_text.data() + span.offset, span.length);
+    }
 
     static int find_first_of(const char* text, char c, int start, int count);
     static int find_first_not_of(const char* text, char c, int start, int count);
@@ -181,9 +211,11 @@ private:
     static int trim_left(const char* text, int start, int end);
     static int trim_right(const char* text, int start, int end);
 
-    std::vector<XMLElement*> elements_;
-    size_t cursor_ = 0;
-    int state_ = kAfter;
-    XMLElement* root_ = nullptr;
-    std::vector<std::string> openNames_;
+    std::string m_text;        // the document; attribute values decoded in place
+    std::vector<Node> m_nodes; // every element in the order of its start tag
+    std::vector<Attribute> m_attributes;
+    std::vector<int> m_events;           // every tag in order: start tags by node, end tags as -1
+    std::vector<XMLElement*> m_elements; // built by GetRoot
+    size_t m_cursor = 0;
+    int m_state = kAfter;
 };

@@ -3,21 +3,29 @@
 #include <cstring>
 
 namespace {
-// The first length characters of text, ending at a NUL among them.
-std::string TakeUpTo(const char* text, unsigned length) {
-    if (!text) return std::string();
+// How many of the first length characters of text come before a NUL.
+size_t Within(const char* text, unsigned length) {
+    if (!text) return 0;
     const void* nul = std::memchr(text, '\0', length);
-    size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
-    return std::string(text, n);
+    return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+}
+
+std::string TakeUpTo(const char* text, unsigned length) {
+    return text ? std::string(text, Within(text, length)) : std::string();
 }
 } // namespace
 
 const char* XMLReadError::what() const noexcept {
-    return code_ == 0 ? "XML text ends with elements still open" : "malformed XML text";
+    return m_code == 0 ? "XML text ends with elements still open" : "malformed XML text";
 }
 
 XMLAttribute::XMLAttribute(const std::string& name, const std::string& value)
-    : name_(name), value_(value) {}
+    : m_name(name), m_value(value) {}
+
+XMLAttribute::XMLAttribute(const char* name, size_t nameLength, const char* value,
+                           size_t valueLength)
+    : m_name(name ? std::string(name, nameLength) : std::string()),
+      m_value(value ? std::string(value, valueLength) : std::string()) {}
 
 XMLAttribute::~XMLAttribute() = default;
 
@@ -25,17 +33,19 @@ XMLAttribute* XMLAttribute::CreateNewAttribute(const std::string& name, const st
     return new XMLAttribute(name, value);
 }
 
-XMLElement::XMLElement(const std::string& name) : name_(name) {}
+XMLElement::XMLElement(const std::string& name) : m_name(name) {}
 
-XMLElement::~XMLElement() {
-    for (XMLAttribute* a : attributes_) delete a;
+XMLElement::XMLElement(std::string&& name) : m_name(std::move(name)) {}
+
+XMLElement::~XMLElement() = default;
+
+void XMLElement::SetValue(const char* text, unsigned length) {
+    m_value = TakeUpTo(text, length);
 }
 
-void XMLElement::SetValue(const char* text, unsigned length) { value_ = TakeUpTo(text, length); }
-
 std::string XMLElement::GetAttribute(const std::string& name) {
-    for (XMLAttribute* a : attributes_)
-        if (a->name_ == name) return a->value_;
+    for (const XMLAttribute& a : m_attributes)
+        if (a.m_name == name) return a.m_value;
     return std::string();
 }
 
@@ -45,22 +55,23 @@ XMLElement* XMLElement::CreateNewElement(const char* name, unsigned length) {
 
 void XMLElement::InsertNewAttribute(const char* name, unsigned nameLength, const char* value,
                                     unsigned valueLength) {
-    attributes_.push_back(
-        XMLAttribute::CreateNewAttribute(TakeUpTo(name, nameLength), TakeUpTo(value, valueLength)));
+    if (m_attributes.empty()) m_attributes.reserve(4);
+    m_attributes.emplace_back(
+        XMLAttribute(name, Within(name, nameLength), value, Within(value, valueLength)));
 }
 
 XMLAttribute* XMLElement::GetCurrentAttribute() {
-    if (!cursorStarted_ || cursor_ >= attributes_.size()) return nullptr;
-    return attributes_[cursor_];
+    if (!m_cursorStarted || m_cursor >= m_attributes.size()) return nullptr;
+    return &m_attributes[m_cursor];
 }
 
 bool XMLElement::MoveToNextAttribute() {
-    if (attributes_.empty()) return false;
-    if (!cursorStarted_) {
-        cursorStarted_ = true;
-        cursor_ = 0;
+    if (m_attributes.empty()) return false;
+    if (!m_cursorStarted) {
+        m_cursorStarted = true;
+        m_cursor = 0;
         return true;
     }
-    if (cursor_ < attributes_.size()) ++cursor_;
-    return cursor_ < attributes_.size();
+    if (m_cursor < m_attributes.size()) ++m_cursor;
+    return m_cursor < m_attributes.size();
 }

@@ -1,58 +1,73 @@
 #include "Loomreader.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 const char kBlank = ' ';
 
-[[noreturn]] void Fail(int code) { throw XMLReadError(code); }
+[[noreturn]] void Fail(int code) {
+    throw XMLReadError(code);
+}
 
-// Attribute values carry '"', '<' and '>' as references (see the header);
-// everything else stays as written.
-std::string DecodeValue(const char* text, int length) {
-    std::string out;
-    out.reserve(length);
-    for (int i = 0; i < length; ++i) {
-        if (text[i] == '&') {
-            static const struct {
-                const char* ref;
-                char c;
-            } refs[] = {{"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}};
-            bool matched = false;
-            for (const auto& r : refs) {
-                int n = static_cast<int>(std::strlen(r.ref));
-                if (n <= length - i && std::memcmp(text + i, r.ref, n) == 0) {
-                    out += r.c;
-                    i += n - 1;
-                    matched = true;
+// Attribute values carry '"', '<' and '>' as references, and an '&' that
+// would start a reference as &amp; (see the header); everything else stays as
+// written. Decodes length characters from in to out
+// and returns the decoded length; out may be in itself (decoding only
+// shortens).
+unsigned DecodeValue(const char* in, unsigned length, char* out) {
+    static const struct {
+        const char* ref;
+        unsigned size;
+        char c;
+    } kRefs[] = {{"&quot;", 6, '"'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}};
+    unsigned n = 0;
+    for (unsigned i = 0; i < length; ++i) {
+        char c = in[i];
+        if (c == '&') {
+            for (const auto& r : kRefs) {
+                if (r.size <= length - i && std::memcmp(in + i, r.ref, r.size) == 0) {
+                    c = r.c;
+                    i += r.size - 1;
                     break;
                 }
             }
-            if (matched) continue;
         }
-        out += text[i];
+        out[n++] = c;
     }
-    return out;
+    return n;
+}
+
+// Tags as the reader met them, for building the element objects later.
+const int kEndTag = -1;
+int StartEvent(unsigned node, bool closesItself) {
+    return static_cast<int>(node) * 2 + (closesItself ? 1 : 0);
 }
 } // namespace
 
 XMLTextReader::XMLTextReader() = default;
 
-XMLTextReader::~XMLTextReader() { Clear(); }
+XMLTextReader::~XMLTextReader() {
+    Clear();
+}
 
 void XMLTextReader::Clear() {
-    for (XMLElement* e : elements_) delete e;
-    elements_.clear();
-    openNames_.clear();
-    root_ = nullptr;
-    cursor_ = 0;
-    state_ = kAfter;
+    for (XMLElement* e : m_elements)
+        delete e;
+    m_elements.clear();
+    m_text.clear();
+    m_nodes.clear();
+    m_attributes.clear();
+    m_events.clear();
+    m_cursor = 0;
+    m_state = kAfter;
 }
 
 int XMLTextReader::find_first_of(const char* text, char c, int start, int count) {
-    for (int i = start; i < start + count; ++i)
-        if (text[i] == c) return i;
-    return -1;
+    if (count <= 0) return -1;
+    const void* at = std::memchr(text + start, c, static_cast<size_t>(count));
+    return at ? static_cast<int>(static_cast<const char*>(at) - text) : -1;
 }
 
 int XMLTextReader::find_first_not_of(const char* text, char c, int start, int count) {
@@ -69,13 +84,15 @@ int XMLTextReader::find_last_of(const char* text, char c, int start, int end) {
 
 // First non-blank position in [start, end), or end.
 int XMLTextReader::trim_left(const char* text, int start, int end) {
-    while (start < end && text[start] == kBlank) ++start;
+    while (start < end && text[start] == kBlank)
+        ++start;
     return start;
 }
 
 // One past the last non-blank position in [start, end), or start.
 int XMLTextReader::trim_right(const char* text, int start, int end) {
-    while (end > start && text[end - 1] == kBlank) --end;
+    while (end > start && text[end - 1] == kBlank)
+        --end;
     return end;
 }
 
@@ -90,15 +107,24 @@ void XMLTextReader::SetXmlData(const char* text, int length) {
     }
 }
 
+// One pass over the text: every tag is found once, every element and
+// attribute becomes a record of positions in the reader's copy of the text.
+// End tags pop a stack of open elements, so the cost stays linear however
+// deep or long the document is.
 void XMLTextReader::Parse(const char* text, int length) {
     if (!text || length <= 0) return;
-    if (std::memchr(text, '\0', length)) Fail(-1);
+    if (std::memchr(text, '\0', static_cast<size_t>(length))) Fail(-1);
+    m_text.assign(text, static_cast<size_t>(length));
+    // Protocol texts hold an element per few dozen characters.
+    m_nodes.reserve(static_cast<size_t>(length) / 64 + 4);
+    m_attributes.reserve(static_cast<size_t>(length) / 16 + 4);
+    m_events.reserve(static_cast<size_t>(length) / 32 + 4);
 
-    XMLElement* previous = nullptr;
+    std::vector<unsigned> open;
     int pos = 0;
     for (;;) {
-        int lt = find_first_of(text, '<', pos, length - pos);
-        int gt = find_first_of(text, '>', pos, length - pos);
+        const int lt = find_first_of(text, '<', pos, length - pos);
+        const int gt = find_first_of(text, '>', pos, length - pos);
         if (lt < 0 || gt < 0 || gt < lt) Fail(-1);
 
         const int cb = trim_left(text, lt + 1, gt); // content [cb, ce)
@@ -109,129 +135,187 @@ void XMLTextReader::Parse(const char* text, int length) {
         if (clen > 0 && c[0] == '?') {
             // declaration or processing instruction: skipped
         } else if (clen > 0 && c[0] == '/') {
-            if (openNames_.empty()) Fail(-1);
-            std::string name = openNames_.back();
-            openNames_.pop_back();
-            previous = nullptr;
-            for (size_t i = elements_.size(); i-- > 0;) {
-                if (elements_[i]->name_ == name) {
-                    previous = elements_[i];
-                    break;
-                }
-            }
+            if (open.empty()) Fail(-1);
+            open.pop_back();
+            m_events.push_back(kEndTag);
         } else {
             const bool hasQuote = find_first_of(c, '"', 0, clen) >= 0;
-            const int slash = find_first_of(c, '/', 0, clen);
             const int blank = find_first_of(c, kBlank, 0, clen);
-            XMLElement* element;
+            const int slash = hasQuote ? -1 : find_first_of(c, '/', 0, clen);
+            Node node{};
+            node.firstAttribute = static_cast<unsigned>(m_attributes.size());
             if (hasQuote) {
                 if (blank < 0) Fail(-1);
-                element = XMLElement::CreateNewElement(c, blank);
-                // Attributes, from just after the name.
-                const int lastQuote = find_last_of(c, '"', 0, clen);
-                int p = blank;
-                for (;;) {
-                    p = trim_left(c, p, clen);
-                    int eq = find_first_of(c, '=', p, clen - p);
-                    int open = eq < 0 ? -1 : find_first_of(c, '"', eq + 1, clen - eq - 1);
-                    int close = open < 0 ? -1 : find_first_of(c, '"', open + 1, clen - open - 1);
-                    if (close < 0) {
-                        delete element;
-                        Fail(-1);
-                    }
-                    int nameEnd = trim_right(c, p, eq);
-                    std::string value = DecodeValue(c + open + 1, close - open - 1);
-                    element->InsertNewAttribute(c + p, nameEnd - p, value.data(),
-                                                static_cast<unsigned>(value.size()));
-                    if (close == lastQuote) break;
-                    p = close + 1;
-                }
+                node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(blank)};
+                ReadAttributes(static_cast<unsigned>(cb + blank), static_cast<unsigned>(ce));
             } else if (slash < 0) {
-                element = XMLElement::CreateNewElement(c, clen);
+                node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(clen)};
                 // Text up to the next '<', when it does not follow at once.
-                int next = find_first_of(text, '<', gt + 1, length - gt - 1);
-                if (next > gt + 1) element->SetValue(text + gt + 1, next - gt - 1);
+                const int next = find_first_of(text, '<', gt + 1, length - gt - 1);
+                if (next > gt + 1)
+                    node.value = {static_cast<unsigned>(gt + 1),
+                                  static_cast<unsigned>(next - gt - 1)};
             } else {
                 int nameEnd;
-                if (blank >= 0 && blank < slash) nameEnd = blank;
-                else if (blank >= 0) Fail(-1);
-                else nameEnd = slash;
-                element = XMLElement::CreateNewElement(c, nameEnd);
+                if (blank >= 0 && blank < slash)
+                    nameEnd = blank;
+                else if (blank >= 0)
+                    Fail(-1);
+                else
+                    nameEnd = slash;
+                node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(nameEnd)};
             }
-
-            InsertNewElement(element);
-            if (previous && !openNames_.empty()) {
-                if (previous->name_ == openNames_.back()) previous->SetFirstChild(element);
-                else previous->SetNextSibling(element);
-            }
-            previous = element;
-            if (!(clen > 0 && c[clen - 1] == '/')) openNames_.push_back(element->name_);
+            node.attributeCount = static_cast<unsigned>(m_attributes.size()) - node.firstAttribute;
+            const unsigned index = static_cast<unsigned>(m_nodes.size());
+            m_nodes.push_back(node);
+            const bool closesItself = clen > 0 && c[clen - 1] == '/';
+            m_events.push_back(StartEvent(index, closesItself));
+            if (!closesItself) open.push_back(index);
         }
 
         if (gt == length - 1) break;
         pos = gt + 1;
     }
 
-    if (!openNames_.empty()) Fail(0);
-    root_ = elements_.empty() ? nullptr : elements_.front();
-    cursor_ = 0;
-    state_ = kBefore;
+    if (!open.empty()) Fail(0);
+    m_cursor = 0;
+    m_state = kBefore;
 }
 
-XMLElement* XMLTextReader::Current() const {
-    if ((state_ == kOnElement || state_ == kOnAttribute) && cursor_ < elements_.size())
-        return elements_[cursor_];
+// The attributes of a start tag whose content runs to end, from just after
+// the element name at from.
+void XMLTextReader::ReadAttributes(unsigned from, unsigned end) {
+    const char* text = m_text.data();
+    const int clen = static_cast<int>(end);
+    const int lastQuote = find_last_of(text, '"', static_cast<int>(from), clen);
+    int p = static_cast<int>(from);
+    for (;;) {
+        p = trim_left(text, p, clen);
+        const int eq = find_first_of(text, '=', p, clen - p);
+        const int open = eq < 0 ? -1 : find_first_of(text, '"', eq + 1, clen - eq - 1);
+        const int close = open < 0 ? -1 : find_first_of(text, '"', open + 1, clen - open - 1);
+        if (close < 0) Fail(-1);
+        Attribute a;
+        a.name = {static_cast<unsigned>(p), static_cast<unsigned>(trim_right(text, p, eq) - p)};
+        const unsigned valueStart = static_cast<unsigned>(open + 1);
+        a.value = {valueStart,
+                   DecodeValue(text + valueStart, static_cast<unsigned>(close - open - 1),
+                               &m_text[valueStart])};
+        m_attributes.push_back(a);
+        if (close == lastQuote) break;
+        p = close + 1;
+    }
+}
+
+// The element objects of the document with the links the tags give them: a
+// new element becomes the first child of the previous element when that one's
+// name is the innermost open name, otherwise its next sibling; after an end
+// tag the previous element is the latest element of the name it closed.
+void XMLTextReader::BuildElements() {
+    m_elements.reserve(m_nodes.size());
+    for (const Node& n : m_nodes) {
+        XMLElement* e = XMLElement::CreateNewElement(m_text.data() + n.name.offset, n.name.length);
+        if (n.value.length) e->SetValue(m_text.data() + n.value.offset, n.value.length);
+        for (unsigned i = 0; i < n.attributeCount; ++i) {
+            const Attribute& a = m_attributes[n.firstAttribute + i];
+            e->InsertNewAttribute(m_text.data() + a.name.offset, a.name.length,
+                                  m_text.data() + a.value.offset, a.value.length);
+        }
+        e->m_cursorStarted = n.cursor > 0;
+        e->m_cursor = n.cursor > 0 ? n.cursor - 1 : 0;
+        InsertNewElement(e);
+    }
+
+    auto nameOf = [this](unsigned node) {
+        return std::string_view(m_text.data() + m_nodes[node].name.offset,
+                                m_nodes[node].name.length);
+    };
+    std::unordered_map<std::string_view, unsigned> latest;
+    std::vector<unsigned> open;
+    XMLElement* previous = nullptr;
+    for (int event : m_events) {
+        if (event == kEndTag) {
+            previous = m_elements[latest[nameOf(open.back())]];
+            open.pop_back();
+            continue;
+        }
+        const unsigned node = static_cast<unsigned>(event) / 2;
+        XMLElement* e = m_elements[node];
+        if (previous && !open.empty()) {
+            if (previous->m_name == nameOf(open.back()))
+                previous->SetFirstChild(e);
+            else
+                previous->SetNextSibling(e);
+        }
+        previous = e;
+        latest[nameOf(node)] = node;
+        if (!(event & 1)) open.push_back(node);
+    }
+}
+
+XMLElement* XMLTextReader::GetRoot() {
+    if (m_nodes.empty()) return nullptr;
+    if (m_elements.empty()) BuildElements();
+    return m_elements.front();
+}
+
+XMLTextReader::Node* XMLTextReader::Current() {
+    if ((m_state == kOnElement || m_state == kOnAttribute) && m_cursor < m_nodes.size())
+        return &m_nodes[m_cursor];
     return nullptr;
 }
 
 bool XMLTextReader::Read() {
-    switch (state_) {
+    switch (m_state) {
     case kBefore:
-        if (elements_.empty()) {
-            state_ = kAfter;
+        if (m_nodes.empty()) {
+            m_state = kAfter;
             return false;
         }
-        cursor_ = 0;
-        state_ = kOnElement;
+        m_cursor = 0;
+        m_state = kOnElement;
         return true;
     case kOnElement:
     case kOnAttribute:
-        if (cursor_ + 1 < elements_.size()) {
-            ++cursor_;
-            state_ = kOnElement;
+        if (m_cursor + 1 < m_nodes.size()) {
+            ++m_cursor;
+            m_state = kOnElement;
             return true;
         }
-        state_ = kAfter;
+        m_state = kAfter;
         return false;
     default:
         return false;
     }
 }
 
+// The element's one-pass attribute cursor: 0 before the first move, i on
+// attribute i - 1, attributeCount + 1 once past the last, where it stays.
 bool XMLTextReader::MoveToNextAttribute() {
-    XMLElement* e = Current();
-    if (!e || !e->HasAttributes()) return false;
-    state_ = kOnAttribute;
-    return e->MoveToNextAttribute();
+    Node* n = Current();
+    if (!n || n->attributeCount == 0) return false;
+    m_state = kOnAttribute;
+    if (n->cursor <= n->attributeCount) ++n->cursor;
+    return n->cursor <= n->attributeCount;
 }
 
 const std::string XMLTextReader::Name() {
-    XMLElement* e = Current();
-    if (!e) return std::string();
-    if (state_ == kOnElement) return e->name_;
-    XMLAttribute* a = e->GetCurrentAttribute();
-    return a ? a->Name() : std::string();
+    Node* n = Current();
+    if (!n) return std::string();
+    if (m_state == kOnElement) return Text(n->name);
+    if (n->cursor == 0 || n->cursor > n->attributeCount) return std::string();
+    return Text(m_attributes[n->firstAttribute + n->cursor - 1].name);
 }
 
 const std::string XMLTextReader::Value() {
-    XMLElement* e = Current();
-    if (!e) return std::string();
-    if (state_ == kOnElement) return e->value_;
-    XMLAttribute* a = e->GetCurrentAttribute();
-    return a ? a->Value() : std::string();
+    Node* n = Current();
+    if (!n) return std::string();
+    if (m_state == kOnElement) return Text(n->value);
+    if (n->cursor == 0 || n->cursor > n->attributeCount) return std::string();
+    return Text(m_attributes[n->firstAttribute + n->cursor - 1].value);
 }
 
 bool XMLTextReader::HasAttributes() {
-    XMLElement* e = Current();
-    return e && e->HasAttributes();
+    Node* n = Current();
+    return n && n->attributeCount > 0;
 }

@@ -6,30 +6,39 @@ namespace {
 const unsigned kBufferSize = XMLTextWriter::kMaxTextLength + 1;
 }
 
-XMLTextWriter::XMLTextWriter() = default;
+XMLTextWriter::XMLTextWriter() {
+    // A request is a dozen elements or so.
+    m_elements.reserve(16);
+    m_parents.reserve(16);
+    m_open.reserve(8);
+}
 
 XMLTextWriter::~XMLTextWriter() {
-    for (XMLElement* e : elements_) delete e;
+    for (XMLElement* e : m_elements)
+        delete e;
 }
 
 void XMLTextWriter::WriteStartElement(std::string name) {
-    XMLElement* e = XMLElement::CreateNewElement(name.c_str(), static_cast<unsigned>(name.size()));
-    elements_.push_back(e);
-    parents_.push_back(open_.empty() ? nullptr : open_.back());
-    open_.push_back(e);
+    // The name ends at a NUL among its characters, as CreateNewElement takes it.
+    const size_t nul = name.find('\0');
+    if (nul != std::string::npos) name.resize(nul);
+    XMLElement* e = new XMLElement(std::move(name));
+    m_elements.push_back(e);
+    m_parents.push_back(m_open.empty() ? nullptr : m_open.back());
+    m_open.push_back(e);
 }
 
 void XMLTextWriter::WriteAttributeString(const std::string& name, const std::string& value) {
-    if (open_.empty()) return;
-    open_.back()->InsertNewAttribute(name.c_str(), static_cast<unsigned>(name.size()),
-                                     value.c_str(), static_cast<unsigned>(value.size()));
+    if (m_open.empty()) return;
+    m_open.back()->InsertNewAttribute(name.c_str(), static_cast<unsigned>(name.size()),
+                                      value.c_str(), static_cast<unsigned>(value.size()));
 }
 
 void XMLTextWriter::WriteEndElement() {
-    if (open_.empty()) return;
+    if (m_open.empty()) return;
     // Closed before anything was started inside it: written as <name .../>.
-    if (open_.back() == elements_.back()) open_.back()->SetLeaf(true);
-    open_.pop_back();
+    if (m_open.back() == m_elements.back()) m_open.back()->SetLeaf(true);
+    m_open.pop_back();
 }
 
 bool XMLTextWriter::WriteStringToCharArray(const std::string& text, char* buffer,
@@ -40,15 +49,37 @@ bool XMLTextWriter::WriteStringToCharArray(const std::string& text, char* buffer
     return true;
 }
 
-bool XMLTextWriter::WriteEscapedValue(const std::string& value, char* buffer,
-                                      unsigned& position) {
-    for (char c : value) {
+namespace {
+// Whether the '&' at i of value would read back as the start of a reference.
+bool StartsReference(const std::string& value, size_t i) {
+    for (const char* tail : {"quot;", "lt;", "gt;", "amp;"})
+        if (value.compare(i + 1, std::strlen(tail), tail) == 0) return true;
+    return false;
+}
+} // namespace
+
+bool XMLTextWriter::WriteEscapedValue(const std::string& value, char* buffer, unsigned& position) {
+    // Most values hold none of the four characters: copied at once.
+    if (value.find_first_of("\"<>&") == std::string::npos)
+        return WriteStringToCharArray(value, buffer, position);
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
         const char* ref = nullptr;
         switch (c) {
-        case '"': ref = "&quot;"; break;
-        case '<': ref = "&lt;"; break;
-        case '>': ref = "&gt;"; break;
-        default: break;
+        case '"':
+            ref = "&quot;";
+            break;
+        case '<':
+            ref = "&lt;";
+            break;
+        case '>':
+            ref = "&gt;";
+            break;
+        case '&':
+            if (StartsReference(value, i)) ref = "&amp;";
+            break;
+        default:
+            break;
         }
         if (ref) {
             if (!WriteStringToCharArray(ref, buffer, position)) return false;
@@ -64,32 +95,48 @@ unsigned char* XMLTextWriter::GetXmlData(unsigned* length) {
     unsigned char* text = new unsigned char[kBufferSize];
     char* buffer = reinterpret_cast<char*>(text);
     unsigned pos = 0;
-    std::vector<XMLElement*> pending;
     bool fits = true;
 
-    auto put = [&](const std::string& s) { fits = fits && WriteStringToCharArray(s, buffer, pos); };
-    auto closePending = [&] {
-        put("</" + pending.back()->name_ + ">");
+    auto put = [&](const char* s, size_t n) {
+        if (!fits || n > kMaxTextLength - pos) {
+            fits = false;
+            return;
+        }
+        std::memcpy(buffer + pos, s, n);
+        pos += static_cast<unsigned>(n);
+    };
+    auto closePending = [&](std::vector<XMLElement*>& pending) {
+        const std::string& name = pending.back()->m_name;
+        put("</", 2);
+        put(name.data(), name.size());
+        put(">", 1);
         pending.pop_back();
     };
 
-    for (size_t i = 0; i < elements_.size() && fits; ++i) {
-        XMLElement* e = elements_[i];
-        while (!pending.empty() && pending.back() != parents_[i] && fits) closePending();
-        put("<" + e->name_);
-        for (XMLAttribute* a : e->attributes_) {
-            put(" " + a->Name() + "=\"");
-            fits = fits && WriteEscapedValue(a->Value(), buffer, pos);
-            put("\"");
+    std::vector<XMLElement*> pending;
+    pending.reserve(m_open.size() + 4);
+    for (size_t i = 0; i < m_elements.size() && fits; ++i) {
+        XMLElement* e = m_elements[i];
+        while (!pending.empty() && pending.back() != m_parents[i] && fits)
+            closePending(pending);
+        put("<", 1);
+        put(e->m_name.data(), e->m_name.size());
+        for (XMLAttribute& a : e->m_attributes) {
+            put(" ", 1);
+            put(a.Name().data(), a.Name().size());
+            put("=\"", 2);
+            fits = fits && WriteEscapedValue(a.Value(), buffer, pos);
+            put("\"", 1);
         }
-        if (e->leaf_) {
-            put("/>");
+        if (e->m_leaf) {
+            put("/>", 2);
         } else {
-            put(">");
+            put(">", 1);
             pending.push_back(e);
         }
     }
-    while (!pending.empty() && fits) closePending();
+    while (!pending.empty() && fits)
+        closePending(pending);
 
     if (!fits) {
         delete[] text;

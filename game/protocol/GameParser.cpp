@@ -16,6 +16,9 @@
 
 namespace {
 
+// No list of cards means more than the deck holds.
+const size_t kDeckCards = 54;
+
 // The reader's flat cursor with the reading rules of the message table.
 class Cursor {
 public:
@@ -67,8 +70,11 @@ public:
             store(number, suit);
         }
     }
+    // Keeps at most a deck's worth of cards; further card elements are passed
+    // over like the others.
     void CardsInto(std::vector<int>* numbers, std::vector<int>* suits) {
         Cards([&](int n, int s) {
+            if (numbers->size() >= kDeckCards) return;
             numbers->push_back(n);
             suits->push_back(s);
         });
@@ -111,7 +117,9 @@ template <typename T> CMessage* IdAndOptionalTime(Cursor& c) {
     return m.release();
 }
 
-template <typename T> CMessage* Empty(Cursor&) { return new T; }
+template <typename T> CMessage* Empty(Cursor&) {
+    return new T;
+}
 
 CMessage* ValidateFailed(Cursor& c) {
     std::unique_ptr<CValidateFaileMsg> m(new CValidateFaileMsg);
@@ -237,8 +245,10 @@ CMessage* GameResult(Cursor& c) {
             m->bomb = StringToInt(bomb);
             std::string spring = c.Attr();
             m->chunTianState = 0;
-            if (spring == "ChunTian") m->chunTianState = 1;
-            else if (spring == "FanChun") m->chunTianState = 2;
+            if (spring == "ChunTian")
+                m->chunTianState = 1;
+            else if (spring == "FanChun")
+                m->chunTianState = 2;
             if (m->chunTianState != 0) ++m->bomb;
         }
         m->tax[k] = 0.0;
@@ -247,6 +257,7 @@ CMessage* GameResult(Cursor& c) {
         m->hasCards[k] = 0;
         c.Cards([&](int number, int suit) {
             m->hasCards[k] = 1;
+            if (m->numbers[k].size() >= kDeckCards) return;
             m->numbers[k].push_back(number);
             m->suits[k].push_back(suit);
         });

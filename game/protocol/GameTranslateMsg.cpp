@@ -18,13 +18,17 @@ struct RequestRow {
 };
 
 const RequestRow kRequestRows[] = {
-    {"PingData", 0},         {"PlayerInfoValidate", 3}, {"RequestDesk", 1},
-    {"JiaoFen", 2},          {"AskForLandLord", 2},     {"RequestDeskList", 3},
-    {"RequestLeave", 0},     {"AnonymousClint", 0},     {"Leaving", 0},
-    {"CancelAutoPlay", 1},   {"AutoPlay", 1},           {"ReadyForPlaying", 1},
-    {"PlayerIP", 1},         {"RequestEnterGame", 3},   {"RequestEnterDesk", 3},
-    {"RequestCreateGame", 5}, {"Double", 2},            {"AgencyInfo", 2},
-    {"GameStart", 2},        {"Chat", 6},               {"ChuPai", -1},
+    {"PingData", 0},         {"PlayerInfoValidate", 3},
+    {"RequestDesk", 1},      {"JiaoFen", 2},
+    {"AskForLandLord", 2},   {"RequestDeskList", 3},
+    {"RequestLeave", 0},     {"AnonymousClint", 0},
+    {"Leaving", 0},          {"CancelAutoPlay", 1},
+    {"AutoPlay", 1},         {"ReadyForPlaying", 1},
+    {"PlayerIP", 1},         {"RequestEnterGame", 3},
+    {"RequestEnterDesk", 3}, {"RequestCreateGame", 5},
+    {"Double", 2},           {"AgencyInfo", 2},
+    {"GameStart", 2},        {"Chat", 6},
+    {"ChuPai", -1},
 };
 
 const RequestRow* FindRequestRow(const std::string& name) {
@@ -43,6 +47,9 @@ const unsigned kRestoreCardValue = 15;
 const unsigned kShortCount = 7;
 const unsigned kLongCount = 31;
 const unsigned kGameType = 63;
+// What a list can mean at a table: the deck's cards, the desk's seats.
+const int kDeckCards = 54;
+const int kDeskSeats = 3;
 
 // Kinds with one body element whose attributes are the fields in order.
 struct SimpleKind {
@@ -129,11 +136,26 @@ public:
         return true;
     }
 
-    // count card elements (number, suit) inside the open element.
+    // count card elements (number, suit) inside the open element. No list
+    // means more cards than the deck holds: the fields of any further cards
+    // are read and dropped.
     bool Cards(int count, unsigned limit) {
         static const char* const kCard[] = {"number", "suit"};
+        for (int i = 0; i < count; ++i) {
+            if (i < kDeckCards) {
+                if (!Element("card", kCard, 2, limit)) return false;
+            } else if (!Skip(2, limit)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Reads count fields without writing them.
+    bool Skip(int count, unsigned limit) {
+        std::string value;
         for (int i = 0; i < count; ++i)
-            if (!Element("card", kCard, 2, limit)) return false;
+            if (!in_.Next(value, limit)) return false;
         return true;
     }
 
@@ -174,8 +196,14 @@ bool DeskPlayerInfo(Converter& c) {
     if (!c.Element("desk", kDesk, 4, kAny)) return false;
     int players = 0;
     if (!c.Count(kShortCount, &players)) return false;
-    for (int i = 0; i < players; ++i)
-        if (!c.Element("player", kPlayer, 9, kPlayerValue)) return false;
+    // A desk seats three: the fields of any further players are dropped.
+    for (int i = 0; i < players; ++i) {
+        if (i < kDeskSeats) {
+            if (!c.Element("player", kPlayer, 9, kPlayerValue)) return false;
+        } else if (!c.Skip(9, kPlayerValue)) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -185,9 +213,9 @@ bool RestorePlayer(Converter& c) {
     static const char* const kGame[] = {"state",  "memberId", "visible", "ShowCard", "nowplayer",
                                         "banker", "stake",    "vip",     "gameid",   "Bomb"};
     static const char* const kPlayer[] = {
-        "id",       "seat",     "money",    "ready",    "cardnum",
-        "jiaofen",  "ip",       "autoplay", "IPLocation", "IPDetail",
-        "multiple", "HashAskForLandLord",   "sex",      "nickName"};
+        "id",  "seat",     "money",      "ready",    "cardnum",  "jiaofen",
+        "ip",  "autoplay", "IPLocation", "IPDetail", "multiple", "HashAskForLandLord",
+        "sex", "nickName"};
     if (!c.Element("game", kGame, 10, kAny)) return false;
     for (int k = 0; k < 3; ++k) {
         if (!c.Element("player", kPlayer, 14, kPlayerValue)) return false;
@@ -223,7 +251,8 @@ bool ConvertBody(const std::string& name, Converter& c) {
     for (const SimpleKind& kind : kSimpleKinds) {
         if (name != kind.name) continue;
         int count = 0;
-        while (count < 9 && kind.attributes[count]) ++count;
+        while (count < 9 && kind.attributes[count])
+            ++count;
         return c.Element(kind.element, kind.attributes, count, kind.limit);
     }
     for (const char* empty : kEmptyKinds)
@@ -278,7 +307,8 @@ unsigned char* CTranslateMsg::PackChuPai(XMLTextReader& reader) {
         cards.push_back(reader.Value());
     }
     size_t size = 3 + 2 + id[0].size() + 4;
-    for (const std::string& f : cards) size += 2 + f.size();
+    for (const std::string& f : cards)
+        size += 2 + f.size();
     if (size > kPacketBufferSize) return nullptr;
 
     const size_t count = cards.size() / 2;
@@ -288,7 +318,8 @@ unsigned char* CTranslateMsg::PackChuPai(XMLTextReader& reader) {
     *p++ = 0;
     *p++ = static_cast<unsigned char>(count & 0xFF);
     *p++ = static_cast<unsigned char>((count >> 8) & 0xFF);
-    for (const std::string& f : cards) p = PutPacketField(p, f);
+    for (const std::string& f : cards)
+        p = PutPacketField(p, f);
     m_packetLength = static_cast<unsigned>(p - m_packet);
     return m_packet;
 }

@@ -21,23 +21,23 @@ enum class LobbyReplyShape {
 // A reply the lobby can receive as a packet.
 struct LobbyReplyRow {
     const char* name;
-    const char* game;       // the `game` value of the GameMessage element
+    const char* game; // the `game` value of the GameMessage element
     LobbyReplyShape shape;
-    const char* wrapper;    // List: element inside Message around the items, or null
-    const char* element;    // Fixed: body element (null: no body); List: item element
+    const char* wrapper; // List: element inside Message around the items, or null
+    const char* element; // Fixed: body element (null: no body); List: item element
     const char* const* attributes;
     int attributeCount;
-    unsigned fieldLimit;    // most bytes a field of the row may hold
+    unsigned fieldLimit; // most bytes a field of the row may hold
 };
 
 // DeskList and GameList: element and attribute names of their nested forms.
 struct LobbyNestedNames {
-    const char* outer;            // "Room" / (none)
-    const char* outerAttribute;   // "AutoArrange" / (none)
-    const char* item;             // "desk" / "game"
+    const char* outer;          // "Room" / (none)
+    const char* outerAttribute; // "AutoArrange" / (none)
+    const char* item;           // "desk" / "game"
     const char* const* itemAttributes;
     int itemAttributeCount;
-    const char* child;            // "player" / "room"
+    const char* child; // "player" / "room"
     const char* const* childAttributes;
     int childAttributeCount;
 };
@@ -50,3 +50,7 @@ extern const LobbyNestedNames kLobbyGameListNames;
 // Limits of the DeskList packet: its text fields, and the desk count's text.
 const unsigned kDeskFieldLimit = 255;
 const unsigned kDeskCountLimit = 63;
+// What a DeskList can mean: the desks of one room, three seats at a desk. The
+// fields of further desks and players are read and dropped.
+const int kRoomDeskLimit = 100;
+const int kDeskSeatLimit = 3;

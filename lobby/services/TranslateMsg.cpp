@@ -153,22 +153,29 @@ bool CTranslateMsg::ConvertDeskList(PacketFieldCursor& in, PacketReplyText& out)
     // Packet order of a player's fields: PlayerId, NiChen, SeatNo, ready, sex;
     // the staging record keeps PlayerId, NiChen, ready, SeatNo, sex.
     static const int kPlayerSlot[5] = {0, 1, 3, 2, 4};
+    // Staging holds at most a room's desks and a desk's seats, whatever the
+    // counts say; the fields of the rest are still read, so a short packet
+    // is malformed all the same.
     for (int d = 0; d < desks; ++d) {
+        const bool keepDesk = d < kRoomDeskLimit;
         TranslateRecord desk;
         for (int i = 0; i < 5; ++i) {
             if (!in.Next(value, kDeskFieldLimit)) return false;
             CopySlot(desk.text[i], value);
         }
         const int players = CountOf(desk.text[3]);
-        m_deskRecords.push_back(desk);
-        m_deskPlayerCounts.push_back(players > 0 ? players : 0);
+        const int kept = players < 0 ? 0 : players < kDeskSeatLimit ? players : kDeskSeatLimit;
+        if (keepDesk) {
+            m_deskRecords.push_back(desk);
+            m_deskPlayerCounts.push_back(kept);
+        }
         for (int p = 0; p < players; ++p) {
             TranslatePlayerRecord player;
             for (int i = 0; i < 5; ++i) {
                 if (!in.Next(value, kDeskFieldLimit)) return false;
                 CopySlot(player.text[kPlayerSlot[i]], value);
             }
-            m_playerRecords.push_back(player);
+            if (keepDesk && p < kept) m_playerRecords.push_back(player);
         }
     }
 

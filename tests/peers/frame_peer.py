@@ -25,6 +25,8 @@ or "ERR ...". Hex arguments may be "-" for no bytes.
     SENDMANY <kind>:<hex> ...  several frames in one write
     SENDSPLIT <kind> <hex> <ms>  one frame a byte at a time, MS apart
     SENDHEADER <length> <kind> [<hex>]  a header, then (part of) a body
+    RAW <hex>                  the bytes as they are, framed or not
+    RANDOM <n> <seed>          n pseudo-random bytes (the same for a seed)
     SENDBIG <kind> <length>    one frame with a generated body; OK <crc32>
     BLAST <n> <kind> <hex>     n copies of one frame in one write
     SLOW <chunk> <ms>          read slowly from now on (0 0: at full speed)
@@ -183,6 +185,14 @@ def command(words):
         if len(words) > 3:
             data += unhex(words[3])
         current().send(data)
+        return "OK"
+    if op == "RAW":
+        current().send(unhex(words[1]))
+        return "OK"
+    if op == "RANDOM":
+        import random
+        rng = random.Random(int(words[2]))
+        current().send(bytes(rng.randrange(256) for _ in range(int(words[1]))))
         return "OK"
     if op == "SENDBIG":
         length = int(words[2])

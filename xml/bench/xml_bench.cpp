@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -70,7 +71,8 @@ size_t ReadOurs(const std::string& text) {
     r.SetXmlData(text.data(), static_cast<int>(text.size()));
     size_t n = 0;
     while (r.Read())
-        while (r.MoveToNextAttribute()) n += r.Value().size();
+        while (r.MoveToNextAttribute())
+            n += r.Value().size();
     return n;
 }
 
@@ -81,7 +83,8 @@ size_t ReadPugi(const std::string& text) {
     struct Walker : pugi::xml_tree_walker {
         size_t* n;
         bool for_each(pugi::xml_node& node) override {
-            for (auto a : node.attributes()) *n += std::strlen(a.value());
+            for (auto a : node.attributes())
+                *n += std::strlen(a.value());
             return true;
         }
     } walker;
@@ -106,22 +109,33 @@ void BM_Request_pugixml(benchmark::State& st) {
 }
 void BM_GameList_Loomreader(benchmark::State& st) {
     const std::string text = GameList();
-    for (auto _ : st) benchmark::DoNotOptimize(ReadOurs(text));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(ReadOurs(text));
 }
 void BM_GameList_pugixml(benchmark::State& st) {
     const std::string text = GameList();
-    for (auto _ : st) benchmark::DoNotOptimize(ReadPugi(text));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(ReadPugi(text));
 }
 BENCHMARK(BM_Request_Loomreader);
 BENCHMARK(BM_Request_pugixml);
 BENCHMARK(BM_GameList_Loomreader);
 BENCHMARK(BM_GameList_pugixml);
 
+// Processor time of this thread: on a machine shared with other work, wall
+// time would also count the time others had the processor.
+double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Ratio of ours to pugixml, each timed over the same number of rounds.
 template <class F> double Time(F f, int rounds) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double t0 = ThreadSeconds();
+    for (int i = 0; i < rounds; ++i)
+        f();
+    return ThreadSeconds() - t0;
 }
 
 } // namespace
@@ -132,8 +146,18 @@ int main(int argc, char** argv) {
     std::string text;
     const std::string list = GameList();
     std::printf("game list text: %zu characters\n", list.size());
-    double req = Time([&] { WriteRequestOurs(text); ReadOurs(text); }, 20000) /
-                 Time([&] { WriteRequestPugi(text); ReadPugi(text); }, 20000);
+    double req = Time(
+                     [&] {
+                         WriteRequestOurs(text);
+                         ReadOurs(text);
+                     },
+                     20000) /
+                 Time(
+                     [&] {
+                         WriteRequestPugi(text);
+                         ReadPugi(text);
+                     },
+                     20000);
     double gl = Time([&] { ReadOurs(list); }, 2000) / Time([&] { ReadPugi(list); }, 2000);
     std::printf("ratio ours/pugixml: request write+read %.2f, game list read %.2f\n", req, gl);
     return 0;

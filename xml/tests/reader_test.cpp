@@ -64,7 +64,7 @@ const ReadCase kAccepted[] = {
     {"< a >< /a >", "a"},
     {"<a/>", "a"},
     {"<a />", "a"},
-    {"<a x=\"&quot;q&quot; &lt;t&gt; &amp; &#65;\"/>", "a(x=\"q\" <t> &amp; &#65;)"},
+    {"<a x=\"&quot;q&quot; &lt;t&gt; &amp;lt; &#65; &\"/>", "a(x=\"q\" <t> &lt; &#65; &)"},
     // Single quotes are not quotes: the first attribute's name runs to the
     // first '=', its value sits between the next two double quotes.
     {"<a x='1' y=\"2\"/>", "a(x=2)"},
@@ -102,20 +102,14 @@ TEST_P(ReaderFailTest, ThrowsCodeAndBehavesAsEmpty) {
 }
 
 const FailCase kRejected[] = {
-    {"<a x=\"1\">", 0},
-    {"<a><b>", 0},
-    {"</a>", -1},
-    {"<a/>\n", -1},
-    {"<a/>x", -1},
-    {"<a x=\">\"/>", -1},
-    {"no tags", -1},
-    {"> <a/>", -1},
-    {"<a", -1},
-    {"<a\"x\"/>", -1},          // a double quote but no blank to end the name
-    {"<a x=\"1/>", -1},         // no closing quote
-    {"<a x \"1\"/>", -1},       // no '='
-    {"<a/ b>", -1},             // a blank only after the '/'
-    {"<a/><b></b></c>", -1},    // end tag with nothing open
+    {"<a x=\"1\">", 0},      {"<a><b>", 0},  {"</a>", -1},
+    {"<a/>\n", -1},          {"<a/>x", -1},  {"<a x=\">\"/>", -1},
+    {"no tags", -1},         {"> <a/>", -1}, {"<a", -1},
+    {"<a\"x\"/>", -1},       // a double quote but no blank to end the name
+    {"<a x=\"1/>", -1},      // no closing quote
+    {"<a x \"1\"/>", -1},    // no '='
+    {"<a/ b>", -1},          // a blank only after the '/'
+    {"<a/><b></b></c>", -1}, // end tag with nothing open
 };
 
 INSTANTIATE_TEST_SUITE_P(Reader, ReaderFailTest, ::testing::ValuesIn(kRejected));
@@ -165,7 +159,8 @@ TEST(Reader, LinksFollowNamesNotNesting) {
     XMLElement* inner = outer->FirstChild();
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->Name(), "b");
-    ASSERT_NE(inner->FirstChild(), nullptr) << "c follows the open name b, so it is inner b's child";
+    ASSERT_NE(inner->FirstChild(), nullptr)
+        << "c follows the open name b, so it is inner b's child";
     EXPECT_EQ(inner->FirstChild()->Name(), "c");
 }
 
@@ -212,8 +207,15 @@ TEST(Reader, SecondDocumentReplacesTheFirst) {
 }
 
 TEST(RoundTrip, WhateverTheWriterWritesReadsBackUnchanged) {
-    const std::string values[] = {"", "plain", "\"", "<>", "\"/><x y=\"1\"/>", "a&b",
-                                  "&quot; typed", "\xD6\xD0\xCE\xC4 \"\xD6\xD0\"", "  blanks  "};
+    const std::string values[] = {"",
+                                  "plain",
+                                  "\"",
+                                  "<>",
+                                  "\"/><x y=\"1\"/>",
+                                  "a&b",
+                                  "&quot; typed",
+                                  "\xD6\xD0\xCE\xC4 \"\xD6\xD0\"",
+                                  "  blanks  "};
     for (const std::string& v : values) {
         XMLTextWriter w;
         w.WriteStartElement("Message");

@@ -119,10 +119,18 @@ const WriterCase kWriterCases[] = {
     {"AmpersandAndGbkPassUnchanged",
      [](XMLTextWriter& w) {
          w.WriteStartElement("a");
-         w.WriteAttributeString("t", "a&b &amp; \xC4\xE3\xBA\xC3");
+         w.WriteAttributeString("t", "a&b & \xC4\xE3\xBA\xC3&");
          w.WriteEndElement();
      },
-     "<a t=\"a&b &amp; \xC4\xE3\xBA\xC3\"/>"},
+     "<a t=\"a&b & \xC4\xE3\xBA\xC3&\"/>"},
+    // An '&' that would read back as a reference is itself a reference.
+    {"AmpersandStartingAReferenceIsEscaped",
+     [](XMLTextWriter& w) {
+         w.WriteStartElement("a");
+         w.WriteAttributeString("t", "1&lt; &amp; &quot;&gt;");
+         w.WriteEndElement();
+     },
+     "<a t=\"1&amp;lt; &amp;amp; &amp;quot;&amp;gt;\"/>"},
     {"CloseWithNothingOpenIsIgnored",
      [](XMLTextWriter& w) {
          w.WriteEndElement();
@@ -195,3 +203,24 @@ TEST(WriterRepeat, SecondCallGivesTheSameText) {
 }
 
 } // namespace
+
+// Whatever value is written reads back unchanged, references and ampersands
+// included ("1&lt;" came from the write-then-read fuzz target).
+TEST(WriterRoundTrip, ValuesReadBackAsWritten) {
+    const char* const values[] = {"1&lt;",  "&amp;",    "&quot;x", "a&b",        "&&lt;;",
+                                  "<&gt;>", "&amp;lt;", "&",       "\"&quot;\"", "x&gt"};
+    for (const char* value : values) {
+        XMLTextWriter w;
+        w.WriteStartElement("a");
+        w.WriteAttributeString("v", value);
+        w.WriteEndElement();
+        unsigned length = 0;
+        std::unique_ptr<unsigned char[]> text(w.GetXmlData(&length));
+        ASSERT_TRUE(text);
+        XMLTextReader r;
+        r.SetXmlData(reinterpret_cast<char*>(text.get()), static_cast<int>(length));
+        ASSERT_TRUE(r.Read());
+        ASSERT_TRUE(r.MoveToNextAttribute());
+        EXPECT_EQ(r.Value(), value) << reinterpret_cast<char*>(text.get());
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ const SplitCase kCases[] = {
     {"\\", true, "\x81\x5C\\b", {"\x81\x5C", "b"}},
     {"\\", true, "a\\\x81\x5C", {"a", "\x81\x5C"}},
     {"\\", true, "\xB6\xB7\\\xB5\xD8\\\xD6\xF7", {"\xB6\xB7", "\xB5\xD8", "\xD6\xF7"}},
+    // A text that ends in a lone lead byte keeps its last piece.
+    {"\n", true, "line1\nline2\xB0", {"line1", "line2\xB0"}},
+    {",", true, "a,\x81", {"a", "\x81"}},
+    {",", false, "\x81", {"\x81"}},
     // A longer separator cuts at its whole length.
     {"ab", true, "1ab2ab", {"1", "2"}},
     {"ab", true, "1ab2", {"1", "2"}},
@@ -100,6 +105,23 @@ TEST(StringSplitter, SplitsAnElevenFieldCommandLine) {
     ASSERT_EQ(pieces.GetSize(), 11);
     EXPECT_STREQ(pieces[0], "10.0.0.5");
     EXPECT_STREQ(pieces[10], "2");
+}
+
+// A message box splits whatever text a server sends on the user-interface
+// thread: the cost must grow with the text, not with its square.
+TEST(StringSplitter, SplitsFourHundredKilobytesOfLinesQuickly) {
+    std::string text;
+    while (text.size() < 400 * 1024)
+        text += "\xC4\xFA\xBA\xC3 line of a notice\n";
+    StringSplitter splitter;
+    splitter.SetSeparator("\n");
+    splitter.SetText(text.c_str());
+    CStringArray pieces;
+    const auto start = std::chrono::steady_clock::now();
+    splitter.Split(pieces);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(pieces.GetSize(), static_cast<int>(text.size() / 22));
+    EXPECT_LT(spent, std::chrono::milliseconds(1500));
 }
 
 } // namespace

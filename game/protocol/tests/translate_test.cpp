@@ -418,7 +418,7 @@ TEST(UnpackKind, DeskPlayerInfoCounts) {
     // A count that is no number counts 0.
     EXPECT_EQ(Unpack(Packet("DeskPlayerInfo", {"1", "", "", "", "x"})),
               Msg("DeskPlayerInfo", desk));
-    // Four players are converted (the parser keeps three).
+    // A desk seats three: a fourth player's fields are read and dropped.
     std::string packet = Packet("DeskPlayerInfo", {"1", "", "", "", "4"});
     for (int p = 0; p < 4 * 9; ++p)
         packet += F("v");
@@ -427,7 +427,7 @@ TEST(UnpackKind, DeskPlayerInfoCounts) {
     for (size_t at = text.find("<player "); at != std::string::npos;
          at = text.find("<player ", at + 1))
         ++players;
-    EXPECT_EQ(players, 4u);
+    EXPECT_EQ(players, 3u);
 }
 
 std::string RestorePacket(const std::string& nickName, int lastCards, const std::string& card) {

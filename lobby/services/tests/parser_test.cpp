@@ -146,8 +146,8 @@ TEST_F(ParserTest, PlayerChangeDesk) {
     EXPECT_EQ(m->OnDesk, 0);
     EXPECT_EQ(m->sex, 1);
 
-    auto onDesk = ParseAs<CPlayerChangeMsg>(
-        Reply("QTZ", "PlayerChangeDesk", "<player PlayerID=\"p1\"/>"), 9);
+    auto onDesk =
+        ParseAs<CPlayerChangeMsg>(Reply("QTZ", "PlayerChangeDesk", "<player PlayerID=\"p1\"/>"), 9);
     ASSERT_TRUE(onDesk);
     EXPECT_EQ(onDesk->OnDesk, 1); // missing: flag unless false
     EXPECT_EQ(onDesk->sex, 0);
@@ -183,8 +183,7 @@ class EnterDeskFlagTest : public ParserTest, public ::testing::WithParamInterfac
 
 TEST_P(EnterDeskFlagTest, SuccessIsFlagUnlessFalse) {
     auto m = ParseAs<CEnterDeskAKMsg>(
-        Reply("QTZ", "EnterDeskAK",
-              std::string("<result Success=\"") + GetParam().value + "\"/>"),
+        Reply("QTZ", "EnterDeskAK", std::string("<result Success=\"") + GetParam().value + "\"/>"),
         12);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->Success, GetParam().expected) << GetParam().value;
@@ -193,9 +192,8 @@ TEST_P(EnterDeskFlagTest, SuccessIsFlagUnlessFalse) {
 INSTANTIATE_TEST_SUITE_P(Values, EnterDeskFlagTest,
                          ::testing::Values(FlagCase{"false", 0}, FlagCase{"FALSE", 0},
                                            FlagCase{"False", 0}, FlagCase{"fAlSe", 0},
-                                           FlagCase{"true", 1}, FlagCase{"no", 1},
-                                           FlagCase{"0", 1}, FlagCase{"", 1},
-                                           FlagCase{"false ", 1}));
+                                           FlagCase{"true", 1}, FlagCase{"no", 1}, FlagCase{"0", 1},
+                                           FlagCase{"", 1}, FlagCase{"false ", 1}));
 
 TEST_F(ParserTest, PlayerState) {
     auto m = ParseAs<CPlayerStateMsg>(
@@ -214,8 +212,8 @@ TEST_F(ParserTest, PlayerState) {
 }
 
 TEST_F(ParserTest, GameStartAndGameOver) {
-    auto s = ParseAs<CGameStartMsg>(
-        Reply("QTZ", "GameStart", "<desk RoomID=\"3\" DeskId=\"12\"/>"), 14);
+    auto s =
+        ParseAs<CGameStartMsg>(Reply("QTZ", "GameStart", "<desk RoomID=\"3\" DeskId=\"12\"/>"), 14);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->RoomID, "3");
     EXPECT_EQ(s->DeskId, "12");
@@ -252,14 +250,11 @@ TEST_P(ChatTest, SysmsgAndColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ChatTest,
-    ::testing::Values(ChatCase{"1", "255,0,0", 1, 255u},
-                      ChatCase{"0", "0,255,0", 0, 255u * 256},
+    ::testing::Values(ChatCase{"1", "255,0,0", 1, 255u}, ChatCase{"0", "0,255,0", 0, 255u * 256},
                       ChatCase{"true", "0,0,255", 0, 255u * 65536},
                       ChatCase{"01", "10,20,30,40", 0, 10u + 20u * 256 + 30u * 65536},
-                      ChatCase{"", "300,0,0", 0, 44u},
-                      ChatCase{"1", "7", 1, 7u},
-                      ChatCase{"1", "", 1, 0u},
-                      ChatCase{"1", "1,,3", 1, 1u + 3u * 65536},
+                      ChatCase{"", "300,0,0", 0, 44u}, ChatCase{"1", "7", 1, 7u},
+                      ChatCase{"1", "", 1, 0u}, ChatCase{"1", "1,,3", 1, 1u + 3u * 65536},
                       ChatCase{"1", "-1,2,3", 1, 255u + 2u * 256 + 3u * 65536}));
 
 TEST_F(ParserTest, RoomPlayerListPassesOverTheFirstBodyElement) {
@@ -267,8 +262,8 @@ TEST_F(ParserTest, RoomPlayerListPassesOverTheFirstBodyElement) {
         "<player playerID=\"a\" NiChen=\"A\" sex=\"1\" score=\"10\" Total=\"20\" Win=\"11\" "
         "Lose=\"8\" Draw=\"1\" Disconnected=\"0\" Money=\"500\"/>"
         "<player playerID=\"b\" NiChen=\"B\" sex=\"0\"/>";
-    auto m = ParseAs<CRoomPlayerList>(Reply("QTZ", "RoomPlayerList", "<Room>" + players + "</Room>"),
-                                      17);
+    auto m = ParseAs<CRoomPlayerList>(
+        Reply("QTZ", "RoomPlayerList", "<Room>" + players + "</Room>"), 17);
     ASSERT_TRUE(m);
     ASSERT_EQ(m->players.size(), 2u);
     const RoomPlayerRecord& a = *m->players[0];
@@ -307,8 +302,8 @@ TEST_F(ParserTest, RefreshPlayerInfoAndPlayerLeave) {
     EXPECT_EQ(m->player.sex, 2);
     EXPECT_EQ(m->player.Draw, "5");
     EXPECT_EQ(m->player.Money, "7");
-    auto leave = ParseAs<CRoomPlayerLeave>(Reply("QTZ", "PlayerLeave", "<player playerID=\"z\"/>"),
-                                           19);
+    auto leave =
+        ParseAs<CRoomPlayerLeave>(Reply("QTZ", "PlayerLeave", "<player playerID=\"z\"/>"), 19);
     ASSERT_TRUE(leave);
     EXPECT_EQ(leave->playerID, "z");
 }
@@ -369,11 +364,10 @@ struct SplitCase {
 class RoomSplitTest : public ParserTest, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(RoomSplitTest, HostAndAlternate) {
-    auto m = ParseAs<CAddRoomList>(
-        Reply("Lobby", "AddRoom",
-              std::string("<addroom id=\"1\" n=\"R\" ip=\"") + GetParam().ip + "\" port=\"" +
-                  GetParam().ip + "\"/>"),
-        22);
+    auto m = ParseAs<CAddRoomList>(Reply("Lobby", "AddRoom",
+                                         std::string("<addroom id=\"1\" n=\"R\" ip=\"") +
+                                             GetParam().ip + "\" port=\"" + GetParam().ip + "\"/>"),
+                                   22);
     ASSERT_TRUE(m);
     ASSERT_EQ(m->rooms.size(), 1u);
     EXPECT_EQ(m->rooms[0]->host, GetParam().host);
@@ -386,8 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Values, RoomSplitTest,
                          ::testing::Values(SplitCase{"1.2.3.4", "1.2.3.4", "0"},
                                            SplitCase{",5.6.7.8", "", "0"},
                                            SplitCase{"1.2.3.4,", "1.2.3.4", ""},
-                                           SplitCase{"a,b,c", "a", "b,c"},
-                                           SplitCase{"", "", "0"}));
+                                           SplitCase{"a,b,c", "a", "b,c"}, SplitCase{"", "", "0"}));
 
 TEST_F(ParserTest, RemoveRoomAndPlayerCount) {
     auto remove = ParseAs<CRemoveRoomList>(
@@ -508,18 +501,17 @@ TEST_F(ParserTest, PlayerinfoReplacesTheStoresMoneyAndGivesNoMessage) {
 }
 
 TEST_F(ParserTest, NamesWithoutAClassGiveNull) {
-    for (const char* name : {"KeepAlive", "ValidateSuccess", "PingData", "gamestart",
-                             "GAMESTART", "Unknown", ""}) {
+    for (const char* name :
+         {"KeepAlive", "ValidateSuccess", "PingData", "gamestart", "GAMESTART", "Unknown", ""}) {
         EXPECT_EQ(ParseText(Reply("QTZ", name, "<desk RoomID=\"5\" DeskId=\"7\"/>")), nullptr)
             << name;
     }
 }
 
 TEST_F(ParserTest, ElementTextStandsInForAMissingNameAttribute) {
-    auto m = ParseAs<CGameStartMsg>(
-        "<GameMessage game=\"QTZ\"><Message>GameStart</Message>"
-        "<desk RoomID=\"5\" DeskId=\"7\"/></GameMessage>",
-        14);
+    auto m = ParseAs<CGameStartMsg>("<GameMessage game=\"QTZ\"><Message>GameStart</Message>"
+                                    "<desk RoomID=\"5\" DeskId=\"7\"/></GameMessage>",
+                                    14);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->RoomID, "5");
     EXPECT_EQ(m->DeskId, "7");
@@ -533,15 +525,16 @@ TEST_F(ParserTest, EscapedValuesReadBack) {
         16);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->playername, "a\"b");
-    EXPECT_EQ(m->chatcontent, "<b> &amp; x");
+    // &amp; is the writer's form of an '&' that would start a reference.
+    EXPECT_EQ(m->chatcontent, "<b> & x");
 }
 
 TEST_F(ParserTest, MalformedTextThrowsBeforeTakingTheLock) {
     CLobbyData* store = CLobbyData::Instance();
     store->m_money = "42";
     for (const std::string& bad :
-         {std::string("abc"), std::string("<GameMessage game=\"x\">"),
-          std::string("</a>"), Reply("Lobby", "playerinfo", "<p a=\"1\" b=\"2\"/>") + "\n"}) {
+         {std::string("abc"), std::string("<GameMessage game=\"x\">"), std::string("</a>"),
+          Reply("Lobby", "playerinfo", "<p a=\"1\" b=\"2\"/>") + "\n"}) {
         CLobbyProtocol protocol;
         EXPECT_THROW(protocol.Parse(bad.c_str(), static_cast<int>(bad.size())), XMLReadError)
             << bad;

@@ -1,0 +1,69 @@
+// What reading a hostile text costs: time and memory grow with its length.
+#include "AllocationMeter.h"
+#include "Loomreader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Elements nested depth-first, each of its own name, closed innermost first.
+std::string NestedDistinctNames(size_t bytes) {
+    std::string open;
+    std::vector<std::string> names;
+    for (size_t closing = 0; open.size() + closing < bytes; closing += names.back().size() + 3) {
+        names.push_back("n" + std::to_string(names.size()));
+        open += "<" + names.back() + ">";
+    }
+    for (size_t i = names.size(); i-- > 0;)
+        open += "</" + names[i] + ">";
+    return open;
+}
+
+// Siblings, each with a few attributes.
+std::string FlatWithAttributes(size_t bytes) {
+    std::string s = "<GameMessage game=\"QTZ\"><Message name=\"ChuPai\" type=\"Request\">";
+    while (s.size() < bytes)
+        s += "<card number=\"12\" suit=\"3\"/>";
+    return s + "</Message></GameMessage>";
+}
+
+struct CostCase {
+    const char* what;
+    std::string (*make)(size_t);
+    size_t bytes;
+};
+
+TEST(ReaderCost, TimeAndMemoryGrowWithTheText) {
+    const CostCase cases[] = {
+        {"nested 440 KB", NestedDistinctNames, 440 * 1024},
+        {"nested 880 KB", NestedDistinctNames, 880 * 1024},
+        {"flat 2 MB", FlatWithAttributes, 2 * 1024 * 1024},
+    };
+    for (const CostCase& c : cases) {
+        const std::string text = c.make(c.bytes);
+        testmeter::Reset();
+        const auto start = std::chrono::steady_clock::now();
+        size_t elements = 0;
+        {
+            XMLTextReader reader;
+            reader.SetXmlData(text.data(), static_cast<int>(text.size()));
+            while (reader.Read()) {
+                ++elements;
+                while (reader.MoveToNextAttribute())
+                    reader.Value();
+            }
+        }
+        const auto spent = std::chrono::steady_clock::now() - start;
+        EXPECT_GT(elements, text.size() / 32) << c.what;
+        // Unloaded, each takes well under a second; a reader quadratic in
+        // end tags takes 8 s for the 440 KB text and minutes for 880 KB.
+        EXPECT_LT(spent, std::chrono::milliseconds(5000)) << c.what;
+        EXPECT_LT(testmeter::PeakBytes(), 8 * text.size()) << c.what;
+    }
+}
+
+} // namespace
