@@ -2,56 +2,56 @@
 
 #include "Exception.h"
 
-BufferedSocketAdaptor::BufferedSocketAdaptor() : port_(0) {}
+BufferedSocketAdaptor::BufferedSocketAdaptor() : m_port(0) {}
 
 BufferedSocketAdaptor::~BufferedSocketAdaptor() = default;
 
 void BufferedSocketAdaptor::PostCommand(int code) {
-    LockBase<CriticalSection> guard(&lock_);
-    commands_.push_back(code);
+    LockBase<CriticalSection> guard(&m_lock);
+    m_commands.push_back(code);
 }
 
 bool BufferedSocketAdaptor::TakeCommand(int* code) {
-    LockBase<CriticalSection> guard(&lock_);
-    if (commands_.empty()) return false;
-    *code = commands_.front();
-    commands_.pop_front();
+    LockBase<CriticalSection> guard(&m_lock);
+    if (m_commands.empty()) return false;
+    *code = m_commands.front();
+    m_commands.pop_front();
     return true;
 }
 
 bool BufferedSocketAdaptor::CommandWaiting() {
-    LockBase<CriticalSection> guard(&lock_);
-    return !commands_.empty();
+    LockBase<CriticalSection> guard(&m_lock);
+    return !m_commands.empty();
 }
 
 void BufferedSocketAdaptor::DiscardCommands() {
-    LockBase<CriticalSection> guard(&lock_);
-    commands_.clear();
+    LockBase<CriticalSection> guard(&m_lock);
+    m_commands.clear();
 }
 
 void BufferedSocketAdaptor::SetTarget(const std::string& host, unsigned short port) {
-    LockBase<CriticalSection> guard(&lock_);
-    host_ = host;
-    port_ = port;
+    LockBase<CriticalSection> guard(&m_lock);
+    m_host = host;
+    m_port = port;
 }
 
 void BufferedSocketAdaptor::GetTarget(std::string* host, unsigned short* port) {
-    LockBase<CriticalSection> guard(&lock_);
-    *host = host_;
-    *port = port_;
+    LockBase<CriticalSection> guard(&m_lock);
+    *host = m_host;
+    *port = m_port;
 }
 
 void BufferedSocketAdaptor::AppendOutgoing(const char* data, unsigned int length) {
     std::vector<char> copy(data, data + length);
-    LockBase<CriticalSection> guard(&lock_);
-    outgoing_.push_back(std::move(copy));
+    LockBase<CriticalSection> guard(&m_lock);
+    m_outgoing.push_back(std::move(copy));
 }
 
 bool BufferedSocketAdaptor::TakeOutgoing(std::vector<char>* buffer) {
-    LockBase<CriticalSection> guard(&lock_);
-    if (outgoing_.empty()) return false;
-    buffer->swap(outgoing_.front());
-    outgoing_.pop_front();
+    LockBase<CriticalSection> guard(&m_lock);
+    if (m_outgoing.empty()) return false;
+    buffer->swap(m_outgoing.front());
+    m_outgoing.pop_front();
     return true;
 }
 
@@ -74,7 +74,7 @@ void BufferedSocketTcpAdaptor::Stop() {
     DiscardCommands();
     // Once the stop command is posted the worker may destroy this object at
     // any moment, semaphore included: wait on a handle of our own.
-    const HANDLE stopped = stopSemaphore_.Duplicate();
+    const HANDLE stopped = m_stopSemaphore.Duplicate();
     PostCommand(kStopCommand);
     Sleep(1);
     Sleep(1);
@@ -191,5 +191,5 @@ void BufferedSocketTcpAdaptor::OnClosedNotify() {
 }
 
 void BufferedSocketTcpAdaptor::WakeStopper() {
-    stopSemaphore_.Release();
+    m_stopSemaphore.Release();
 }

@@ -61,16 +61,16 @@ protected:
     virtual void OnClosedNotify() = 0;
     virtual void WakeStopper() = 0;
 
-    Semaphore stopSemaphore_;
+    Semaphore m_stopSemaphore;
 
 private:
     // Guards the two queues and the target; held only for a queue operation
     // or a copy, never across a socket call.
-    CriticalSection lock_;
-    std::deque<std::vector<char>> outgoing_;
-    std::deque<int> commands_;
-    std::string host_;
-    unsigned short port_;
+    CriticalSection m_lock;
+    std::deque<std::vector<char>> m_outgoing;
+    std::deque<int> m_commands;
+    std::string m_host;
+    unsigned short m_port;
 };
 
 class BufferedSocketTcpAdaptor : public BufferedSocketAdaptor {

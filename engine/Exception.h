@@ -8,13 +8,13 @@
 
 class Exception {
 public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
+    explicit Exception(std::string message) : m_message(std::move(message)) {}
     virtual ~Exception() = default;
-    virtual const char* what() const { return message_.c_str(); }
-    const std::string& Message() const { return message_; }
+    virtual const char* what() const { return m_message.c_str(); }
+    const std::string& Message() const { return m_message; }
 
 private:
-    std::string message_;
+    std::string m_message;
 };
 
 // A file call failed; the message is the system's text for its error.
@@ -27,12 +27,12 @@ public:
 // decimal.
 class SocketException : public Exception {
 public:
-    explicit SocketException(int code) : Exception(std::to_string(code)), code_(code) {}
-    SocketException(int code, std::string message) : Exception(std::move(message)), code_(code) {}
-    int Code() const { return code_; }
+    explicit SocketException(int code) : Exception(std::to_string(code)), m_code(code) {}
+    SocketException(int code, std::string message) : Exception(std::move(message)), m_code(code) {}
+    int Code() const { return m_code; }
 
 private:
-    int code_;
+    int m_code;
 };
 
 // A thread could not be started.

@@ -32,12 +32,12 @@ DWORD CreationMode(int flags) {
 
 } // namespace
 
-File::File(const std::string& path, DWORD access, int flags) : handle_(INVALID_HANDLE_VALUE) {
+File::File(const std::string& path, DWORD access, int flags) : m_handle(INVALID_HANDLE_VALUE) {
     const DWORD creation = CreationMode(flags);
     if (creation == 0) RaiseFileError(ERROR_INVALID_PARAMETER);
-    handle_ = CreateFileW(Utf8ToWide(path).c_str(), access, FILE_SHARE_READ, nullptr, creation,
-                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) RaiseLastFileError();
+    m_handle = CreateFileW(Utf8ToWide(path).c_str(), access, FILE_SHARE_READ, nullptr, creation,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (m_handle == INVALID_HANDLE_VALUE) RaiseLastFileError();
 }
 
 File::~File() {
@@ -46,31 +46,31 @@ File::~File() {
 
 void File::Read(void* buffer, unsigned* count) {
     DWORD read = 0;
-    if (!ReadFile(handle_, buffer, *count, &read, nullptr)) RaiseLastFileError();
+    if (!ReadFile(m_handle, buffer, *count, &read, nullptr)) RaiseLastFileError();
     *count = read;
 }
 
 unsigned File::Write(const void* data, unsigned length) {
     DWORD written = 0;
-    if (!WriteFile(handle_, data, length, &written, nullptr)) RaiseLastFileError();
+    if (!WriteFile(m_handle, data, length, &written, nullptr)) RaiseLastFileError();
     return written;
 }
 
 int File::Flush() {
-    if (handle_ == INVALID_HANDLE_VALUE) return 0;
-    if (!FlushFileBuffers(handle_)) RaiseLastFileError();
+    if (m_handle == INVALID_HANDLE_VALUE) return 0;
+    if (!FlushFileBuffers(m_handle)) RaiseLastFileError();
     return 0;
 }
 
 void File::Close() {
-    if (handle_ == INVALID_HANDLE_VALUE) return;
-    CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
+    if (m_handle == INVALID_HANDLE_VALUE) return;
+    CloseHandle(m_handle);
+    m_handle = INVALID_HANDLE_VALUE;
 }
 
 long long File::Size() {
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(handle_, &size)) return -1;
+    if (!GetFileSizeEx(m_handle, &size)) return -1;
     return size.QuadPart;
 }
 
@@ -85,14 +85,14 @@ long long File::Position() {
     LARGE_INTEGER zero, position;
     zero.QuadPart = 0;
     position.QuadPart = 0;
-    SetFilePointerEx(handle_, zero, &position, FILE_CURRENT);
+    SetFilePointerEx(m_handle, zero, &position, FILE_CURRENT);
     return position.QuadPart;
 }
 
 DWORD File::Seek(long long offset, DWORD method) {
     LARGE_INTEGER distance, position;
     distance.QuadPart = offset;
-    if (!SetFilePointerEx(handle_, distance, &position, method)) return INVALID_SET_FILE_POINTER;
+    if (!SetFilePointerEx(m_handle, distance, &position, method)) return INVALID_SET_FILE_POINTER;
     return static_cast<DWORD>(position.QuadPart & 0xFFFFFFFF);
 }
 
@@ -109,6 +109,6 @@ DWORD File::SeekCurrent(long long offset) {
 }
 
 int File::Truncate() {
-    if (!SetEndOfFile(handle_)) RaiseLastFileError();
+    if (!SetEndOfFile(m_handle)) RaiseLastFileError();
     return 1;
 }

@@ -66,5 +66,5 @@ public:
 
 private:
     DWORD Seek(long long offset, DWORD method);
-    HANDLE handle_;
+    HANDLE m_handle;
 };

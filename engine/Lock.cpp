@@ -1,7 +1,7 @@
 #include "Lock.h"
 
 CriticalSection::~CriticalSection() {
-    DeleteCriticalSection(&section_);
+    DeleteCriticalSection(&m_section);
 }
 
 template class LockBase<CriticalSection>;

@@ -19,32 +19,32 @@
 // A recursive mutual-exclusion lock: the thread that holds it may enter again.
 class LOOMWIRE_API CriticalSection {
 public:
-    CriticalSection() { InitializeCriticalSection(&section_); }
+    CriticalSection() { InitializeCriticalSection(&m_section); }
     ~CriticalSection();
     CriticalSection(const CriticalSection&) = delete;
     CriticalSection& operator=(const CriticalSection&) = delete;
 
-    void Lock() { EnterCriticalSection(&section_); }
-    void Unlock() { LeaveCriticalSection(&section_); }
+    void Lock() { EnterCriticalSection(&m_section); }
+    void Unlock() { LeaveCriticalSection(&m_section); }
 
 private:
-    CRITICAL_SECTION section_;
+    CRITICAL_SECTION m_section;
 };
 
 // Holds a lock for its own lifetime.
 template <class T> class LockBase {
 public:
-    explicit LockBase(T* lock) : lock_(lock) { lock_->Lock(); }
+    explicit LockBase(T* lock) : m_lock(lock) { m_lock->Lock(); }
     ~LockBase();
     LockBase(const LockBase&) = delete;
     LockBase& operator=(const LockBase&) = delete;
 
 private:
-    T* lock_;
+    T* m_lock;
 };
 
 template <class T> LockBase<T>::~LockBase() {
-    lock_->Unlock();
+    m_lock->Unlock();
 }
 
 extern template class LOOMWIRE_API LockBase<CriticalSection>;

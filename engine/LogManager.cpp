@@ -32,22 +32,23 @@ void AppendLine(const std::string& path, const std::string& line) {
 LogManager::LogManager() : LogManager(std::string(), kLookInterval) {}
 
 LogManager::LogManager(const std::string& folder, DWORD lookInterval)
-    : lastLook_(GetTickCount()), writingOn_(false), folder_(folder), lookInterval_(lookInterval) {}
+    : m_lastLook(GetTickCount()), m_writingOn(false), m_folder(folder),
+      m_lookInterval(lookInterval) {}
 
 void LogManager::Write(const std::string& category, const std::string& message) {
-    LockBase<CriticalSection> guard(&lock_);
+    LockBase<CriticalSection> guard(&m_lock);
     try {
-        if (folder_.empty()) folder_ = GetModuleFolder();
+        if (m_folder.empty()) m_folder = GetModuleFolder();
         const DWORD now = GetTickCount();
-        if (now - lastLook_ > lookInterval_) {
-            writingOn_ = ProbeFileSize(folder_ + "write.log") != -1;
-            lastLook_ = now;
+        if (now - m_lastLook > m_lookInterval) {
+            m_writingOn = ProbeFileSize(m_folder + "write.log") != -1;
+            m_lastLook = now;
         }
         const std::string prefix = TimePrefix();
-        if (writingOn_) {
+        if (m_writingOn) {
             const std::string line = prefix + message + "\r\n";
-            AppendLine(SanitizeLogPath(folder_ + category + ".log"), line);
-            AppendLine(folder_ + "TkClient.log", line);
+            AppendLine(SanitizeLogPath(m_folder + category + ".log"), line);
+            AppendLine(m_folder + "TkClient.log", line);
         }
         std::cout << prefix << category << ": " << message << std::endl;
     } catch (const FileException&) {

@@ -33,9 +33,9 @@ public:
     void Write(const std::string& category, const std::string& message);
 
 private:
-    CriticalSection lock_;
-    DWORD lastLook_;
-    bool writingOn_;
-    std::string folder_; // empty: the program folder, found on first use
-    DWORD lookInterval_;
+    CriticalSection m_lock;
+    DWORD m_lastLook;
+    bool m_writingOn;
+    std::string m_folder; // empty: the program folder, found on first use
+    DWORD m_lookInterval;
 };

@@ -110,15 +110,15 @@ private:
     void DeliverBody();
     void FreeBody();
 
-    CThreadSocket* socket_;                            // owned; null after Close
-    std::deque<std::vector<unsigned char>> sendQueue_; // whole frames, oldest first
-    int state_;
+    CThreadSocket* m_socket;                            // owned; null after Close
+    std::deque<std::vector<unsigned char>> m_sendQueue; // whole frames, oldest first
+    int m_state;
     // Frame reader; touched only by the worker.
-    int phase_;
-    unsigned int bodyLength_;
-    int kind_;
-    int remaining_;
-    CriticalSection lock_; // guards socket_, state_ and sendQueue_
-    unsigned char header_[kHeaderSize];
-    char* body_;
+    int m_phase;
+    unsigned int m_bodyLength;
+    int m_kind;
+    int m_remaining;
+    CriticalSection m_lock; // guards m_socket, m_state and m_sendQueue
+    unsigned char m_header[kHeaderSize];
+    char* m_body;
 };

@@ -12,7 +12,7 @@ namespace {
 
 } // namespace
 
-Socket::Socket() : handle_(INVALID_SOCKET), connected_(false), connectTimeout_(0) {}
+Socket::Socket() : m_handle(INVALID_SOCKET), m_connected(false), m_connectTimeout(0) {}
 
 Socket::~Socket() = default;
 
@@ -32,15 +32,15 @@ void Socket::Create(int type) {
         WSACleanup();
         throw SocketException(code);
     }
-    LockBase<CriticalSection> guard(&handleLock_);
-    handle_ = s;
+    LockBase<CriticalSection> guard(&m_handleLock);
+    m_handle = s;
 }
 
 void Socket::Connect(const std::string& host, unsigned short port) {
     bool open;
     {
-        LockBase<CriticalSection> guard(&handleLock_);
-        open = handle_ != INVALID_SOCKET;
+        LockBase<CriticalSection> guard(&m_handleLock);
+        open = m_handle != INVALID_SOCKET;
     }
     if (!open) Create(0);
 
@@ -56,19 +56,19 @@ void Socket::Connect(const std::string& host, unsigned short port) {
         std::memcpy(&address.sin_addr, entry->h_addr_list[0], sizeof address.sin_addr);
     }
 
-    LockBase<CriticalSection> guard(&handleLock_);
-    if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
-    if (connect(handle_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    LockBase<CriticalSection> guard(&m_handleLock);
+    if (m_handle == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+    if (connect(m_handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         const int code = WSAGetLastError();
         if (code != WSAEWOULDBLOCK) throw SocketException(code);
     }
 }
 
 void Socket::SetNonBlocking() {
-    LockBase<CriticalSection> guard(&handleLock_);
-    if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+    LockBase<CriticalSection> guard(&m_handleLock);
+    if (m_handle == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
     u_long on = 1;
-    if (ioctlsocket(handle_, FIONBIO, &on) != 0) RaiseLastError();
+    if (ioctlsocket(m_handle, FIONBIO, &on) != 0) RaiseLastError();
 }
 
 int Socket::Wait(unsigned int milliseconds, int flags) {
@@ -80,28 +80,28 @@ int Socket::Wait(unsigned int milliseconds, int flags) {
     FD_ZERO(&writeSet);
     FD_ZERO(&errorSet);
 
-    LockBase<CriticalSection> guard(&handleLock_);
-    if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+    LockBase<CriticalSection> guard(&m_handleLock);
+    if (m_handle == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
     if (flags & kWaitConnect) {
-        FD_SET(handle_, &writeSet);
-        FD_SET(handle_, &errorSet);
+        FD_SET(m_handle, &writeSet);
+        FD_SET(m_handle, &errorSet);
         if (select(0, nullptr, &writeSet, &errorSet, &time) == SOCKET_ERROR) RaiseLastError();
-        if (!FD_ISSET(handle_, &writeSet) && !FD_ISSET(handle_, &errorSet)) return 0;
+        if (!FD_ISSET(m_handle, &writeSet) && !FD_ISSET(m_handle, &errorSet)) return 0;
         int error = 0;
         int size = sizeof error;
-        if (getsockopt(handle_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
+        if (getsockopt(m_handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
             RaiseLastError();
         if (error != 0) throw SocketException(error);
         return 1;
     }
-    if (flags & kWaitRead) FD_SET(handle_, &readSet);
-    if (flags & kWaitWrite) FD_SET(handle_, &writeSet);
+    if (flags & kWaitRead) FD_SET(m_handle, &readSet);
+    if (flags & kWaitWrite) FD_SET(m_handle, &writeSet);
     if (select(0, (flags & kWaitRead) ? &readSet : nullptr,
                (flags & kWaitWrite) ? &writeSet : nullptr, nullptr, &time) == SOCKET_ERROR)
         RaiseLastError();
     int result = 0;
-    if ((flags & kWaitRead) && FD_ISSET(handle_, &readSet)) result |= kWaitRead;
-    if ((flags & kWaitWrite) && FD_ISSET(handle_, &writeSet)) result |= kWaitWrite;
+    if ((flags & kWaitRead) && FD_ISSET(m_handle, &readSet)) result |= kWaitRead;
+    if ((flags & kWaitWrite) && FD_ISSET(m_handle, &writeSet)) result |= kWaitWrite;
     return result;
 }
 
@@ -114,9 +114,9 @@ void Socket::SendAll(const char* data, unsigned int length) {
         int n;
         int code = 0;
         {
-            LockBase<CriticalSection> guard(&handleLock_);
-            if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
-            n = send(handle_, data + sent, static_cast<int>(length - sent), 0);
+            LockBase<CriticalSection> guard(&m_handleLock);
+            if (m_handle == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+            n = send(m_handle, data + sent, static_cast<int>(length - sent), 0);
             if (n < 0) code = WSAGetLastError();
         }
         if (n >= 0) {
@@ -145,20 +145,20 @@ void Socket::SendAll(const char* data, unsigned int length) {
 }
 
 int Socket::Receive(char* buffer, int size) {
-    LockBase<CriticalSection> guard(&handleLock_);
-    if (handle_ == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
-    const int n = recv(handle_, buffer, size, 0);
+    LockBase<CriticalSection> guard(&m_handleLock);
+    if (m_handle == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+    const int n = recv(m_handle, buffer, size, 0);
     if (n < 0) RaiseLastError();
     return n;
 }
 
 void Socket::Close() {
-    connected_ = false;
+    m_connected = false;
     SOCKET s;
     {
-        LockBase<CriticalSection> guard(&handleLock_);
-        s = handle_;
-        handle_ = INVALID_SOCKET;
+        LockBase<CriticalSection> guard(&m_handleLock);
+        s = m_handle;
+        m_handle = INVALID_SOCKET;
     }
     if (s == INVALID_SOCKET) return;
     BOOL dontLinger = FALSE;

@@ -48,14 +48,14 @@ public:
     // does anything.
     void Close();
 
-    bool IsConnected() const { return connected_; }
-    void SetConnected(bool connected) { connected_ = connected; }
-    unsigned int ConnectTimeout() const { return connectTimeout_; }
-    void SetConnectTimeout(unsigned int milliseconds) { connectTimeout_ = milliseconds; }
+    bool IsConnected() const { return m_connected; }
+    void SetConnected(bool connected) { m_connected = connected; }
+    unsigned int ConnectTimeout() const { return m_connectTimeout; }
+    void SetConnectTimeout(unsigned int milliseconds) { m_connectTimeout = milliseconds; }
 
 private:
-    CriticalSection handleLock_;
-    SOCKET handle_;
-    std::atomic<bool> connected_;
-    std::atomic<unsigned int> connectTimeout_;
+    CriticalSection m_handleLock;
+    SOCKET m_handle;
+    std::atomic<bool> m_connected;
+    std::atomic<unsigned int> m_connectTimeout;
 };

@@ -5,10 +5,10 @@
 #include <climits>
 #include <process.h>
 
-Thread::Thread() : handle_(nullptr), id_(0) {}
+Thread::Thread() : m_handle(nullptr), m_id(0) {}
 
 Thread::~Thread() {
-    if (handle_) CloseHandle(handle_);
+    if (m_handle) CloseHandle(m_handle);
 }
 
 unsigned __stdcall Thread::Entry(void* self) {
@@ -17,30 +17,30 @@ unsigned __stdcall Thread::Entry(void* self) {
 }
 
 void Thread::Start() {
-    if (handle_) {
-        WaitForSingleObject(handle_, INFINITE);
-        CloseHandle(handle_);
-        handle_ = nullptr;
+    if (m_handle) {
+        WaitForSingleObject(m_handle, INFINITE);
+        CloseHandle(m_handle);
+        m_handle = nullptr;
     }
-    const uintptr_t h = _beginthreadex(nullptr, 0, &Thread::Entry, this, 0, &id_);
+    const uintptr_t h = _beginthreadex(nullptr, 0, &Thread::Entry, this, 0, &m_id);
     if (h == 0) throw ThreadException();
     CloseHandle(reinterpret_cast<HANDLE>(h));
 }
 
-Semaphore::Semaphore() : handle_(CreateSemaphoreA(nullptr, 0, LONG_MAX, nullptr)) {}
+Semaphore::Semaphore() : m_handle(CreateSemaphoreA(nullptr, 0, LONG_MAX, nullptr)) {}
 
 Semaphore::~Semaphore() {
-    if (handle_) CloseHandle(handle_);
+    if (m_handle) CloseHandle(m_handle);
 }
 
 void Semaphore::Release() {
-    ReleaseSemaphore(handle_, 1, nullptr);
+    ReleaseSemaphore(m_handle, 1, nullptr);
 }
 
 HANDLE Semaphore::Duplicate() const {
     HANDLE copy = nullptr;
     const HANDLE self = GetCurrentProcess();
-    if (!handle_ || !DuplicateHandle(self, handle_, self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    if (!m_handle || !DuplicateHandle(self, m_handle, self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
         return nullptr;
     return copy;
 }

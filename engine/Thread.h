@@ -17,8 +17,8 @@ public:
 
 private:
     static unsigned __stdcall Entry(void* self);
-    HANDLE handle_;
-    unsigned id_;
+    HANDLE m_handle;
+    unsigned m_id;
 };
 
 class Semaphore {
@@ -34,5 +34,5 @@ public:
     HANDLE Duplicate() const;
 
 private:
-    HANDLE handle_;
+    HANDLE m_handle;
 };

@@ -6,8 +6,8 @@
 #include <new>
 
 CThreadEngine::CThreadEngine()
-    : socket_(nullptr), state_(kStateNew), phase_(kReadingHeader), bodyLength_(0), kind_(0),
-      remaining_(kHeaderSize), body_(nullptr) {
+    : m_socket(nullptr), m_state(kStateNew), m_phase(kReadingHeader), m_bodyLength(0), m_kind(0),
+      m_remaining(kHeaderSize), m_body(nullptr) {
     CThreadSocket* socket = new CThreadSocket(this);
     socket->SetConnectTimeout(kConnectTimeout);
     try {
@@ -16,8 +16,8 @@ CThreadEngine::CThreadEngine()
         delete socket; // its worker never ran
         throw SocketException(0, e.Message());
     }
-    LockBase<CriticalSection> guard(&lock_);
-    socket_ = socket;
+    LockBase<CriticalSection> guard(&m_lock);
+    m_socket = socket;
 }
 
 CThreadEngine::~CThreadEngine() {
@@ -27,27 +27,27 @@ CThreadEngine::~CThreadEngine() {
 }
 
 CThreadSocket* CThreadEngine::TakeSocket() {
-    LockBase<CriticalSection> guard(&lock_);
-    state_ = kStateClosed;
-    CThreadSocket* socket = socket_;
-    socket_ = nullptr;
+    LockBase<CriticalSection> guard(&m_lock);
+    m_state = kStateClosed;
+    CThreadSocket* socket = m_socket;
+    m_socket = nullptr;
     return socket;
 }
 
 void CThreadEngine::OnConnect() {
-    LockBase<CriticalSection> guard(&lock_);
-    if (!socket_) return;
-    if (!socket_->IsConnected()) {
-        state_ = kStateFailed;
+    LockBase<CriticalSection> guard(&m_lock);
+    if (!m_socket) return;
+    if (!m_socket->IsConnected()) {
+        m_state = kStateFailed;
         return;
     }
-    state_ = kStateConnected;
+    m_state = kStateConnected;
     // Under the same lock as the state change, so that no SendText slips in
     // between and every frame keeps its order.
-    for (const std::vector<unsigned char>& frame : sendQueue_)
-        socket_->QueueSend(reinterpret_cast<const char*>(frame.data()),
-                           static_cast<unsigned int>(frame.size()));
-    sendQueue_.clear();
+    for (const std::vector<unsigned char>& frame : m_sendQueue)
+        m_socket->QueueSend(reinterpret_cast<const char*>(frame.data()),
+                            static_cast<unsigned int>(frame.size()));
+    m_sendQueue.clear();
 }
 
 void CThreadEngine::OnSend() {}
@@ -55,10 +55,10 @@ void CThreadEngine::OnSend() {}
 void CThreadEngine::OnClose() {}
 
 void CThreadEngine::Connect(std::string host, short port) {
-    LockBase<CriticalSection> guard(&lock_);
-    if (!socket_) return;
-    state_ = kStateConnecting;
-    socket_->ConnectTo(host, static_cast<unsigned short>(port));
+    LockBase<CriticalSection> guard(&m_lock);
+    if (!m_socket) return;
+    m_state = kStateConnecting;
+    m_socket->ConnectTo(host, static_cast<unsigned short>(port));
 }
 
 void CThreadEngine::Close() {
@@ -67,8 +67,8 @@ void CThreadEngine::Close() {
 }
 
 int CThreadEngine::GetConnState() {
-    LockBase<CriticalSection> guard(&lock_);
-    return state_;
+    LockBase<CriticalSection> guard(&m_lock);
+    return m_state;
 }
 
 #ifndef LOOMWIRE_LOBBY_SEND_ROUTING
@@ -92,13 +92,13 @@ void CThreadEngine::SendFrame(int kind, const unsigned char* data, unsigned int 
         frame[4] = static_cast<unsigned char>(kind);
         if (length > 0) std::memcpy(frame.data() + kHeaderSize, data, length);
 
-        LockBase<CriticalSection> guard(&lock_);
-        if (!socket_) return;
-        if (state_ == kStateConnected)
-            socket_->QueueSend(reinterpret_cast<const char*>(frame.data()),
-                               static_cast<unsigned int>(frame.size()));
+        LockBase<CriticalSection> guard(&m_lock);
+        if (!m_socket) return;
+        if (m_state == kStateConnected)
+            m_socket->QueueSend(reinterpret_cast<const char*>(frame.data()),
+                                static_cast<unsigned int>(frame.size()));
         else
-            sendQueue_.push_back(std::move(frame));
+            m_sendQueue.push_back(std::move(frame));
     } catch (...) {
         // Out of memory: this send is dropped.
     }
@@ -106,63 +106,63 @@ void CThreadEngine::SendFrame(int kind, const unsigned char* data, unsigned int 
 
 void CThreadEngine::RestartReader() {
     FreeBody();
-    phase_ = kReadingHeader;
-    remaining_ = kHeaderSize;
+    m_phase = kReadingHeader;
+    m_remaining = kHeaderSize;
 }
 
 void CThreadEngine::FreeBody() {
-    if (!body_) return;
-    if (kind_ == kBinaryFrame)
-        delete[] reinterpret_cast<unsigned char*>(body_);
+    if (!m_body) return;
+    if (m_kind == kBinaryFrame)
+        delete[] reinterpret_cast<unsigned char*>(m_body);
     else
-        delete[] body_;
-    body_ = nullptr;
+        delete[] m_body;
+    m_body = nullptr;
 }
 
 void CThreadEngine::ReceiveStep(Socket& socket) {
-    if (phase_ == kReadingHeader) {
-        const int n = socket.Receive(reinterpret_cast<char*>(header_) + (kHeaderSize - remaining_),
-                                     remaining_);
+    if (m_phase == kReadingHeader) {
+        const int n = socket.Receive(
+            reinterpret_cast<char*>(m_header) + (kHeaderSize - m_remaining), m_remaining);
         if (n <= 0) return; // a peer's orderly close is not noticed here
-        remaining_ -= n;
-        if (remaining_ > 0) return;
-        bodyLength_ = header_[0] | (header_[1] << 8) | (header_[2] << 16) |
-                      (static_cast<unsigned int>(header_[3]) << 24);
-        kind_ = header_[4];
-        if (bodyLength_ > kMaxBodyLength) {
+        m_remaining -= n;
+        if (m_remaining > 0) return;
+        m_bodyLength = m_header[0] | (m_header[1] << 8) | (m_header[2] << 16) |
+                       (static_cast<unsigned int>(m_header[3]) << 24);
+        m_kind = m_header[4];
+        if (m_bodyLength > kMaxBodyLength) {
             RestartReader();
             throw SocketException(WSAEMSGSIZE);
         }
-        body_ = kind_ == kBinaryFrame
-                    ? reinterpret_cast<char*>(new (std::nothrow) unsigned char[bodyLength_ + 1])
-                    : new (std::nothrow) char[bodyLength_ + 1];
-        if (!body_) {
+        m_body = m_kind == kBinaryFrame
+                     ? reinterpret_cast<char*>(new (std::nothrow) unsigned char[m_bodyLength + 1])
+                     : new (std::nothrow) char[m_bodyLength + 1];
+        if (!m_body) {
             // No memory for this body (a large one in a crowded 32-bit
             // process): end the connection as on a failed read.
             RestartReader();
             throw SocketException(WSAENOBUFS);
         }
-        phase_ = kReadingBody;
-        remaining_ = static_cast<int>(bodyLength_);
+        m_phase = kReadingBody;
+        m_remaining = static_cast<int>(m_bodyLength);
         // An empty body needs no read: deliver it now instead of waiting for
         // the socket to become readable again, which may never happen.
-        if (remaining_ == 0) DeliverBody();
+        if (m_remaining == 0) DeliverBody();
         return;
     }
-    const int n = socket.Receive(body_ + (bodyLength_ - remaining_), remaining_);
+    const int n = socket.Receive(m_body + (m_bodyLength - m_remaining), m_remaining);
     if (n <= 0) return;
-    remaining_ -= n;
-    if (remaining_ == 0) DeliverBody();
+    m_remaining -= n;
+    if (m_remaining == 0) DeliverBody();
 }
 
 void CThreadEngine::DeliverBody() {
-    char* body = body_;
-    const int length = static_cast<int>(bodyLength_);
-    const int kind = kind_;
+    char* body = m_body;
+    const int length = static_cast<int>(m_bodyLength);
+    const int kind = m_kind;
     body[length] = 0;
-    body_ = nullptr;
-    phase_ = kReadingHeader;
-    remaining_ = kHeaderSize;
+    m_body = nullptr;
+    m_phase = kReadingHeader;
+    m_remaining = kHeaderSize;
     // The handler is the last thing this turn does with the engine: it may
     // Close it, and then its owner may delete it as soon as it returns.
     if (kind == kTextFrame)

@@ -2,15 +2,15 @@
 
 #include "Loomwire.h"
 
-CThreadSocket::CThreadSocket(CThreadEngine* engine) : engine_(engine) {}
+CThreadSocket::CThreadSocket(CThreadEngine* engine) : m_engine(engine) {}
 
 void CThreadSocket::ConnectTo(const std::string& host, unsigned short port) {
     Connect(host, port);
 }
 
 void CThreadSocket::ClearEngine() {
-    LockBase<CriticalSection> guard(&lock_);
-    engine_ = nullptr;
+    LockBase<CriticalSection> guard(&m_lock);
+    m_engine = nullptr;
 }
 
 void CThreadSocket::Detach() {
@@ -24,29 +24,29 @@ void CThreadSocket::DetachAndStop() {
 }
 
 void CThreadSocket::OnConnected() {
-    LockBase<CriticalSection> guard(&lock_);
-    if (!engine_) return;
+    LockBase<CriticalSection> guard(&m_lock);
+    if (!m_engine) return;
     // A new connection starts at a frame header, whatever the last one left.
-    engine_->RestartReader();
-    engine_->OnConnect();
+    m_engine->RestartReader();
+    m_engine->OnConnect();
 }
 
 void CThreadSocket::OnReadable() {
-    LockBase<CriticalSection> guard(&lock_);
-    if (engine_) engine_->ReceiveStep(*this);
+    LockBase<CriticalSection> guard(&m_lock);
+    if (m_engine) m_engine->ReceiveStep(*this);
 }
 
 void CThreadSocket::OnSocketError(int code) {
-    LockBase<CriticalSection> guard(&lock_);
-    if (engine_) engine_->OnError(code);
+    LockBase<CriticalSection> guard(&m_lock);
+    if (m_engine) m_engine->OnError(code);
 }
 
 void CThreadSocket::OnClosed() {
-    LockBase<CriticalSection> guard(&lock_);
-    if (engine_) engine_->OnClose();
+    LockBase<CriticalSection> guard(&m_lock);
+    if (m_engine) m_engine->OnClose();
 }
 
 void CThreadSocket::OnSending() {
-    LockBase<CriticalSection> guard(&lock_);
-    if (engine_) engine_->OnSend();
+    LockBase<CriticalSection> guard(&m_lock);
+    if (m_engine) m_engine->OnSend();
 }

@@ -28,6 +28,6 @@ protected:
 private:
     void ClearEngine();
 
-    CThreadEngine* engine_;
-    CriticalSection lock_;
+    CThreadEngine* m_engine;
+    CriticalSection m_lock;
 };

@@ -100,51 +100,51 @@ bool PacketFieldCursor::Raw(std::string& out, unsigned count) {
 }
 
 void PacketReplyText::Start(const char* name) {
-    if (!open_.empty() && open_.back().startTagOpen) {
-        text_ += '>';
-        open_.back().startTagOpen = false;
+    if (!m_open.empty() && m_open.back().startTagOpen) {
+        m_text += '>';
+        m_open.back().startTagOpen = false;
     }
-    text_ += '<';
-    text_ += name;
-    open_.push_back({name, true});
+    m_text += '<';
+    m_text += name;
+    m_open.push_back({name, true});
 }
 
 void PacketReplyText::Attribute(const char* name, const std::string& value) {
-    text_ += ' ';
-    text_ += name;
-    text_ += "=\"";
+    m_text += ' ';
+    m_text += name;
+    m_text += "=\"";
     for (char c : value) {
         switch (c) {
         case '"':
-            text_ += "&quot;";
+            m_text += "&quot;";
             break;
         case '<':
-            text_ += "&lt;";
+            m_text += "&lt;";
             break;
         case '>':
-            text_ += "&gt;";
+            m_text += "&gt;";
             break;
         default:
-            text_ += c;
+            m_text += c;
             break;
         }
     }
-    text_ += '"';
+    m_text += '"';
 }
 
 void PacketReplyText::End() {
-    if (open_.back().startTagOpen) {
-        text_ += "/>";
+    if (m_open.back().startTagOpen) {
+        m_text += "/>";
     } else {
-        text_ += "</";
-        text_ += open_.back().name;
-        text_ += '>';
+        m_text += "</";
+        m_text += m_open.back().name;
+        m_text += '>';
     }
-    open_.pop_back();
+    m_open.pop_back();
 }
 
 char* PacketReplyText::Release() const {
-    char* result = new char[text_.size() + 1];
-    std::memcpy(result, text_.c_str(), text_.size() + 1);
+    char* result = new char[m_text.size() + 1];
+    std::memcpy(result, m_text.c_str(), m_text.size() + 1);
     return result;
 }

@@ -131,6 +131,6 @@ private:
         const char* name;
         bool startTagOpen;
     };
-    std::string text_;
-    std::vector<Open> open_;
+    std::string m_text;
+    std::vector<Open> m_open;
 };

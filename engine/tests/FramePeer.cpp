@@ -35,9 +35,9 @@ std::string Unhex(const std::string& text) {
 } // namespace
 
 FramePeer::FramePeer(testpeers::PeerHost& host, const std::string& options)
-    : host_(host), control_(-1) {
-    peer_ = host.Start("frame_peer.py " + options);
-    const int controlPort = std::atoi(peer_.extra.c_str());
+    : m_host(host), m_control(-1) {
+    m_peer = host.Start("frame_peer.py " + options);
+    const int controlPort = std::atoi(m_peer.extra.c_str());
     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -47,19 +47,19 @@ FramePeer::FramePeer(testpeers::PeerHost& host, const std::string& options)
         closesocket(s);
         throw std::runtime_error("cannot reach the frame peer's control port");
     }
-    control_ = static_cast<long long>(s);
+    m_control = static_cast<long long>(s);
 }
 
 FramePeer::~FramePeer() {
-    if (control_ != -1) closesocket(static_cast<SOCKET>(control_));
+    if (m_control != -1) closesocket(static_cast<SOCKET>(m_control));
     try {
-        host_.Stop(peer_);
+        m_host.Stop(m_peer);
     } catch (...) {
     }
 }
 
 std::string FramePeer::Command(const std::string& line) {
-    const SOCKET s = static_cast<SOCKET>(control_);
+    const SOCKET s = static_cast<SOCKET>(m_control);
     const std::string out = line + "\n";
     size_t sent = 0;
     while (sent < out.size()) {
@@ -68,16 +68,16 @@ std::string FramePeer::Command(const std::string& line) {
         sent += static_cast<size_t>(n);
     }
     for (;;) {
-        const size_t nl = buffered_.find('\n');
+        const size_t nl = m_buffered.find('\n');
         if (nl != std::string::npos) {
-            std::string reply = buffered_.substr(0, nl);
-            buffered_.erase(0, nl + 1);
+            std::string reply = m_buffered.substr(0, nl);
+            m_buffered.erase(0, nl + 1);
             return reply;
         }
         char chunk[4096];
         const int n = recv(s, chunk, sizeof chunk, 0);
         if (n <= 0) throw std::runtime_error("frame peer control lost");
-        buffered_.append(chunk, static_cast<size_t>(n));
+        m_buffered.append(chunk, static_cast<size_t>(n));
     }
 }
 

@@ -25,7 +25,7 @@ public:
     FramePeer(const FramePeer&) = delete;
     FramePeer& operator=(const FramePeer&) = delete;
 
-    int Port() const { return peer_.port; }
+    int Port() const { return m_peer.port; }
     // One command; returns the whole reply line.
     std::string Command(const std::string& line);
     // Commands that must succeed; they fail the test (and return empty
@@ -45,10 +45,10 @@ private:
     int Count(const std::string& command);
     bool WaitCount(const std::string& command, int n, int ms);
 
-    testpeers::PeerHost& host_;
-    testpeers::Peer peer_;
-    long long control_;
-    std::string buffered_;
+    testpeers::PeerHost& m_host;
+    testpeers::Peer m_peer;
+    long long m_control;
+    std::string m_buffered;
 };
 
 std::string Hex(const std::string& bytes);

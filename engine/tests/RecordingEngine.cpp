@@ -4,20 +4,20 @@
 
 namespace enginetest {
 
-RecordingEngine::RecordingEngine() : signal_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+RecordingEngine::RecordingEngine() : m_signal(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
 RecordingEngine::~RecordingEngine() {
     Close();
-    CloseHandle(signal_);
+    CloseHandle(m_signal);
 }
 
 void RecordingEngine::Record(EngineEvent event) {
     event.tick = GetTickCount();
     {
-        LockBase<CriticalSection> guard(&recordLock_);
-        events_.push_back(event);
+        LockBase<CriticalSection> guard(&m_recordLock);
+        m_events.push_back(event);
     }
-    SetEvent(signal_);
+    SetEvent(m_signal);
     if (onEvent) onEvent(*this, event);
 }
 
@@ -79,8 +79,8 @@ bool RecordingEngine::ConnectAndWait(int port, const std::string& host) {
 }
 
 std::vector<EngineEvent> RecordingEngine::Events() {
-    LockBase<CriticalSection> guard(&recordLock_);
-    return events_;
+    LockBase<CriticalSection> guard(&m_recordLock);
+    return m_events;
 }
 
 std::vector<EngineEvent> RecordingEngine::Events(EngineEvent::Type type) {
@@ -99,7 +99,7 @@ bool RecordingEngine::WaitCount(EngineEvent::Type type, size_t n, int ms) {
     for (;;) {
         if (Count(type) >= n) return true;
         if (GetTickCount() - start > static_cast<DWORD>(ms)) return false;
-        WaitForSingleObject(signal_, 5);
+        WaitForSingleObject(m_signal, 5);
     }
 }
 

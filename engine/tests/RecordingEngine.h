@@ -50,14 +50,14 @@ public:
     // Waits until at least n events of the type have arrived.
     bool WaitCount(EngineEvent::Type type, size_t n, int ms);
     // Set on every event (auto-reset); lets a waiter wake at once.
-    HANDLE Signal() const { return signal_; }
+    HANDLE Signal() const { return m_signal; }
 
 private:
     void Record(EngineEvent event);
 
-    CriticalSection recordLock_;
-    std::vector<EngineEvent> events_;
-    HANDLE signal_;
+    CriticalSection m_recordLock;
+    std::vector<EngineEvent> m_events;
+    HANDLE m_signal;
 };
 
 // Polls the condition every few milliseconds until it holds or ms pass.

@@ -45,15 +45,15 @@ struct Signals {
 
 class TestAdaptor : public BufferedSocketTcpAdaptor {
 public:
-    explicit TestAdaptor(Signals& s) : s_(s) {
+    explicit TestAdaptor(Signals& s) : m_text(s) {
         SetConnectTimeout(7000);
         Start();
     }
-    ~TestAdaptor() override { SetEvent(s_.destroyed); }
+    ~TestAdaptor() override { SetEvent(m_text.destroyed); }
 
     void Create(int type) override {
-        SetEvent(s_.creating);
-        if (s_.holdCreation) {
+        SetEvent(m_text.creating);
+        if (m_text.holdCreation) {
             const DWORD start = GetTickCount();
             while (!CommandWaiting() && GetTickCount() - start < 5000)
                 Sleep(1);
@@ -63,19 +63,19 @@ public:
 
 protected:
     void OnConnected() override {
-        s_.lastConnectSucceeded = IsConnected();
-        ++s_.connectResults;
-        SetEvent(s_.connected);
+        m_text.lastConnectSucceeded = IsConnected();
+        ++m_text.connectResults;
+        SetEvent(m_text.connected);
     }
     void OnSocketError(int code) override {
-        s_.errorCode = code;
-        SetEvent(s_.error);
-        if (s_.blockInError) WaitForSingleObject(s_.release, 20000);
+        m_text.errorCode = code;
+        SetEvent(m_text.error);
+        if (m_text.blockInError) WaitForSingleObject(m_text.release, 20000);
     }
-    void OnClosed() override { SetEvent(s_.closed); }
+    void OnClosed() override { SetEvent(m_text.closed); }
 
 private:
-    Signals& s_;
+    Signals& m_text;
 };
 
 bool Signalled(HANDLE h, DWORD ms) {

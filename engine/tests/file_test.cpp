@@ -12,16 +12,16 @@ namespace {
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = GetModuleFolder() + "file_test_tmp\\";
-        CreateDirectoryW(Utf8ToWide(folder_).c_str(), nullptr);
+        m_folder = GetModuleFolder() + "file_test_tmp\\";
+        CreateDirectoryW(Utf8ToWide(m_folder).c_str(), nullptr);
     }
-    std::string Path(const std::string& name) { return folder_ + name; }
+    std::string Path(const std::string& name) { return m_folder + name; }
     void Put(const std::string& name, const std::string& content) {
         File f(Path(name), GENERIC_WRITE, File::kCreate | File::kTruncate);
         f.Write(content.data(), static_cast<unsigned>(content.size()));
     }
     void Remove(const std::string& name) { DeleteFileW(Utf8ToWide(Path(name)).c_str()); }
-    std::string folder_;
+    std::string m_folder;
 };
 
 } // namespace
@@ -107,7 +107,7 @@ TEST_F(FileTest, Utf8PathsNameTheFile) {
     }
     WIN32_FIND_DATAW found;
     const HANDLE h =
-        FindFirstFileW(Utf8ToWide(folder_).append(L"\u6587\u4EF6.txt").c_str(), &found);
+        FindFirstFileW(Utf8ToWide(m_folder).append(L"\u6587\u4EF6.txt").c_str(), &found);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     FindClose(h);
     EXPECT_EQ(std::wstring(found.cFileName), L"\u6587\u4EF6.txt");

@@ -16,31 +16,31 @@ namespace {
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = GetModuleFolder() + "log_test_tmp_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        m_folder = GetModuleFolder() + "log_test_tmp_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
+        CreateDirectoryA(m_folder.c_str(), nullptr);
         for (const char* name : {"write.log", "cat.log", "TkClient.log", "a_b_c.log", "blocked.log",
                                  "one.log", "two.log"}) {
-            DeleteFileA((folder_ + name).c_str());
-            RemoveDirectoryA((folder_ + name).c_str());
+            DeleteFileA((m_folder + name).c_str());
+            RemoveDirectoryA((m_folder + name).c_str());
         }
-        saved_ = std::cout.rdbuf(captured_.rdbuf());
+        m_saved = std::cout.rdbuf(m_captured.rdbuf());
     }
-    void TearDown() override { std::cout.rdbuf(saved_); }
+    void TearDown() override { std::cout.rdbuf(m_saved); }
 
     std::string TakeOutput() {
-        std::string out = captured_.str();
-        captured_.str("");
+        std::string out = m_captured.str();
+        m_captured.str("");
         return out;
     }
     std::string ReadFile(const std::string& name) {
-        std::ifstream in(folder_ + name, std::ios::binary);
+        std::ifstream in(m_folder + name, std::ios::binary);
         std::ostringstream all;
         all << in.rdbuf();
         return all.str();
     }
-    bool Exists(const std::string& name) { return ProbeFileSize(folder_ + name) != -1; }
-    void CreateMarker() { std::ofstream(folder_ + "write.log") << "on"; }
+    bool Exists(const std::string& name) { return ProbeFileSize(m_folder + name) != -1; }
+    void CreateMarker() { std::ofstream(m_folder + "write.log") << "on"; }
     // Logs until the line reaches the file (the next look); false on time-out.
     bool LogUntilFileHas(LogManager& log, const std::string& category, const std::string& file) {
         const DWORD start = GetTickCount();
@@ -53,9 +53,9 @@ protected:
         return false;
     }
 
-    std::string folder_;
-    std::ostringstream captured_;
-    std::streambuf* saved_ = nullptr;
+    std::string m_folder;
+    std::ostringstream m_captured;
+    std::streambuf* m_saved = nullptr;
 };
 
 const std::regex kStdoutLine(R"(\d\d:\d\d:\d\d# (.*)\n)");
@@ -64,7 +64,7 @@ const std::regex kFileLine(R"(\d\d:\d\d:\d\d# [^\r\n]*\r\n)");
 } // namespace
 
 TEST_F(LogTest, WithoutTheMarkerOnlyStandardOutputGetsLines) {
-    LogManager log(folder_, 20);
+    LogManager log(m_folder, 20);
     log.Write("cat", "first");
     std::smatch m;
     const std::string out = TakeOutput();
@@ -82,7 +82,7 @@ TEST_F(LogTest, WithoutTheMarkerOnlyStandardOutputGetsLines) {
 TEST_F(LogTest, MarkerTakesEffectOnlyAtTheFirstLookAfterTheInterval) {
     CreateMarker();
     const DWORD created = GetTickCount();
-    LogManager log(folder_, 400);
+    LogManager log(m_folder, 400);
     log.Write("cat", "too early");
     EXPECT_FALSE(Exists("cat.log"));
     ASSERT_TRUE(LogUntilFileHas(log, "cat", "cat.log"));
@@ -100,7 +100,7 @@ TEST_F(LogTest, MarkerTakesEffectOnlyAtTheFirstLookAfterTheInterval) {
 
 TEST_F(LogTest, CategoryIsCleanedInTheFileNameOnly) {
     CreateMarker();
-    LogManager log(folder_, 0);
+    LogManager log(m_folder, 0);
     ASSERT_TRUE(LogUntilFileHas(log, "a/b:c", "a_b_c.log"));
     log.Write("a/b:c", "hello");
     EXPECT_NE(ReadFile("a_b_c.log").find("# hello\r\n"), std::string::npos);
@@ -109,9 +109,9 @@ TEST_F(LogTest, CategoryIsCleanedInTheFileNameOnly) {
 
 TEST_F(LogTest, RemovingTheMarkerStopsFileLinesAtTheNextLook) {
     CreateMarker();
-    LogManager log(folder_, 20);
+    LogManager log(m_folder, 20);
     ASSERT_TRUE(LogUntilFileHas(log, "cat", "cat.log"));
-    DeleteFileA((folder_ + "write.log").c_str());
+    DeleteFileA((m_folder + "write.log").c_str());
     bool stopped = false;
     for (int i = 0; i < 200 && !stopped; ++i) {
         const std::string before = ReadFile("cat.log");
@@ -124,16 +124,16 @@ TEST_F(LogTest, RemovingTheMarkerStopsFileLinesAtTheNextLook) {
 
 TEST_F(LogTest, UnopenableLogFileDropsTheWholeLineAndTheNextCallTriesAgain) {
     CreateMarker();
-    LogManager log(folder_, 0);
+    LogManager log(m_folder, 0);
     ASSERT_TRUE(LogUntilFileHas(log, "warm", "warm.log"));
     // A folder in the way of the category's log file.
-    ASSERT_TRUE(CreateDirectoryA((folder_ + "blocked.log").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((m_folder + "blocked.log").c_str(), nullptr));
     TakeOutput();
     log.Write("blocked", "lost");
     EXPECT_EQ(TakeOutput(), "");
     EXPECT_EQ(ReadFile("TkClient.log").find("lost"), std::string::npos);
 
-    ASSERT_TRUE(RemoveDirectoryA((folder_ + "blocked.log").c_str()));
+    ASSERT_TRUE(RemoveDirectoryA((m_folder + "blocked.log").c_str()));
     log.Write("blocked", "kept");
     EXPECT_NE(TakeOutput().find("blocked: kept"), std::string::npos);
     EXPECT_NE(ReadFile("blocked.log").find("# kept\r\n"), std::string::npos);
@@ -142,9 +142,9 @@ TEST_F(LogTest, UnopenableLogFileDropsTheWholeLineAndTheNextCallTriesAgain) {
 
 TEST_F(LogTest, LinesFromTwoThreadsNeverInterleave) {
     CreateMarker();
-    LogManager log(folder_, 0);
+    LogManager log(m_folder, 0);
     ASSERT_TRUE(LogUntilFileHas(log, "warm", "warm.log"));
-    DeleteFileA((folder_ + "TkClient.log").c_str());
+    DeleteFileA((m_folder + "TkClient.log").c_str());
     TakeOutput();
     auto writer = [&log](const char* category, char fill) {
         for (int i = 0; i < 150; ++i)

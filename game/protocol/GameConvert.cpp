@@ -32,9 +32,13 @@ std::string IntToString(int value) {
     return out.str();
 }
 
-int StringToInt(const std::string& text) { return ReadNumber<int>(text); }
+int StringToInt(const std::string& text) {
+    return ReadNumber<int>(text);
+}
 
-double StringToDouble(const std::string& text) { return ReadNumber<double>(text); }
+double StringToDouble(const std::string& text) {
+    return ReadNumber<double>(text);
+}
 
 long StringToLong(const std::string& text) {
     // Read wide, then keep only what a 32-bit long holds, so the result does

@@ -22,22 +22,22 @@ const size_t kDeckCards = 54;
 // The reader's flat cursor with the reading rules of the message table.
 class Cursor {
 public:
-    explicit Cursor(XMLTextReader& reader) : reader_(reader) {}
+    explicit Cursor(XMLTextReader& reader) : m_reader(reader) {}
 
     // Moves to the next element in document order, at any depth.
     bool Next() {
-        exists_ = reader_.Read();
-        name_ = exists_ ? reader_.Name() : std::string();
-        return exists_;
+        m_exists = m_reader.Read();
+        m_name = m_exists ? m_reader.Name() : std::string();
+        return m_exists;
     }
     // The current element exists and has exactly this name.
-    bool At(const char* name) const { return exists_ && name_ == name; }
+    bool At(const char* name) const { return m_exists && m_name == name; }
 
     // The next attribute of the current element. Past the last one this is
     // the empty text; on an element without attributes, its own text.
     std::string Attr() {
-        reader_.MoveToNextAttribute();
-        return reader_.Value();
+        m_reader.MoveToNextAttribute();
+        return m_reader.Value();
     }
     int Int() { return StringToInt(Attr()); }
     double Double() { return StringToDouble(Attr()); }
@@ -45,8 +45,8 @@ public:
 
     // Moves to the next attribute only when there is one.
     bool Optional(std::string* value) {
-        if (!reader_.MoveToNextAttribute()) return false;
-        *value = reader_.Value();
+        if (!m_reader.MoveToNextAttribute()) return false;
+        *value = m_reader.Value();
         return true;
     }
     bool OptionalInt(int* value) {
@@ -57,9 +57,9 @@ public:
     }
 
     // Name and value of the attribute under the cursor, without moving.
-    std::string CurrentAttributeName() { return reader_.Name(); }
-    std::string CurrentValue() { return reader_.Value(); }
-    void MoveAttribute() { reader_.MoveToNextAttribute(); }
+    std::string CurrentAttributeName() { return m_reader.Name(); }
+    std::string CurrentValue() { return m_reader.Value(); }
+    void MoveAttribute() { m_reader.MoveToNextAttribute(); }
 
     // Reads card elements (number, suit) while the next element is a card;
     // the element that ends the list stays current.
@@ -81,9 +81,9 @@ public:
     }
 
 private:
-    XMLTextReader& reader_;
-    bool exists_ = false;
-    std::string name_;
+    XMLTextReader& m_reader;
+    bool m_exists = false;
+    std::string m_name;
 };
 
 // Red, green and blue as decimal numbers separated by commas. A missing comma

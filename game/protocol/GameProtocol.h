@@ -27,9 +27,8 @@ public:
     unsigned char* BuildAutoPlay(const std::string& id, unsigned* length);
     unsigned char* BuildBet(const std::string& player, const std::string& money, unsigned* length);
     unsigned char* BuildRequestCreateGame(const std::string& id, const std::string& roomId,
-                                          const std::string& password,
-                                          const std::string& minMoney, const std::string& stake,
-                                          unsigned* length);
+                                          const std::string& password, const std::string& minMoney,
+                                          const std::string& stake, unsigned* length);
     unsigned char* BuildRequestEnterGame(const std::string& id, const std::string& roomId,
                                          const std::string& password, unsigned* length);
     // "double" is "True" when level > 1, else "False".

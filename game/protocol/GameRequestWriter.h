@@ -14,31 +14,32 @@ public:
     using Attribute = std::pair<const char*, std::string>;
 
     GameRequestWriter(const char* game, const char* name, bool typed) {
-        writer_.WriteStartElement("GameMessage");
-        writer_.WriteAttributeString("game", game);
-        writer_.WriteStartElement("Message");
-        writer_.WriteAttributeString("name", name);
-        if (typed) writer_.WriteAttributeString("type", "Request");
+        m_writer.WriteStartElement("GameMessage");
+        m_writer.WriteAttributeString("game", game);
+        m_writer.WriteStartElement("Message");
+        m_writer.WriteAttributeString("name", name);
+        if (typed) m_writer.WriteAttributeString("type", "Request");
     }
 
     // One body element with its attributes in order, closed at once.
     void Element(const char* name, std::initializer_list<Attribute> attributes) {
-        writer_.WriteStartElement(name);
-        for (const Attribute& a : attributes) writer_.WriteAttributeString(a.first, a.second);
-        writer_.WriteEndElement();
+        m_writer.WriteStartElement(name);
+        for (const Attribute& a : attributes)
+            m_writer.WriteAttributeString(a.first, a.second);
+        m_writer.WriteEndElement();
     }
 
     // The text (caller frees it with delete[]) and its length; null and 0
     // when it does not fit the writer.
     unsigned char* Finish(unsigned* length) {
-        writer_.WriteEndElement(); // Message
-        writer_.WriteEndElement(); // GameMessage
+        m_writer.WriteEndElement(); // Message
+        m_writer.WriteEndElement(); // GameMessage
         unsigned n = 0;
-        unsigned char* text = writer_.GetXmlData(&n);
+        unsigned char* text = m_writer.GetXmlData(&n);
         if (length) *length = text ? n : 0;
         return text;
     }
 
 private:
-    XMLTextWriter writer_;
+    XMLTextWriter m_writer;
 };

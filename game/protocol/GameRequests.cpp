@@ -70,8 +70,7 @@ unsigned char* CGameProtocol::BuildRequestCreateGame(const std::string& id,
 
 unsigned char* CGameProtocol::BuildRequestEnterGame(const std::string& id,
                                                     const std::string& roomId,
-                                                    const std::string& password,
-                                                    unsigned* length) {
+                                                    const std::string& password, unsigned* length) {
     GameRequestWriter w("Lobby", "RequestEnterGame", true);
     w.Element("game", {{"id", id}, {"roomid", roomId}, {"password", password}});
     return w.Finish(length);

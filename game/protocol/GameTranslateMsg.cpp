@@ -110,28 +110,28 @@ const char* const kEmptyKinds[] = {"ReRequestDesk", "PingData", "KeepAlive", "An
 // Reads fields and writes them as attributes of the open element.
 class Converter {
 public:
-    Converter(PacketFieldCursor& in, PacketReplyText& out) : in_(in), out_(out) {}
+    Converter(PacketFieldCursor& in, PacketReplyText& out) : m_in(in), m_out(out) {}
 
     bool Attributes(const char* const* names, int count, unsigned limit) {
         std::string value;
         for (int i = 0; i < count; ++i) {
-            if (!in_.Next(value, limit)) return false;
-            out_.Attribute(names[i], value);
+            if (!m_in.Next(value, limit)) return false;
+            m_out.Attribute(names[i], value);
         }
         return true;
     }
 
     bool Element(const char* name, const char* const* attributes, int count, unsigned limit) {
-        out_.Start(name);
+        m_out.Start(name);
         bool ok = Attributes(attributes, count, limit);
-        out_.End();
+        m_out.End();
         return ok;
     }
 
     // A count field; 0 or less (or no number) means no group follows.
     bool Count(unsigned limit, int* count) {
         std::string value;
-        if (!in_.Next(value, limit)) return false;
+        if (!m_in.Next(value, limit)) return false;
         *count = StringToInt(value);
         return true;
     }
@@ -155,7 +155,7 @@ public:
     bool Skip(int count, unsigned limit) {
         std::string value;
         for (int i = 0; i < count; ++i)
-            if (!in_.Next(value, limit)) return false;
+            if (!m_in.Next(value, limit)) return false;
         return true;
     }
 
@@ -164,12 +164,12 @@ public:
         return Count(countLimit, &count) && Cards(count, cardLimit);
     }
 
-    PacketFieldCursor& in() { return in_; }
-    PacketReplyText& out() { return out_; }
+    PacketFieldCursor& in() { return m_in; }
+    PacketReplyText& out() { return m_out; }
 
 private:
-    PacketFieldCursor& in_;
-    PacketReplyText& out_;
+    PacketFieldCursor& m_in;
+    PacketReplyText& m_out;
 };
 
 const char* const kPlayerId[] = {"id"};

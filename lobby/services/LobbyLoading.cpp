@@ -87,24 +87,24 @@ public:
     enum Outcome { kFetched, kRefused, kBroken };
 
     explicit NoticeFetch(const std::string& address)
-        : address_(address), done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+        : m_address(address), m_done(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
     ~NoticeFetch() {
         CloseHandles();
-        if (done_) CloseHandle(done_);
+        if (m_done) CloseHandle(m_done);
     }
     NoticeFetch(const NoticeFetch&) = delete;
     NoticeFetch& operator=(const NoticeFetch&) = delete;
 
-    HANDLE Done() const { return done_; }
-    bool RequestSent() const { return sent_; }
-    Outcome Result() const { return outcome_; }
-    const std::vector<char>& Body() const { return body_; }
+    HANDLE Done() const { return m_done; }
+    bool RequestSent() const { return m_sent; }
+    Outcome Result() const { return m_outcome; }
+    const std::vector<char>& Body() const { return m_body; }
 
     // Closes the fetch's handles, which ends a call blocked on them where
     // the system allows it.
     void Cancel() {
-        CAutoLock hold(&lock_);
-        cancelled_ = true;
+        CAutoLock hold(&m_lock);
+        m_cancelled = true;
         CloseHandles();
     }
 
@@ -118,11 +118,11 @@ public:
     void Perform() {
         Outcome outcome = kBroken;
         HINTERNET session =
-            Publish(&session_, InternetOpenA("My Sesssion", INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
-                                             nullptr, 0));
+            Publish(&m_session, InternetOpenA("My Sesssion", INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
+                                              nullptr, 0));
         char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {0};
-        std::vector<char> path(address_.size() + 2, '\0');
-        std::vector<char> extra(address_.size() + 2, '\0');
+        std::vector<char> path(m_address.size() + 2, '\0');
+        std::vector<char> extra(m_address.size() + 2, '\0');
         URL_COMPONENTSA parts = {};
         parts.dwStructSize = sizeof parts;
         parts.lpszHostName = host;
@@ -132,22 +132,23 @@ public:
         parts.lpszExtraInfo = extra.data();
         parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
 
-        if (session && !address_.empty() &&
-            InternetCrackUrlA(address_.c_str(), static_cast<DWORD>(address_.size()), 0, &parts)) {
+        if (session && !m_address.empty() &&
+            InternetCrackUrlA(m_address.c_str(), static_cast<DWORD>(m_address.size()), 0, &parts)) {
             std::string object = std::string(path.data()) + extra.data();
             if (object.empty()) object = "/";
             HINTERNET connection =
-                Publish(&connection_, InternetConnectA(session, host, parts.nPort, nullptr, nullptr,
-                                                       INTERNET_SERVICE_HTTP, 0, 1));
+                Publish(&m_connection, InternetConnectA(session, host, parts.nPort, nullptr,
+                                                        nullptr, INTERNET_SERVICE_HTTP, 0, 1));
             HINTERNET request =
-                connection ? Publish(&request_, HttpOpenRequestA(connection, "GET", object.c_str(),
-                                                                 nullptr, nullptr, nullptr,
-                                                                 INTERNET_FLAG_EXISTING_CONNECT, 1))
-                           : nullptr;
+                connection
+                    ? Publish(&m_request,
+                              HttpOpenRequestA(connection, "GET", object.c_str(), nullptr, nullptr,
+                                               nullptr, INTERNET_FLAG_EXISTING_CONNECT, 1))
+                    : nullptr;
             if (!connection || !request) {
                 outcome = kRefused;
             } else if (HttpSendRequestA(request, nullptr, 0, nullptr, 0)) {
-                sent_ = true;
+                m_sent = true;
                 DWORD code = 0;
                 DWORD size = sizeof code;
                 HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &code,
@@ -165,30 +166,30 @@ public:
                             outcome = kFetched;
                             break;
                         }
-                        if (got > kMaxNoticeBytes - body_.size()) {
+                        if (got > kMaxNoticeBytes - m_body.size()) {
                             outcome = kRefused;
-                            body_.clear();
+                            m_body.clear();
                             break;
                         }
-                        body_.insert(body_.end(), buffer, buffer + got);
+                        m_body.insert(m_body.end(), buffer, buffer + got);
                     }
                 }
             }
         }
         {
-            CAutoLock hold(&lock_);
+            CAutoLock hold(&m_lock);
             CloseHandles();
-            if (cancelled_) outcome = kBroken;
+            if (m_cancelled) outcome = kBroken;
         }
-        outcome_ = outcome;
-        SetEvent(done_);
+        m_outcome = outcome;
+        SetEvent(m_done);
     }
 
 private:
     // Keeps a new handle where Cancel finds it; after a cancel it is closed.
     HINTERNET Publish(HINTERNET* slot, HINTERNET handle) {
-        CAutoLock hold(&lock_);
-        if (cancelled_) {
+        CAutoLock hold(&m_lock);
+        if (m_cancelled) {
             if (handle) InternetCloseHandle(handle);
             return nullptr;
         }
@@ -196,22 +197,22 @@ private:
         return handle;
     }
     void CloseHandles() {
-        if (request_) InternetCloseHandle(request_);
-        if (connection_) InternetCloseHandle(connection_);
-        if (session_) InternetCloseHandle(session_);
-        request_ = connection_ = session_ = nullptr;
+        if (m_request) InternetCloseHandle(m_request);
+        if (m_connection) InternetCloseHandle(m_connection);
+        if (m_session) InternetCloseHandle(m_session);
+        m_request = m_connection = m_session = nullptr;
     }
 
-    const std::string address_;
-    HANDLE done_;
-    CCirSecLock lock_; // guards the handles and cancelled_
-    HINTERNET session_ = nullptr;
-    HINTERNET connection_ = nullptr;
-    HINTERNET request_ = nullptr;
-    bool cancelled_ = false;
-    std::atomic<bool> sent_{false};
-    std::atomic<Outcome> outcome_{kBroken};
-    std::vector<char> body_; // the worker's until Done is set
+    const std::string m_address;
+    HANDLE m_done;
+    CCirSecLock m_lock; // guards the handles and m_cancelled
+    HINTERNET m_session = nullptr;
+    HINTERNET m_connection = nullptr;
+    HINTERNET m_request = nullptr;
+    bool m_cancelled = false;
+    std::atomic<bool> m_sent{false};
+    std::atomic<Outcome> m_outcome{kBroken};
+    std::vector<char> m_body; // the worker's until Done is set
 };
 
 } // namespace

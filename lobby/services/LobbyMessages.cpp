@@ -3,7 +3,8 @@
 
 namespace {
 template <class T> void DeleteAll(std::vector<T*>& items) {
-    for (T* item : items) delete item;
+    for (T* item : items)
+        delete item;
     items.clear();
 }
 } // namespace
@@ -17,7 +18,9 @@ CStartGameMsg::~CStartGameMsg() = default;
 CRejectStartGame::~CRejectStartGame() = default;
 CGameInfoMsg::~CGameInfoMsg() = default;
 CPlayerKickMsg::~CPlayerKickMsg() = default;
-CDeskInfoMsg::~CDeskInfoMsg() { delete desks; }
+CDeskInfoMsg::~CDeskInfoMsg() {
+    delete desks;
+}
 CPlayerChangeMsg::~CPlayerChangeMsg() = default;
 CValidateFailMsg::~CValidateFailMsg() = default;
 CNoticeMsg::~CNoticeMsg() = default;
@@ -26,12 +29,20 @@ CPlayerStateMsg::~CPlayerStateMsg() = default;
 CGameStartMsg::~CGameStartMsg() = default;
 CGameOverMsg::~CGameOverMsg() = default;
 CLobbyChatMsg::~CLobbyChatMsg() = default;
-CRoomPlayerList::~CRoomPlayerList() { DeleteAll(players); }
+CRoomPlayerList::~CRoomPlayerList() {
+    DeleteAll(players);
+}
 CRoomPlayerRef::~CRoomPlayerRef() = default;
 CRoomPlayerLeave::~CRoomPlayerLeave() = default;
-CAddGameList::~CAddGameList() { DeleteAll(games); }
+CAddGameList::~CAddGameList() {
+    DeleteAll(games);
+}
 CRemoveGameList::~CRemoveGameList() = default;
-CAddRoomList::~CAddRoomList() { DeleteAll(rooms); }
+CAddRoomList::~CAddRoomList() {
+    DeleteAll(rooms);
+}
 CRemoveRoomList::~CRemoveRoomList() = default;
-CPlayerCountList::~CPlayerCountList() { DeleteAll(counts); }
+CPlayerCountList::~CPlayerCountList() {
+    DeleteAll(counts);
+}
 CMoneyIsNotEnoughMsg::~CMoneyIsNotEnoughMsg() = default;

@@ -38,22 +38,25 @@ const char* const kRoomPlayerAttrs[] = {"playerID", "NiChen", "sex",  "score",  
                                         "Win",      "Lose",   "Draw", "Disconnected", "Money"};
 const char* const kGameAttrs[] = {"id", "name", "chinesename", "version"};
 const char* const kIdAttrs[] = {"id"};
-const char* const kRoomAttrs[] = {"id",          "chinesename", "ip",    "port",  "vip",
+const char* const kRoomAttrs[] = {"id",          "chinesename", "ip",          "port",  "vip",
                                   "playercount", "style",       "description", "GameId"};
 const char* const kCountAttrs[] = {"Ri", "pc"};
 const char* const kDeskListDeskAttrs[] = {"Name", "RoomId", "DeskId", "playerCount", "start"};
 const char* const kDeskListPlayerAttrs[] = {"PlayerId", "NiChen", "SeatNo", "ready", "sex"};
 
-template <size_t N> constexpr int Count(const char* const (&)[N]) { return static_cast<int>(N); }
+template <size_t N> constexpr int Count(const char* const (&)[N]) {
+    return static_cast<int>(N);
+}
 
 const unsigned kShort = 255;
 const unsigned kLong = 32767;
 
 #define FIXED(name, game, element, attrs, limit)                                                   \
-    {name, game, LobbyReplyShape::Fixed, nullptr, element, attrs, Count(attrs), limit}
-#define EMPTY(name, game) {name, game, LobbyReplyShape::Fixed, nullptr, nullptr, nullptr, 0, kShort}
+    { name, game, LobbyReplyShape::Fixed, nullptr, element, attrs, Count(attrs), limit }
+#define EMPTY(name, game)                                                                          \
+    { name, game, LobbyReplyShape::Fixed, nullptr, nullptr, nullptr, 0, kShort }
 #define LIST(name, game, wrapper, item, attrs)                                                     \
-    {name, game, LobbyReplyShape::List, wrapper, item, attrs, Count(attrs), kLong}
+    { name, game, LobbyReplyShape::List, wrapper, item, attrs, Count(attrs), kLong }
 
 const LobbyReplyRow kReplies[] = {
     FIXED("LoginKey", "LoginKey", "player", kPlayerKeyAttrs, kShort),
@@ -92,13 +95,17 @@ const LobbyReplyRow kReplies[] = {
 
 } // namespace
 
-const LobbyNestedNames kLobbyDeskListNames = {
-    "Room", "AutoArrange", "desk", kDeskListDeskAttrs, Count(kDeskListDeskAttrs),
-    "player", kDeskListPlayerAttrs, Count(kDeskListPlayerAttrs)};
+const LobbyNestedNames kLobbyDeskListNames = {"Room",
+                                              "AutoArrange",
+                                              "desk",
+                                              kDeskListDeskAttrs,
+                                              Count(kDeskListDeskAttrs),
+                                              "player",
+                                              kDeskListPlayerAttrs,
+                                              Count(kDeskListPlayerAttrs)};
 
 const LobbyNestedNames kLobbyGameListNames = {
-    nullptr, nullptr, "game", kGameAttrs, Count(kGameAttrs),
-    "room", kRoomAttrs, Count(kRoomAttrs)};
+    nullptr, nullptr, "game", kGameAttrs, Count(kGameAttrs), "room", kRoomAttrs, Count(kRoomAttrs)};
 
 const LobbyRequestRow* FindLobbyRequestRow(const std::string& name) {
     for (const LobbyRequestRow& row : kRequests)

@@ -91,17 +91,17 @@ namespace {
 // no attributes at all).
 class Walk {
 public:
-    explicit Walk(XMLTextReader& reader) : reader_(reader) {}
-    bool Next() { return have_ = reader_.Read(); }
-    bool At(const char* name) { return have_ && reader_.Name() == name; }
+    explicit Walk(XMLTextReader& reader) : m_reader(reader) {}
+    bool Next() { return m_have = m_reader.Read(); }
+    bool At(const char* name) { return m_have && m_reader.Name() == name; }
     std::string Take() {
-        reader_.MoveToNextAttribute();
-        return reader_.Value();
+        m_reader.MoveToNextAttribute();
+        return m_reader.Value();
     }
-    void Skip() { reader_.MoveToNextAttribute(); }
+    void Skip() { m_reader.MoveToNextAttribute(); }
     // An optional last position: read only when the attribute exists.
     void TakeIfPresent(std::string& out) {
-        if (reader_.MoveToNextAttribute()) out = reader_.Value();
+        if (m_reader.MoveToNextAttribute()) out = m_reader.Value();
     }
     std::string TakeDecoded() {
         std::string v = Take();
@@ -109,8 +109,8 @@ public:
     }
 
 private:
-    XMLTextReader& reader_;
-    bool have_ = false;
+    XMLTextReader& m_reader;
+    bool m_have = false;
 };
 
 // "host,alternate": the text before the first comma is the first part; the

@@ -8,7 +8,9 @@
 
 CNetEngineEx::CNetEngineEx() = default;
 
-CNetEngineEx::~CNetEngineEx() { Close(); }
+CNetEngineEx::~CNetEngineEx() {
+    Close();
+}
 
 void CNetEngineEx::OnReceive(char* text, int length) {
     std::unique_ptr<char[]> owned(text);
@@ -32,4 +34,6 @@ void CNetEngineEx::OnReceiveBinary(unsigned char* data, int length) {
     if (text) OnReceive(text, static_cast<int>(std::strlen(text)));
 }
 
-void CNetEngineEx::OnError(int) { m_alive = 0; }
+void CNetEngineEx::OnError(int) {
+    m_alive = 0;
+}

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-
 // One desk of a DeskList being converted: Name, RoomId, DeskId, playerCount,
 // start (at most 255 bytes each).
 struct TranslateRecord {

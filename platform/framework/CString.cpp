@@ -35,43 +35,43 @@ size_t Clamp(int value, size_t limit) {
 
 } // namespace
 
-CString::CString(const char* text) : s_(text ? text : "") {}
+CString::CString(const char* text) : m_text(text ? text : "") {}
 
 CString::CString(const char* text, int length) {
-    if (text && length > 0) s_.assign(text, static_cast<size_t>(length));
+    if (text && length > 0) m_text.assign(text, static_cast<size_t>(length));
 }
 
 CString::CString(char ch, int repeat) {
-    if (repeat > 0) s_.assign(static_cast<size_t>(repeat), ch);
+    if (repeat > 0) m_text.assign(static_cast<size_t>(repeat), ch);
 }
 
 CString& CString::operator=(const char* text) {
-    s_ = text ? text : "";
+    m_text = text ? text : "";
     return *this;
 }
 
 CString& CString::operator=(char ch) {
-    s_.assign(1, ch);
+    m_text.assign(1, ch);
     return *this;
 }
 
 CString& CString::operator+=(const CString& text) {
-    s_ += text.s_;
+    m_text += text.m_text;
     return *this;
 }
 
 CString& CString::operator+=(const char* text) {
-    if (text) s_ += text;
+    if (text) m_text += text;
     return *this;
 }
 
 CString& CString::operator+=(char ch) {
-    s_ += ch;
+    m_text += ch;
     return *this;
 }
 
 int CString::Compare(const char* text) const {
-    int r = std::strcmp(s_.c_str(), text ? text : "");
+    int r = std::strcmp(m_text.c_str(), text ? text : "");
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
@@ -88,38 +88,39 @@ int CString::Find(char ch, int start) const {
 }
 
 int CString::Find(const char* sub, int start) const {
-    if (!sub || start < 0 || static_cast<size_t>(start) > s_.size()) return -1;
+    if (!sub || start < 0 || static_cast<size_t>(start) > m_text.size()) return -1;
     const size_t n = std::strlen(sub);
-    for (size_t i = 0;; i += CharLen(s_, i)) {
-        if (i >= static_cast<size_t>(start) && i + n <= s_.size() && s_.compare(i, n, sub) == 0)
+    for (size_t i = 0;; i += CharLen(m_text, i)) {
+        if (i >= static_cast<size_t>(start) && i + n <= m_text.size() &&
+            m_text.compare(i, n, sub) == 0)
             return static_cast<int>(i);
-        if (i >= s_.size()) return -1;
+        if (i >= m_text.size()) return -1;
     }
 }
 
 int CString::ReverseFind(char ch) const {
     int found = -1;
-    for (size_t i = 0; i < s_.size(); i += CharLen(s_, i)) {
-        if (CharLen(s_, i) == 1 && s_[i] == ch) found = static_cast<int>(i);
+    for (size_t i = 0; i < m_text.size(); i += CharLen(m_text, i)) {
+        if (CharLen(m_text, i) == 1 && m_text[i] == ch) found = static_cast<int>(i);
     }
     return found;
 }
 
 int CString::FindOneOf(const char* chars) const {
     if (!chars) return -1;
-    for (size_t i = 0; i < s_.size(); i += CharLen(s_, i)) {
-        if (CharLen(s_, i) == 1 && InSet(chars, s_[i])) return static_cast<int>(i);
+    for (size_t i = 0; i < m_text.size(); i += CharLen(m_text, i)) {
+        if (CharLen(m_text, i) == 1 && InSet(chars, m_text[i])) return static_cast<int>(i);
     }
     return -1;
 }
 
 CString CString::Left(int count) const {
-    return CString(s_.substr(0, Clamp(count, s_.size())));
+    return CString(m_text.substr(0, Clamp(count, m_text.size())));
 }
 
 CString CString::Right(int count) const {
-    size_t n = Clamp(count, s_.size());
-    return CString(s_.substr(s_.size() - n));
+    size_t n = Clamp(count, m_text.size());
+    return CString(m_text.substr(m_text.size() - n));
 }
 
 CString CString::Mid(int first) const {
@@ -127,8 +128,8 @@ CString CString::Mid(int first) const {
 }
 
 CString CString::Mid(int first, int count) const {
-    size_t from = Clamp(first, s_.size());
-    return CString(s_.substr(from, Clamp(count, s_.size() - from)));
+    size_t from = Clamp(first, m_text.size());
+    return CString(m_text.substr(from, Clamp(count, m_text.size() - from)));
 }
 
 CString& CString::Trim() {
@@ -149,9 +150,9 @@ CString& CString::Trim(const char* chars) {
 CString& CString::TrimLeft(const char* chars) {
     if (!chars) return *this;
     size_t i = 0;
-    while (i < s_.size() && CharLen(s_, i) == 1 && InSet(chars, s_[i]))
+    while (i < m_text.size() && CharLen(m_text, i) == 1 && InSet(chars, m_text[i]))
         ++i;
-    s_.erase(0, i);
+    m_text.erase(0, i);
     return *this;
 }
 
@@ -159,23 +160,23 @@ CString& CString::TrimRight(const char* chars) {
     if (!chars) return *this;
     // The cut point is the end of the last character not in the set.
     size_t keep = 0;
-    for (size_t i = 0; i < s_.size(); i += CharLen(s_, i)) {
-        if (CharLen(s_, i) == 2 || !InSet(chars, s_[i])) keep = i + CharLen(s_, i);
+    for (size_t i = 0; i < m_text.size(); i += CharLen(m_text, i)) {
+        if (CharLen(m_text, i) == 2 || !InSet(chars, m_text[i])) keep = i + CharLen(m_text, i);
     }
-    s_.erase(keep);
+    m_text.erase(keep);
     return *this;
 }
 
 CString& CString::MakeUpper() {
-    for (size_t i = 0; i < s_.size(); i += CharLen(s_, i)) {
-        if (CharLen(s_, i) == 1) s_[i] = FoldAscii(s_[i], true);
+    for (size_t i = 0; i < m_text.size(); i += CharLen(m_text, i)) {
+        if (CharLen(m_text, i) == 1) m_text[i] = FoldAscii(m_text[i], true);
     }
     return *this;
 }
 
 CString& CString::MakeLower() {
-    for (size_t i = 0; i < s_.size(); i += CharLen(s_, i)) {
-        if (CharLen(s_, i) == 1) s_[i] = FoldAscii(s_[i], false);
+    for (size_t i = 0; i < m_text.size(); i += CharLen(m_text, i)) {
+        if (CharLen(m_text, i) == 1) m_text[i] = FoldAscii(m_text[i], false);
     }
     return *this;
 }
@@ -192,49 +193,49 @@ int CString::Replace(const char* from, const char* to) {
     std::string out;
     size_t n = std::strlen(from);
     int count = 0;
-    for (size_t i = 0; i < s_.size();) {
-        if (s_.compare(i, n, from) == 0) {
+    for (size_t i = 0; i < m_text.size();) {
+        if (m_text.compare(i, n, from) == 0) {
             out += to ? to : "";
             i += n;
             ++count;
         } else {
-            size_t len = CharLen(s_, i);
-            out.append(s_, i, len);
+            size_t len = CharLen(m_text, i);
+            out.append(m_text, i, len);
             i += len;
         }
     }
-    s_.swap(out);
+    m_text.swap(out);
     return count;
 }
 
 int CString::Remove(char ch) {
     std::string out;
     int count = 0;
-    for (size_t i = 0; i < s_.size(); i += CharLen(s_, i)) {
-        size_t len = CharLen(s_, i);
-        if (len == 1 && s_[i] == ch) {
+    for (size_t i = 0; i < m_text.size(); i += CharLen(m_text, i)) {
+        size_t len = CharLen(m_text, i);
+        if (len == 1 && m_text[i] == ch) {
             ++count;
             continue;
         }
-        out.append(s_, i, len);
+        out.append(m_text, i, len);
     }
-    s_.swap(out);
+    m_text.swap(out);
     return count;
 }
 
 int CString::Insert(int index, char ch) {
-    s_.insert(Clamp(index, s_.size()), 1, ch);
+    m_text.insert(Clamp(index, m_text.size()), 1, ch);
     return GetLength();
 }
 
 int CString::Insert(int index, const char* text) {
-    if (text) s_.insert(Clamp(index, s_.size()), text);
+    if (text) m_text.insert(Clamp(index, m_text.size()), text);
     return GetLength();
 }
 
 int CString::Delete(int index, int count) {
-    size_t from = Clamp(index, s_.size());
-    s_.erase(from, Clamp(count, s_.size() - from));
+    size_t from = Clamp(index, m_text.size());
+    m_text.erase(from, Clamp(count, m_text.size() - from));
     return GetLength();
 }
 
@@ -251,7 +252,7 @@ void CString::AppendFormat(const char* format, ...) {
     va_start(args, format);
     tail.FormatV(format, args);
     va_end(args);
-    s_ += tail.s_;
+    m_text += tail.m_text;
 }
 
 void CString::FormatV(const char* format, va_list args) {
@@ -260,30 +261,30 @@ void CString::FormatV(const char* format, va_list args) {
     int n = std::vsnprintf(nullptr, 0, format, probe);
     va_end(probe);
     if (n < 0) {
-        s_.clear();
+        m_text.clear();
         return;
     }
     std::string out(static_cast<size_t>(n) + 1, '\0');
     std::vsnprintf(&out[0], out.size(), format, args);
     out.resize(static_cast<size_t>(n));
-    s_.swap(out);
+    m_text.swap(out);
 }
 
 char* CString::GetBuffer(int minLength) {
-    if (minLength > GetLength()) s_.resize(static_cast<size_t>(minLength));
-    return &s_[0];
+    if (minLength > GetLength()) m_text.resize(static_cast<size_t>(minLength));
+    return &m_text[0];
 }
 
 char* CString::GetBufferSetLength(int length) {
-    s_.resize(length < 0 ? 0 : static_cast<size_t>(length));
-    return &s_[0];
+    m_text.resize(length < 0 ? 0 : static_cast<size_t>(length));
+    return &m_text[0];
 }
 
 void CString::ReleaseBuffer(int newLength) {
     if (newLength < 0) {
-        s_.resize(std::strlen(s_.c_str()));
+        m_text.resize(std::strlen(m_text.c_str()));
     } else {
-        s_.resize(static_cast<size_t>(newLength));
+        m_text.resize(static_cast<size_t>(newLength));
     }
 }
 

@@ -25,17 +25,17 @@ public:
     CString(const char* text); // null gives the empty text
     CString(const char* text, int length);
     CString(char ch, int repeat = 1);
-    CString(const std::string& text) : s_(text) {}
+    CString(const std::string& text) : m_text(text) {}
 
-    int GetLength() const { return static_cast<int>(s_.size()); }
-    bool IsEmpty() const { return s_.empty(); }
-    void Empty() { s_.clear(); }
-    const char* GetString() const { return s_.c_str(); }
-    operator const char*() const { return s_.c_str(); }
-    const std::string& Str() const { return s_; }
+    int GetLength() const { return static_cast<int>(m_text.size()); }
+    bool IsEmpty() const { return m_text.empty(); }
+    void Empty() { m_text.clear(); }
+    const char* GetString() const { return m_text.c_str(); }
+    operator const char*() const { return m_text.c_str(); }
+    const std::string& Str() const { return m_text; }
 
-    char GetAt(int index) const { return s_.at(static_cast<size_t>(index)); }
-    void SetAt(int index, char ch) { s_.at(static_cast<size_t>(index)) = ch; }
+    char GetAt(int index) const { return m_text.at(static_cast<size_t>(index)); }
+    void SetAt(int index, char ch) { m_text.at(static_cast<size_t>(index)) = ch; }
     char operator[](int index) const { return GetAt(index); }
 
     CString& operator=(const char* text);
@@ -93,7 +93,7 @@ public:
     void ReleaseBuffer(int newLength = -1);
 
 private:
-    std::string s_;
+    std::string m_text;
 };
 
 LOOMFRAME_API CString operator+(const CString& a, const CString& b);

@@ -10,7 +10,9 @@
 #include <ws2tcpip.h>
 using socklen_t = int;
 namespace {
-void CloseSocket(long long s) { closesocket(static_cast<SOCKET>(s)); }
+void CloseSocket(long long s) {
+    closesocket(static_cast<SOCKET>(s));
+}
 struct WinsockStartup {
     WinsockStartup() {
         WSADATA d;
@@ -24,13 +26,15 @@ struct WinsockStartup {
 #include <sys/socket.h>
 #include <unistd.h>
 namespace {
-void CloseSocket(long long s) { close(static_cast<int>(s)); }
+void CloseSocket(long long s) {
+    close(static_cast<int>(s));
+}
 } // namespace
 #endif
 
 namespace testpeers {
 
-PeerHost::PeerHost() : sock_(-1) {
+PeerHost::PeerHost() : m_sock(-1) {
 #ifdef _WIN32
     static WinsockStartup startup;
 #endif
@@ -45,25 +49,25 @@ PeerHost::PeerHost() : sock_(-1) {
         CloseSocket(s);
         throw std::runtime_error("cannot reach the peer host");
     }
-    sock_ = s;
+    m_sock = s;
 }
 
 PeerHost::~PeerHost() {
-    if (sock_ != -1) CloseSocket(sock_);
+    if (m_sock != -1) CloseSocket(m_sock);
 }
 
 std::string PeerHost::ReadLine() {
     for (;;) {
-        size_t nl = buffered_.find('\n');
+        size_t nl = m_buffered.find('\n');
         if (nl != std::string::npos) {
-            std::string line = buffered_.substr(0, nl);
-            buffered_.erase(0, nl + 1);
+            std::string line = m_buffered.substr(0, nl);
+            m_buffered.erase(0, nl + 1);
             return line;
         }
         char buf[4096];
-        int n = static_cast<int>(recv(sock_, buf, sizeof buf, 0));
+        int n = static_cast<int>(recv(m_sock, buf, sizeof buf, 0));
         if (n <= 0) throw std::runtime_error("peer host closed the connection");
-        buffered_.append(buf, n);
+        m_buffered.append(buf, n);
     }
 }
 
@@ -72,7 +76,7 @@ std::string PeerHost::Request(const std::string& line) {
     const char* p = out.data();
     size_t left = out.size();
     while (left > 0) {
-        int n = static_cast<int>(send(sock_, p, static_cast<int>(left), 0));
+        int n = static_cast<int>(send(m_sock, p, static_cast<int>(left), 0));
         if (n <= 0) throw std::runtime_error("cannot send to the peer host");
         p += n;
         left -= n;
@@ -98,7 +102,8 @@ std::vector<std::string> PeerHost::Stop(const Peer& peer, int* exitCode) {
     in >> rc >> count;
     if (exitCode) *exitCode = rc;
     std::vector<std::string> lines;
-    for (size_t i = 0; i < count; ++i) lines.push_back(ReadLine());
+    for (size_t i = 0; i < count; ++i)
+        lines.push_back(ReadLine());
     return lines;
 }
 

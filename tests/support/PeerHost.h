@@ -11,14 +11,14 @@ namespace testpeers {
 
 struct Peer {
     int id = 0;
-    int port = 0;          // the peer's listening port on 127.0.0.1
-    std::string extra;     // the rest of the peer's READY line after the port
+    int port = 0;      // the peer's listening port on 127.0.0.1
+    std::string extra; // the rest of the peer's READY line after the port
 };
 
 class PeerHost {
 public:
-    PeerHost();   // connects to the host; throws std::runtime_error when absent
-    ~PeerHost();  // closing the connection stops every peer still running
+    PeerHost();  // connects to the host; throws std::runtime_error when absent
+    ~PeerHost(); // closing the connection stops every peer still running
     PeerHost(const PeerHost&) = delete;
     PeerHost& operator=(const PeerHost&) = delete;
 
@@ -30,8 +30,8 @@ public:
 private:
     std::string Request(const std::string& line);
     std::string ReadLine();
-    long long sock_;
-    std::string buffered_;
+    long long m_sock;
+    std::string m_buffered;
 };
 
 } // namespace testpeers

@@ -300,10 +300,10 @@ TEST_F(ClientTest, OpensAtTheDeskSizeAndLaysOutItsButtons) {
     // The client area is the desk picture's size.
     const SIZE desk = PictureSize("qtz\\image\\desk\\bg.jpg");
     ASSERT_GT(desk.cx, 0);
-    RECT client_{};
-    ::GetClientRect(table, &client_);
-    EXPECT_EQ(client_.right, desk.cx);
-    EXPECT_EQ(client_.bottom, desk.cy);
+    RECT m_client{};
+    ::GetClientRect(table, &m_client);
+    EXPECT_EQ(m_client.right, desk.cx);
+    EXPECT_EQ(m_client.bottom, desk.cy);
 
     const int actionIds[] = {1000, 1004, 1005, 1006, 1007, 1008, 1009,
                              1010, 1059, 1060, 1065, 1066, 1078, 1079};

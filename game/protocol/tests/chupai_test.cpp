@@ -17,19 +17,19 @@ class ChuPaiTest : public ::testing::Test {
 protected:
     ChuPaiTest() {
         for (int i = 0; i < kCardIndexCount; ++i)
-            deck_.emplace_back(new CCard(CardValueOfIndex(i), CardSuitOfIndex(i)));
+            m_deck.emplace_back(new CCard(CardValueOfIndex(i), CardSuitOfIndex(i)));
     }
-    CCard* Card(int value, int suit) { return deck_[CardIndex(value, suit)].get(); }
+    CCard* Card(int value, int suit) { return m_deck[CardIndex(value, suit)].get(); }
 
     std::string Build(const CCardSet& set, const std::string& id = "1001") {
         unsigned length = 0;
-        std::unique_ptr<unsigned char[]> text(protocol_.BuildChuPai(id, set, &length));
+        std::unique_ptr<unsigned char[]> text(m_protocol.BuildChuPai(id, set, &length));
         if (!text) return "<null>";
         return std::string(reinterpret_cast<char*>(text.get()), length);
     }
 
-    CGameProtocol protocol_;
-    std::vector<std::unique_ptr<CCard>> deck_;
+    CGameProtocol m_protocol;
+    std::vector<std::unique_ptr<CCard>> m_deck;
 };
 
 const char kHead[] = R"(<GameMessage game="QTZ"><Message name="ChuPai">)";
@@ -57,9 +57,9 @@ TEST_F(ChuPaiTest, JokersAndTwosWriteTheirValues) {
     CCardSet rocket;
     rocket.AddCard(Card(16, 0));
     rocket.AddCard(Card(17, 0));
-    EXPECT_EQ(Build(rocket, "7"), std::string(kHead) + R"(<player id="7"/>)" +
-                                 R"(<card number="17" suit="0"/><card number="16" suit="0"/>)" +
-                                 kTail);
+    EXPECT_EQ(Build(rocket, "7"),
+              std::string(kHead) + R"(<player id="7"/>)" +
+                  R"(<card number="17" suit="0"/><card number="16" suit="0"/>)" + kTail);
     CCardSet pair;
     pair.AddCard(Card(15, 2));
     pair.AddCard(Card(15, 0));
@@ -95,8 +95,17 @@ TEST_F(ChuPaiTest, ThePlayPacksWithItsCardsInTheSameOrder) {
     unsigned char* packet = translator.XmlToBinary(text.data(), static_cast<int>(text.size()));
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(packet), translator.PacketLength()),
-              std::string("\x01\x63\x01\x02\x00" "12" "\x02\x00\x02\x00"
-                          "\x02\x00" "10" "\x01\x00" "3" "\x02\x00" "10" "\x01\x00" "1",
+              std::string("\x01\x63\x01\x02\x00"
+                          "12"
+                          "\x02\x00\x02\x00"
+                          "\x02\x00"
+                          "10"
+                          "\x01\x00"
+                          "3"
+                          "\x02\x00"
+                          "10"
+                          "\x01\x00"
+                          "1",
                           25));
 }
 
@@ -108,14 +117,14 @@ TEST_F(ChuPaiTest, ReceivedCardsOutsideTheDeckFindNoCard) {
         R"(<card number="2" suit="0"/><card number="18" suit="0"/><card number="9" suit="4"/>)"
         R"(<card number="9" suit="-1"/><card number="376" suit="1"/><card number="17" suit="3"/>)"
         R"(<card number="9" suit="3"/></Message></GameMessage>)";
-    std::unique_ptr<CMessage> m(protocol_.Parse(text.data(), static_cast<int>(text.size())));
+    std::unique_ptr<CMessage> m(m_protocol.Parse(text.data(), static_cast<int>(text.size())));
     ASSERT_TRUE(m);
     auto* play = static_cast<CCardOutResultMsg*>(m.get());
     ASSERT_EQ(play->numbers.size(), 7u);
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(CardIndex(play->numbers[i], play->suits[i]), -1) << i;
     EXPECT_EQ(CardIndex(play->numbers[5], play->suits[5]), 53); // a joker of any suit
-    EXPECT_EQ(Card(9, 3), deck_[CardIndex(play->numbers[6], play->suits[6])].get());
+    EXPECT_EQ(Card(9, 3), m_deck[CardIndex(play->numbers[6], play->suits[6])].get());
 }
 
 } // namespace

@@ -47,25 +47,25 @@ public:
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         static int serial = 0;
-        path_ = std::string(temp) + "qtzctx" + std::to_string(GetCurrentProcessId()) + "_" +
-                std::to_string(++serial);
-        CreateDirectoryA(path_.c_str(), nullptr);
-        CreateDirectoryA((path_ + "\\qtz").c_str(), nullptr);
-        std::ofstream(path_ + "\\qtz\\config.ini", std::ios::binary) << config;
+        m_path = std::string(temp) + "qtzctx" + std::to_string(GetCurrentProcessId()) + "_" +
+                 std::to_string(++serial);
+        CreateDirectoryA(m_path.c_str(), nullptr);
+        CreateDirectoryA((m_path + "\\qtz").c_str(), nullptr);
+        std::ofstream(m_path + "\\qtz\\config.ini", std::ios::binary) << config;
         EXPECT_TRUE(
-            CopyFileA(InstalledTable().c_str(), (path_ + "\\qtz\\QTZMsg.ini").c_str(), FALSE))
+            CopyFileA(InstalledTable().c_str(), (m_path + "\\qtz\\QTZMsg.ini").c_str(), FALSE))
             << InstalledTable();
     }
     ~ClientFolder() {
-        DeleteFileA((path_ + "\\qtz\\config.ini").c_str());
-        DeleteFileA((path_ + "\\qtz\\QTZMsg.ini").c_str());
-        RemoveDirectoryA((path_ + "\\qtz").c_str());
-        RemoveDirectoryA(path_.c_str());
+        DeleteFileA((m_path + "\\qtz\\config.ini").c_str());
+        DeleteFileA((m_path + "\\qtz\\QTZMsg.ini").c_str());
+        RemoveDirectoryA((m_path + "\\qtz").c_str());
+        RemoveDirectoryA(m_path.c_str());
     }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return m_path; }
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 std::string Config(int sendType,
@@ -177,11 +177,11 @@ void CheckRoutedContents(const Owned& normal, const Owned& immediate) {
 
 class GameContextLoopback : public ::testing::Test {
 protected:
-    testpeers::PeerHost host_;
+    testpeers::PeerHost m_host;
 };
 
 TEST_F(GameContextLoopback, TextFormValidationFirstAndBothQueuesInArrivalOrder) {
-    testpeers::Peer peer = host_.Start("game_server.py --script game_scenarios/routing.txt");
+    testpeers::Peer peer = m_host.Start("game_server.py --script game_scenarios/routing.txt");
     ClientFolder folder(Config(0));
     {
         CGameContext c(folder.path());
@@ -208,7 +208,7 @@ TEST_F(GameContextLoopback, TextFormValidationFirstAndBothQueuesInArrivalOrder) 
         EXPECT_EQ(c.PopMessage(), nullptr);
         EXPECT_FALSE(c.IsStopped());
     }
-    std::vector<std::string> recv = Received(host_.Stop(peer));
+    std::vector<std::string> recv = Received(m_host.Stop(peer));
     ASSERT_EQ(recv.size(), 4u);
     EXPECT_EQ(recv[0], "text PlayerInfoValidate 1001,tk9,1.0.0.1");
     EXPECT_EQ(recv[1], "text RequestDesk r17");
@@ -218,7 +218,7 @@ TEST_F(GameContextLoopback, TextFormValidationFirstAndBothQueuesInArrivalOrder) 
 
 TEST_F(GameContextLoopback, PacketFormBothWaysAndBetStillReachesTheServer) {
     testpeers::Peer peer =
-        host_.Start("game_server.py --mode packet --script game_scenarios/routing.txt");
+        m_host.Start("game_server.py --mode packet --script game_scenarios/routing.txt");
     ClientFolder folder(Config(1));
     {
         CGameContext c(folder.path());
@@ -243,7 +243,7 @@ TEST_F(GameContextLoopback, PacketFormBothWaysAndBetStillReachesTheServer) {
         CheckRoutedContents(normal, immediate);
         PingBarrier(c, immediate);
     }
-    std::vector<std::string> recv = Received(host_.Stop(peer));
+    std::vector<std::string> recv = Received(m_host.Stop(peer));
     ASSERT_EQ(recv.size(), 6u);
     EXPECT_EQ(recv[0], "packet PlayerInfoValidate 1001,tk9,1.0.0.1");
     // Bet has no packet form: it goes out as text instead of an empty packet.
@@ -255,7 +255,7 @@ TEST_F(GameContextLoopback, PacketFormBothWaysAndBetStillReachesTheServer) {
 }
 
 TEST_F(GameContextLoopback, OtherSendTypesSendNothing) {
-    testpeers::Peer peer = host_.Start("game_server.py");
+    testpeers::Peer peer = m_host.Start("game_server.py");
     ClientFolder folder(Config(2));
     {
         CGameContext c(folder.path());
@@ -271,13 +271,13 @@ TEST_F(GameContextLoopback, OtherSendTypesSendNothing) {
         Owned immediate;
         PingBarrier(c, immediate);
     }
-    std::vector<std::string> recv = Received(host_.Stop(peer));
+    std::vector<std::string> recv = Received(m_host.Stop(peer));
     ASSERT_EQ(recv.size(), 1u);
     EXPECT_EQ(recv[0], "text PingData -");
 }
 
 TEST_F(GameContextLoopback, UnreadableFramesAreDroppedAndTheNextIsHandled) {
-    testpeers::Peer peer = host_.Start("game_server.py --script game_scenarios/garbage.txt");
+    testpeers::Peer peer = m_host.Start("game_server.py --script game_scenarios/garbage.txt");
     ClientFolder folder(Config(0));
     {
         CGameContext c(folder.path());
@@ -289,14 +289,14 @@ TEST_F(GameContextLoopback, UnreadableFramesAreDroppedAndTheNextIsHandled) {
         EXPECT_FALSE(c.IsStopped());
         EXPECT_EQ(c.GetNetEngine()->IsAlive(), 1);
     }
-    host_.Stop(peer);
+    m_host.Stop(peer);
 }
 
 TEST_F(GameContextLoopback, TheFirstTextSetsTheLoginTimeEvenWhenUnreadable) {
     // The server answers nothing but an unreadable text, sent when the test
     // asks for a desk (and pings).
     testpeers::Peer peer =
-        host_.Start("game_server.py --no-validate --do \"expect RequestDesk;; raw 1 3c78\"");
+        m_host.Start("game_server.py --no-validate --do \"expect RequestDesk;; raw 1 3c78\"");
     ClientFolder folder(Config(0));
     {
         CGameContext c(folder.path());
@@ -321,7 +321,7 @@ TEST_F(GameContextLoopback, TheFirstTextSetsTheLoginTimeEvenWhenUnreadable) {
         EXPECT_EQ(c.PopMessage(), nullptr); // "<x" queued nothing
         EXPECT_FALSE(c.IsStopped());
     }
-    host_.Stop(peer);
+    m_host.Stop(peer);
 }
 
 std::string Text(const char* name, const char* body) {
@@ -334,7 +334,7 @@ void Queue(CGameContext& c, const std::string& text) {
 }
 
 TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
-    testpeers::Peer peer = host_.Start("game_server.py --script game_scenarios/reset.txt");
+    testpeers::Peer peer = m_host.Start("game_server.py --script game_scenarios/reset.txt");
     ClientFolder folder(Config(0));
     {
         CGameContext c(folder.path());
@@ -378,7 +378,7 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
         EXPECT_EQ(Types(normal),
                   (std::vector<int>{kMsgValidateSuccess, kMsgGameStart, kMsgJiaoFen}));
     }
-    std::vector<std::string> lines = host_.Stop(peer);
+    std::vector<std::string> lines = m_host.Stop(peer);
     // The reset closed the first connection; the new engine made a second.
     auto has = [&](const std::string& l) {
         for (const std::string& line : lines)
@@ -393,22 +393,22 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
 class NotifyWindow {
 public:
     NotifyWindow()
-        : hwnd_(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                              nullptr)) {}
-    ~NotifyWindow() { DestroyWindow(hwnd_); }
-    HWND hwnd() const { return hwnd_; }
+        : m_hwnd(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                               nullptr)) {}
+    ~NotifyWindow() { DestroyWindow(m_hwnd); }
+    HWND hwnd() const { return m_hwnd; }
     // Takes the network-error requests posted so far.
     int TakeRequests() {
         int n = 0;
         MSG msg;
-        while (PeekMessageA(&msg, hwnd_, CGameContext::kNetworkErrorMessage,
+        while (PeekMessageA(&msg, m_hwnd, CGameContext::kNetworkErrorMessage,
                             CGameContext::kNetworkErrorMessage, PM_REMOVE))
             ++n;
         return n;
     }
 
 private:
-    HWND hwnd_;
+    HWND m_hwnd;
 };
 
 // Runs f on a thread of its own, as the connection's worker would, and
@@ -509,65 +509,65 @@ TEST(GameContextSetup, StartValues) {
 // tells when a connection closes.
 class GameContextEngine : public ::testing::Test {
 protected:
-    GameContextEngine() : peer_(host_), folder_(Config(0)), c_(folder_.path()) {
-        c_.m_host = "127.0.0.1";
-        c_.m_port = peer_.Port();
-        c_.m_playerId = "1001";
-        c_.m_validation = "tk9";
+    GameContextEngine() : m_peer(m_host), m_folder(Config(0)), m_c(m_folder.path()) {
+        m_c.m_host = "127.0.0.1";
+        m_c.m_port = m_peer.Port();
+        m_c.m_playerId = "1001";
+        m_c.m_validation = "tk9";
     }
     bool Connected() {
-        return WaitFor([&] { return c_.GetNetEngine()->GetConnState() == 3; }, 5000);
+        return WaitFor([&] { return m_c.GetNetEngine()->GetConnState() == 3; }, 5000);
     }
 
-    testpeers::PeerHost host_;
-    enginetest::FramePeer peer_;
-    ClientFolder folder_;
-    CGameContext c_;
+    testpeers::PeerHost m_host;
+    enginetest::FramePeer m_peer;
+    ClientFolder m_folder;
+    CGameContext m_c;
 };
 
 TEST_F(GameContextEngine, ASecondConnectAndValidateClosesTheFirstConnection) {
-    EXPECT_EQ(c_.ConnectAndValidate(), 1);
+    EXPECT_EQ(m_c.ConnectAndValidate(), 1);
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(peer_.WaitFrames(1, 5000));
-    CGameProtocol* protocol = c_.GetProtocol();
+    ASSERT_TRUE(m_peer.WaitFrames(1, 5000));
+    CGameProtocol* protocol = m_c.GetProtocol();
 
-    EXPECT_EQ(c_.ConnectAndValidate(), 1);
+    EXPECT_EQ(m_c.ConnectAndValidate(), 1);
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(peer_.WaitFrames(2, 5000));
-    EXPECT_NE(peer_.WaitClosed(1, 5000), "");
-    EXPECT_EQ(peer_.Frame(1).conn, 2);
-    EXPECT_EQ(c_.GetProtocol(), protocol);
-    EXPECT_EQ(peer_.Connections(), 2);
+    ASSERT_TRUE(m_peer.WaitFrames(2, 5000));
+    EXPECT_NE(m_peer.WaitClosed(1, 5000), "");
+    EXPECT_EQ(m_peer.Frame(1).conn, 2);
+    EXPECT_EQ(m_c.GetProtocol(), protocol);
+    EXPECT_EQ(m_peer.Connections(), 2);
 }
 
 TEST_F(GameContextEngine, AResetThatCannotMakeAnEngineKeepsTheCurrentOne) {
-    EXPECT_EQ(c_.ConnectAndValidate(), 1);
+    EXPECT_EQ(m_c.ConnectAndValidate(), 1);
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(peer_.WaitFrames(1, 5000));
-    Queue(c_, Text("ReadyForPlaying", R"(<player id="79"/>)"));
-    CNetEngineEx* engine = c_.GetNetEngine();
+    ASSERT_TRUE(m_peer.WaitFrames(1, 5000));
+    Queue(m_c, Text("ReadyForPlaying", R"(<player id="79"/>)"));
+    CNetEngineEx* engine = m_c.GetNetEngine();
     {
         testsupport::AllocationFault fault(sizeof(CNetEngineEx), true);
-        EXPECT_NO_THROW(c_.ResetNetEngine());
+        EXPECT_NO_THROW(m_c.ResetNetEngine());
         EXPECT_EQ(fault.Failures(), 1);
     }
     // Nothing changed: the same engine, still connected and sending, and the
     // normal queue as it was.
-    ASSERT_EQ(c_.GetNetEngine(), engine);
+    ASSERT_EQ(m_c.GetNetEngine(), engine);
     EXPECT_EQ(engine->GetConnState(), 3);
-    SendText(c_, kPingRequest);
-    ASSERT_TRUE(peer_.WaitFrames(2, 5000));
-    EXPECT_EQ(peer_.Frame(1).conn, 1);
-    std::unique_ptr<CMessage> queued(c_.PopMessage());
+    SendText(m_c, kPingRequest);
+    ASSERT_TRUE(m_peer.WaitFrames(2, 5000));
+    EXPECT_EQ(m_peer.Frame(1).conn, 1);
+    std::unique_ptr<CMessage> queued(m_c.PopMessage());
     ASSERT_NE(queued, nullptr);
     EXPECT_EQ(queued->type, kMsgReadyForPlaying);
 
     // Once an engine can be made the reset goes ahead.
-    c_.ResetNetEngine();
-    ASSERT_NE(c_.GetNetEngine(), nullptr);
-    EXPECT_NE(c_.GetNetEngine(), engine);
-    EXPECT_EQ(c_.GetNetEngine()->GetConnState(), 0);
-    EXPECT_NE(peer_.WaitClosed(1, 5000), "");
+    m_c.ResetNetEngine();
+    ASSERT_NE(m_c.GetNetEngine(), nullptr);
+    EXPECT_NE(m_c.GetNetEngine(), engine);
+    EXPECT_EQ(m_c.GetNetEngine()->GetConnState(), 0);
+    EXPECT_NE(m_peer.WaitClosed(1, 5000), "");
 }
 
 struct VersionCase {
@@ -582,7 +582,7 @@ TEST_F(GameContextLoopback, TheVersionIsTheSecondAttributeOfTheConfiguredFragmen
         {R"(<client name="QTZ" version="3.2")", ""}, // unreadable
         {"", ""},
     };
-    testpeers::Peer peer = host_.Start("game_server.py");
+    testpeers::Peer peer = m_host.Start("game_server.py");
     for (const VersionCase& vc : cases) {
         ClientFolder folder(Config(0, vc.fragment));
         CGameContext c(folder.path());
@@ -590,7 +590,7 @@ TEST_F(GameContextLoopback, TheVersionIsTheSecondAttributeOfTheConfiguredFragmen
         Owned normal, immediate;
         ASSERT_TRUE(Collect(c, normal, 1, immediate, 0)) << vc.fragment;
     }
-    std::vector<std::string> recv = Received(host_.Stop(peer));
+    std::vector<std::string> recv = Received(m_host.Stop(peer));
     ASSERT_EQ(recv.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(recv[i], std::string("text PlayerInfoValidate 1001,tk9,") + cases[i].sent);

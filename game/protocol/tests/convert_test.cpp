@@ -21,16 +21,14 @@ TEST_P(StringToIntTest, ReadsTheLeadingNumber) {
     EXPECT_EQ(StringToLong(GetParam().text), GetParam().expected) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StringToIntTest,
-                         ::testing::Values(IntCase{"", 0}, IntCase{"abc", 0},
-                                           IntCase{"99999999999", 0}, IntCase{"-99999999999", 0},
-                                           IntCase{" 42", 42}, IntCase{"\t\n42", 42},
-                                           IntCase{"-7x", -7}, IntCase{"12abc", 12},
-                                           IntCase{"+5", 5}, IntCase{"-", 0}, IntCase{"x12", 0},
-                                           IntCase{"2147483647", 2147483647},
-                                           IntCase{"-2147483648", -2147483647 - 1},
-                                           IntCase{"2147483648", 0}, IntCase{"007", 7},
-                                           IntCase{"3.9", 3}, IntCase{"1 2", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, StringToIntTest,
+    ::testing::Values(IntCase{"", 0}, IntCase{"abc", 0}, IntCase{"99999999999", 0},
+                      IntCase{"-99999999999", 0}, IntCase{" 42", 42}, IntCase{"\t\n42", 42},
+                      IntCase{"-7x", -7}, IntCase{"12abc", 12}, IntCase{"+5", 5}, IntCase{"-", 0},
+                      IntCase{"x12", 0}, IntCase{"2147483647", 2147483647},
+                      IntCase{"-2147483648", -2147483647 - 1}, IntCase{"2147483648", 0},
+                      IntCase{"007", 7}, IntCase{"3.9", 3}, IntCase{"1 2", 1}));
 
 TEST(StringToDouble, ReadsDecimalNumbers) {
     EXPECT_DOUBLE_EQ(StringToDouble(""), 0.0);

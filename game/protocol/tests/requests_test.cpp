@@ -36,7 +36,9 @@ TEST_P(RequestTextTest, WritesTheGoldenText) {
 
 const RequestCase kRequests[] = {
     {"PlayerInfoValidate",
-     [](CGameProtocol& p, unsigned* n) { return p.BuildPlayerInfoValidate("1001", "tk9", "2.1", n); },
+     [](CGameProtocol& p, unsigned* n) {
+         return p.BuildPlayerInfoValidate("1001", "tk9", "2.1", n);
+     },
      R"(<GameMessage game="QTZ"><Message name="PlayerInfoValidate" type="Request">)"
      R"(<player id="1001" validation="tk9" version="2.1"/></Message></GameMessage>)"},
     {"RequestDesk", [](CGameProtocol& p, unsigned* n) { return p.BuildRequestDesk("r17", n); },
@@ -78,8 +80,7 @@ const RequestCase kRequests[] = {
     {"DoubleLevel0", [](CGameProtocol& p, unsigned* n) { return p.BuildDouble("1001", 0, n); },
      R"(<GameMessage game="QTZ"><Message name="Double" type="Request">)"
      R"(<player id="1001" double="False"/></Message></GameMessage>)"},
-    {"DoubleNegative",
-     [](CGameProtocol& p, unsigned* n) { return p.BuildDouble("1001", -5, n); },
+    {"DoubleNegative", [](CGameProtocol& p, unsigned* n) { return p.BuildDouble("1001", -5, n); },
      R"(<GameMessage game="QTZ"><Message name="Double" type="Request">)"
      R"(<player id="1001" double="False"/></Message></GameMessage>)"},
     {"DoubleLevel4", [](CGameProtocol& p, unsigned* n) { return p.BuildDouble("1001", 4, n); },
@@ -96,8 +97,7 @@ const RequestCase kRequests[] = {
     {"JiaoFen", [](CGameProtocol& p, unsigned* n) { return p.BuildJiaoFen("1001", 3, n); },
      R"(<GameMessage game="QTZ"><Message name="JiaoFen">)"
      R"(<player id="1001" score="3"/></Message></GameMessage>)"},
-    {"JiaoFenNegative",
-     [](CGameProtocol& p, unsigned* n) { return p.BuildJiaoFen("1001", -1, n); },
+    {"JiaoFenNegative", [](CGameProtocol& p, unsigned* n) { return p.BuildJiaoFen("1001", -1, n); },
      R"(<GameMessage game="QTZ"><Message name="JiaoFen">)"
      R"(<player id="1001" score="-1"/></Message></GameMessage>)"},
     // Colour bytes from the lowest: 121, 219, 255, and a fourth that is ignored.

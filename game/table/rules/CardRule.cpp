@@ -82,20 +82,20 @@ int HighestTripleRun(const CCardSet& set, int triples, int kicker) {
 
 } // namespace
 
-CCardRule::CCardRule() : finder_(new CComboFinder) {}
+CCardRule::CCardRule() : m_finder(new CComboFinder) {}
 
 CCardRule::~CCardRule() = default;
 
 bool CCardRule::IsKickerForm(CCardSet* set, int type, bool firstCandidateOnly) {
-    finder_->Start(nullptr, set, type);
+    m_finder->Start(nullptr, set, type);
     CCardSet candidate;
-    finder_->Next(candidate);
+    m_finder->Next(candidate);
     if (!firstCandidateOnly) {
         // The first candidate was judged already; look for a later one.
         if (candidate.IsEmpty()) return false;
-        finder_->Next(candidate);
+        m_finder->Next(candidate);
     }
-    for (; !candidate.IsEmpty(); finder_->Next(candidate)) {
+    for (; !candidate.IsEmpty(); m_finder->Next(candidate)) {
         // Candidates are drawn from the set itself, so one as large as the
         // set is made of exactly its cards.
         bool whole = candidate.GetCardCount() == set->GetCardCount();

@@ -64,5 +64,5 @@ public:
 private:
     bool IsKickerForm(CCardSet* set, int type, bool firstCandidateOnly);
 
-    std::unique_ptr<CComboFinder> finder_;
+    std::unique_ptr<CComboFinder> m_finder;
 };

@@ -37,77 +37,77 @@ bool ValueOrder(const CCard* a, const CCard* b) {
 } // namespace
 
 void CCardSet::SortGroupsAndRebuild() {
-    std::sort(groups_.begin(), groups_.end(), GroupOrder);
-    cards_.clear();
-    for (const CardGroup& g : groups_)
-        cards_.insert(cards_.end(), g.cards_.begin(), g.cards_.end());
+    std::sort(m_groups.begin(), m_groups.end(), GroupOrder);
+    m_cards.clear();
+    for (const CardGroup& g : m_groups)
+        m_cards.insert(m_cards.end(), g.m_cards.begin(), g.m_cards.end());
 }
 
 void CCardSet::AddCard(CCard* card) {
-    if (FindGroupOfCard(card) != groups_.end()) return;
-    auto g = std::find_if(groups_.begin(), groups_.end(), [card](const CardGroup& group) {
+    if (FindGroupOfCard(card) != m_groups.end()) return;
+    auto g = std::find_if(m_groups.begin(), m_groups.end(), [card](const CardGroup& group) {
         return group.GetValue() == card->GetValue();
     });
-    if (g == groups_.end()) g = groups_.insert(groups_.end(), CardGroup());
-    g->cards_.push_back(card);
-    std::sort(g->cards_.begin(), g->cards_.end(), HigherSuitFirst);
+    if (g == m_groups.end()) g = m_groups.insert(m_groups.end(), CardGroup());
+    g->m_cards.push_back(card);
+    std::sort(g->m_cards.begin(), g->m_cards.end(), HigherSuitFirst);
     SortGroupsAndRebuild();
 }
 
 void CCardSet::RemoveCard(const CCard* card) {
     auto found = FindGroupOfCard(card);
-    if (found == groups_.end()) return;
-    auto g = groups_.begin() + (found - groups_.cbegin());
-    g->cards_.erase(std::find_if(g->cards_.begin(), g->cards_.end(),
-                                 [card](const CCard* c) { return SameCard(c, card); }));
-    if (g->cards_.empty()) groups_.erase(g);
+    if (found == m_groups.end()) return;
+    auto g = m_groups.begin() + (found - m_groups.cbegin());
+    g->m_cards.erase(std::find_if(g->m_cards.begin(), g->m_cards.end(),
+                                  [card](const CCard* c) { return SameCard(c, card); }));
+    if (g->m_cards.empty()) m_groups.erase(g);
     SortGroupsAndRebuild();
 }
 
 void CCardSet::Clear() {
-    groups_.clear();
-    cards_.clear();
+    m_groups.clear();
+    m_cards.clear();
 }
 
 void CCardSet::AddAll(const CCardSet& other) {
     if (&other == this) return;
-    for (CCard* card : other.cards_)
+    for (CCard* card : other.m_cards)
         AddCard(card);
 }
 
 void CCardSet::CopyTo(CCardSet& out) const {
     if (&out == this) return;
-    for (const CardGroup& g : groups_)
-        for (CCard* card : g.cards_)
+    for (const CardGroup& g : m_groups)
+        for (CCard* card : g.m_cards)
             out.AddCard(card);
-    out.playType_ = playType_;
-    out.mainValue_ = mainValue_;
+    out.m_playType = m_playType;
+    out.m_mainValue = m_mainValue;
 }
 
 void CCardSet::SelectAll() const {
-    for (CCard* card : cards_)
+    for (CCard* card : m_cards)
         card->SetSelected(1);
 }
 
 void CCardSet::UnselectAll() const {
-    for (CCard* card : cards_)
+    for (CCard* card : m_cards)
         card->SetSelected(0);
 }
 
 CardIterator CCardSet::FindCard(const CCard* card) const {
-    return std::find_if(cards_.begin(), cards_.end(),
+    return std::find_if(m_cards.begin(), m_cards.end(),
                         [card](const CCard* c) { return SameCard(c, card); });
 }
 
 GroupIterator CCardSet::FindGroupByValue(int value) const {
-    return std::find_if(groups_.begin(), groups_.end(),
+    return std::find_if(m_groups.begin(), m_groups.end(),
                         [value](const CardGroup& g) { return g.GetValue() == value; });
 }
 
 GroupIterator CCardSet::NextGroupAbove(int value) const {
-    GroupIterator best = groups_.end();
-    for (GroupIterator g = groups_.begin(); g != groups_.end(); ++g) {
-        if (g->GetValue() > value && (best == groups_.end() || g->GetValue() < best->GetValue()))
+    GroupIterator best = m_groups.end();
+    for (GroupIterator g = m_groups.begin(); g != m_groups.end(); ++g) {
+        if (g->GetValue() > value && (best == m_groups.end() || g->GetValue() < best->GetValue()))
             best = g;
     }
     return best;
@@ -115,14 +115,14 @@ GroupIterator CCardSet::NextGroupAbove(int value) const {
 
 GroupIterator CCardSet::FindGroupOfCard(const CCard* card) const {
     GroupIterator g = FindGroupByValue(card->GetValue());
-    if (g == groups_.end()) return g;
-    for (const CCard* c : g->cards_)
+    if (g == m_groups.end()) return g;
+    for (const CCard* c : g->m_cards)
         if (SameCard(c, card)) return g;
-    return groups_.end();
+    return m_groups.end();
 }
 
 void SortByValue(CCardSet& set) {
-    std::sort(set.cards_.begin(), set.cards_.end(), ValueOrder);
+    std::sort(set.m_cards.begin(), set.m_cards.end(), ValueOrder);
 }
 
 void MarkCardGroups(CCardSet& set) {
@@ -154,7 +154,7 @@ void MarkCardGroups(CCardSet& set) {
 }
 
 void SortByGroup(CCardSet& set) {
-    std::sort(set.cards_.begin(), set.cards_.end(), [](const CCard* a, const CCard* b) {
+    std::sort(set.m_cards.begin(), set.m_cards.end(), [](const CCard* a, const CCard* b) {
         if (a->GetGroupMark() != b->GetGroupMark()) return a->GetGroupMark() > b->GetGroupMark();
         return ValueOrder(a, b);
     });

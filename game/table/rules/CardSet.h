@@ -42,30 +42,30 @@ int CardSuitOfIndex(int index);
 
 class CCard {
 public:
-    CCard(int value, int suit) : value_(value), suit_(suit) {}
+    CCard(int value, int suit) : m_value(value), m_suit(suit) {}
 
-    int GetValue() const { return value_; }
-    int GetSuit() const { return suit_; }
+    int GetValue() const { return m_value; }
+    int GetSuit() const { return m_suit; }
 
-    int IsSelected() const { return selected_; }
-    void SetSelected(int selected) { selected_ = selected; }
-    void ToggleSelected() { selected_ = !selected_; }
+    int IsSelected() const { return m_selected; }
+    void SetSelected(int selected) { m_selected = selected; }
+    void ToggleSelected() { m_selected = !m_selected; }
 
     // Written by MarkCardGroups: how many cards of this value the set last
     // marked holds (1..4), or 5 for each joker when both are present.
-    int GetGroupMark() const { return groupMark_; }
-    void SetGroupMark(int mark) { groupMark_ = mark; }
+    int GetGroupMark() const { return m_groupMark; }
+    void SetGroupMark(int mark) { m_groupMark = mark; }
 
     // Set while the current mouse sweep has passed over the card.
-    int IsSwept() const { return swept_; }
-    void SetSwept(int swept) { swept_ = swept; }
+    int IsSwept() const { return m_swept; }
+    void SetSwept(int swept) { m_swept = swept; }
 
 private:
-    int selected_ = 0;
-    int value_;
-    int suit_;
-    int groupMark_ = 1;
-    int swept_ = 0;
+    int m_selected = 0;
+    int m_value;
+    int m_suit;
+    int m_groupMark = 1;
+    int m_swept = 0;
 };
 
 inline bool SameCard(const CCard* a, const CCard* b) {
@@ -79,14 +79,14 @@ typedef CardList::const_iterator CardIterator;
 // inside a set.
 class CardGroup {
 public:
-    int GetValue() const { return cards_.empty() ? -1 : cards_.front()->GetValue(); }
-    int GetSize() const { return static_cast<int>(cards_.size()); }
-    CCard* GetCard(int i) const { return cards_[i]; }
-    CardIterator begin() const { return cards_.begin(); }
-    CardIterator end() const { return cards_.end(); }
+    int GetValue() const { return m_cards.empty() ? -1 : m_cards.front()->GetValue(); }
+    int GetSize() const { return static_cast<int>(m_cards.size()); }
+    CCard* GetCard(int i) const { return m_cards[i]; }
+    CardIterator begin() const { return m_cards.begin(); }
+    CardIterator end() const { return m_cards.end(); }
 
 private:
-    CardList cards_;
+    CardList m_cards;
     friend class CCardSet;
 };
 
@@ -112,19 +112,19 @@ public:
     // takes this set's play type and main value. out is not emptied first.
     void CopyTo(CCardSet& out) const;
 
-    CardIterator CardsBegin() const { return cards_.begin(); }
-    CardIterator CardsEnd() const { return cards_.end(); }
-    CCard* GetCard(int i) const { return cards_[i]; }
-    int GetCardCount() const { return static_cast<int>(cards_.size()); }
-    bool IsEmpty() const { return cards_.empty(); }
-    int GetGroupCount() const { return static_cast<int>(groups_.size()); }
+    CardIterator CardsBegin() const { return m_cards.begin(); }
+    CardIterator CardsEnd() const { return m_cards.end(); }
+    CCard* GetCard(int i) const { return m_cards[i]; }
+    int GetCardCount() const { return static_cast<int>(m_cards.size()); }
+    bool IsEmpty() const { return m_cards.empty(); }
+    int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
 
     // 0 = no play type, 1..12 the play types of CCardRule.
-    int GetPlayType() const { return playType_; }
-    void SetPlayType(int type) { playType_ = type; }
+    int GetPlayType() const { return m_playType; }
+    void SetPlayType(int type) { m_playType = type; }
     // The value that ranks a play against another of its type and size.
-    int GetMainValue() const { return mainValue_; }
-    void SetMainValue(int value) { mainValue_ = value; }
+    int GetMainValue() const { return m_mainValue; }
+    void SetMainValue(int value) { m_mainValue = value; }
 
     void SelectAll() const;
     void UnselectAll() const;
@@ -133,8 +133,8 @@ public:
     CardIterator FindCard(const CCard* card) const;
 
     // The groups in group order.
-    GroupIterator GroupsBegin() const { return groups_.begin(); }
-    GroupIterator GroupsEnd() const { return groups_.end(); }
+    GroupIterator GroupsBegin() const { return m_groups.begin(); }
+    GroupIterator GroupsEnd() const { return m_groups.end(); }
     // The group of value v, or GroupsEnd.
     GroupIterator FindGroupByValue(int value) const;
     // The group with the smallest value above v (v = -1: the lowest group),
@@ -146,10 +146,10 @@ public:
 private:
     void SortGroupsAndRebuild();
 
-    std::vector<CardGroup> groups_;
-    CardList cards_;
-    int playType_ = 0;
-    int mainValue_ = -1;
+    std::vector<CardGroup> m_groups;
+    CardList m_cards;
+    int m_playType = 0;
+    int m_mainValue = -1;
 
     friend void SortByValue(CCardSet& set);
     friend void SortByGroup(CCardSet& set);

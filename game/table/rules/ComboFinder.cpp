@@ -35,7 +35,7 @@ const CComboFinder::RunShape CComboFinder::kPairStraights = {2, 3, 6, 3};
 const CComboFinder::RunShape CComboFinder::kTripleStraights = {3, 2, 6, 0};
 
 CComboFinder::CComboFinder() {
-    allGenerators_ = {
+    m_allGenerators = {
         {kPlaySingle, &CComboFinder::FindSingles},
         {kPlayPair, &CComboFinder::FindPairs},
         {kPlayTriple, &CComboFinder::FindTriples},
@@ -49,96 +49,96 @@ CComboFinder::CComboFinder() {
         {kPlayFourWithPairs, &CComboFinder::FindFourWithPairs},
         {kPlayRocket, &CComboFinder::FindRocket},
     };
-    currentList_ = &activeGenerators_;
+    m_currentList = &m_activeGenerators;
 }
 
 CComboFinder::~CComboFinder() {
-    DeleteCardSets(candidates_);
+    DeleteCardSets(m_candidates);
 }
 
 int CComboFinder::Start(const CCardSet* previous, const CCardSet* hand, int wanted) {
-    previous_ = previous;
-    hand_ = hand;
-    DeleteCardSets(candidates_);
-    candidatePos_ = 0;
-    activeGenerators_.clear();
-    generatorPos_ = 0;
-    units_ = 0;
-    freeMode_ = false;
+    m_previous = previous;
+    m_hand = hand;
+    DeleteCardSets(m_candidates);
+    m_candidatePos = 0;
+    m_activeGenerators.clear();
+    m_generatorPos = 0;
+    m_units = 0;
+    m_freeMode = false;
 
     if (previous) {
-        soughtType_ = previous->GetPlayType();
-        bound_ = previous->GetMainValue();
+        m_soughtType = previous->GetPlayType();
+        m_bound = previous->GetMainValue();
     } else {
-        soughtType_ = wanted;
-        bound_ = -1;
+        m_soughtType = wanted;
+        m_bound = -1;
     }
 
-    if (soughtType_ == kPlayNone) {
+    if (m_soughtType == kPlayNone) {
         // Also reached through a previous play that is no play at all: its
         // main value means nothing, so nothing bounds the search.
-        freeMode_ = true;
-        bound_ = -1;
-        currentList_ = &allGenerators_;
-        return soughtType_;
+        m_freeMode = true;
+        m_bound = -1;
+        m_currentList = &m_allGenerators;
+        return m_soughtType;
     }
 
-    currentList_ = &activeGenerators_;
-    if (soughtType_ == kPlayRocket && bound_ > 0) return soughtType_; // nothing beats it
+    m_currentList = &m_activeGenerators;
+    if (m_soughtType == kPlayRocket && m_bound > 0) return m_soughtType; // nothing beats it
 
-    for (const GeneratorEntry& entry : allGenerators_) {
-        if (entry.type == soughtType_ && entry.type != kPlayBomb && entry.type != kPlayRocket)
-            activeGenerators_.push_back(entry);
+    for (const GeneratorEntry& entry : m_allGenerators) {
+        if (entry.type == m_soughtType && entry.type != kPlayBomb && entry.type != kPlayRocket)
+            m_activeGenerators.push_back(entry);
     }
     if (previous) {
         // The previous run's size, in the units the run is made of.
         const int count = previous->GetCardCount();
-        switch (soughtType_) {
+        switch (m_soughtType) {
         case kPlayStraight:
-            units_ = count;
+            m_units = count;
             break;
         case kPlayPairStraight:
-            units_ = count / 2;
+            m_units = count / 2;
             break;
         case kPlayTripleStraight:
-            units_ = count / 3;
+            m_units = count / 3;
             break;
         case kPlayTripleWithSingle:
-            units_ = count / 4;
+            m_units = count / 4;
             break;
         case kPlayTripleWithPair:
-            units_ = count / 5;
+            m_units = count / 5;
             break;
         default:
             break;
         }
     }
-    for (const GeneratorEntry& entry : allGenerators_) {
+    for (const GeneratorEntry& entry : m_allGenerators) {
         if (entry.type == kPlayBomb || entry.type == kPlayRocket)
-            activeGenerators_.push_back(entry);
+            m_activeGenerators.push_back(entry);
     }
-    return soughtType_;
+    return m_soughtType;
 }
 
 void CComboFinder::Next(CCardSet& out) {
     out.Clear();
-    if (!hand_) return;
-    if (candidatePos_ >= candidates_.size()) {
-        DeleteCardSets(candidates_);
-        while (candidates_.empty() && generatorPos_ < currentList_->size()) {
-            const GeneratorEntry& entry = (*currentList_)[generatorPos_++];
-            const int bound = bound_;
+    if (!m_hand) return;
+    if (m_candidatePos >= m_candidates.size()) {
+        DeleteCardSets(m_candidates);
+        while (m_candidates.empty() && m_generatorPos < m_currentList->size()) {
+            const GeneratorEntry& entry = (*m_currentList)[m_generatorPos++];
+            const int bound = m_bound;
             // Any bomb answers a play that is neither a bomb nor the rocket.
             if (entry.type == kPlayBomb &&
-                !(previous_ && (previous_->GetPlayType() == kPlayBomb ||
-                                previous_->GetPlayType() == kPlayRocket)))
-                bound_ = -1;
-            (this->*entry.run)(candidates_);
-            bound_ = bound;
+                !(m_previous && (m_previous->GetPlayType() == kPlayBomb ||
+                                 m_previous->GetPlayType() == kPlayRocket)))
+                m_bound = -1;
+            (this->*entry.run)(m_candidates);
+            m_bound = bound;
         }
-        candidatePos_ = 0;
+        m_candidatePos = 0;
     }
-    if (candidatePos_ < candidates_.size()) candidates_[candidatePos_++]->CopyTo(out);
+    if (m_candidatePos < m_candidates.size()) m_candidates[m_candidatePos++]->CopyTo(out);
 }
 
 void CComboFinder::CollectAll(CardSetList& list) {
@@ -156,34 +156,34 @@ void CComboFinder::CollectAll(CardSetList& list) {
 // ---- groups ----
 
 int CComboFinder::AddExactGroups(int k, int type, CardSetList& out) {
-    if (hand_->GetCardCount() < k) return 0;
+    if (m_hand->GetCardCount() < k) return 0;
     int found = 0;
-    for (GroupIterator g = hand_->NextGroupAbove(bound_); g != hand_->GroupsEnd();
-         g = hand_->NextGroupAbove(g->GetValue())) {
+    for (GroupIterator g = m_hand->NextGroupAbove(m_bound); g != m_hand->GroupsEnd();
+         g = m_hand->NextGroupAbove(g->GetValue())) {
         if (g->GetSize() != k) continue;
         out.push_back(MakeCandidate(CardList(g->begin(), g->end()), type, g->GetValue()));
         ++found;
-        if (freeMode_) break;
+        if (m_freeMode) break;
     }
     return found;
 }
 
 int CComboFinder::AddSplitGroups(int k, int type, CardSetList& out) {
-    if (hand_->GetCardCount() < k) return 0;
+    if (m_hand->GetCardCount() < k) return 0;
     int found = 0;
-    for (GroupIterator g = hand_->NextGroupAbove(bound_); g != hand_->GroupsEnd();
-         g = hand_->NextGroupAbove(g->GetValue())) {
+    for (GroupIterator g = m_hand->NextGroupAbove(m_bound); g != m_hand->GroupsEnd();
+         g = m_hand->NextGroupAbove(g->GetValue())) {
         if (g->GetSize() <= k) continue;
         out.push_back(MakeCandidate(CardList(g->begin(), g->begin() + k), type, g->GetValue()));
         ++found;
-        if (freeMode_) break;
+        if (m_freeMode) break;
     }
     return found;
 }
 
 void CComboFinder::FindGroups(int k, CardSetList& out) {
     const int exact = AddExactGroups(k, k, out);
-    if (freeMode_ && exact > 0) return;
+    if (m_freeMode && exact > 0) return;
     AddSplitGroups(k, k, out);
 }
 
@@ -201,9 +201,9 @@ void CComboFinder::FindBombs(CardSetList& out) {
 }
 
 void CComboFinder::FindRocket(CardSetList& out) {
-    GroupIterator higher = hand_->FindGroupByValue(kHigherJokerValue);
-    GroupIterator lower = hand_->FindGroupByValue(kLowerJokerValue);
-    if (higher == hand_->GroupsEnd() || lower == hand_->GroupsEnd()) return;
+    GroupIterator higher = m_hand->FindGroupByValue(kHigherJokerValue);
+    GroupIterator lower = m_hand->FindGroupByValue(kLowerJokerValue);
+    if (higher == m_hand->GroupsEnd() || lower == m_hand->GroupsEnd()) return;
     out.push_back(
         MakeCandidate({higher->GetCard(0), lower->GetCard(0)}, kPlayRocket, kHigherJokerValue));
 }
@@ -215,12 +215,12 @@ void CComboFinder::FindRocket(CardSetList& out) {
 // taking the first k cards of each; with a previous play at most units values.
 int CComboFinder::CollectRun(int value, int k, bool exact, CardList& cards,
                              bool& hasLargerGroup) const {
-    const int limit = Bounded() ? units_ : kNoLimit;
+    const int limit = Bounded() ? m_units : kNoLimit;
     int n = 0;
     hasLargerGroup = false;
     for (int v = value; v <= kAceValue && n < limit; ++v) {
-        GroupIterator g = hand_->FindGroupByValue(v);
-        if (g == hand_->GroupsEnd() || g->GetSize() < k || (exact && g->GetSize() != k)) break;
+        GroupIterator g = m_hand->FindGroupByValue(v);
+        if (g == m_hand->GroupsEnd() || g->GetSize() < k || (exact && g->GetSize() != k)) break;
         if (g->GetSize() > k) hasLargerGroup = true;
         Append(cards, g->begin(), k);
         ++n;
@@ -232,16 +232,16 @@ int CComboFinder::CollectRun(int value, int k, bool exact, CardList& cards,
 // groups; with one, every run of exactly the previous run's length.
 int CComboFinder::AddExactRuns(const RunShape& shape, int start, int type, CardSetList& out) {
     int found = 0;
-    for (GroupIterator g = hand_->NextGroupAbove(start); g != hand_->GroupsEnd();) {
+    for (GroupIterator g = m_hand->NextGroupAbove(start); g != m_hand->GroupsEnd();) {
         const int v = g->GetValue();
         CardList cards;
         bool larger;
         const int n = CollectRun(v, shape.k, true, cards, larger);
-        if (Bounded() ? (n == units_ && n > 0) : n >= shape.minLength) {
+        if (Bounded() ? (n == m_units && n > 0) : n >= shape.minLength) {
             out.push_back(MakeCandidate(cards, type, v + n - 1));
             ++found;
         }
-        g = hand_->NextGroupAbove(v);
+        g = m_hand->NextGroupAbove(v);
     }
     return found;
 }
@@ -250,33 +250,33 @@ int CComboFinder::AddExactRuns(const RunShape& shape, int start, int type, CardS
 // found is not searched again from its inner values.
 int CComboFinder::AddSplitRuns(const RunShape& shape, int start, int type, CardSetList& out) {
     int found = 0;
-    for (GroupIterator g = hand_->NextGroupAbove(start); g != hand_->GroupsEnd();) {
+    for (GroupIterator g = m_hand->NextGroupAbove(start); g != m_hand->GroupsEnd();) {
         const int v = g->GetValue();
         CardList cards;
         bool larger;
         const int n = CollectRun(v, shape.k, false, cards, larger);
-        const bool run = larger && (Bounded() ? (n == units_ && n > 0) : n >= shape.minLength);
+        const bool run = larger && (Bounded() ? (n == m_units && n > 0) : n >= shape.minLength);
         if (run) {
             out.push_back(MakeCandidate(cards, type, v + n - 1));
             ++found;
         }
         if (!Bounded())
-            g = hand_->NextGroupAbove(run ? v + n : v);
+            g = m_hand->NextGroupAbove(run ? v + n : v);
         else
-            g = hand_->NextGroupAbove(v + n);
+            g = m_hand->NextGroupAbove(v + n);
     }
     return found;
 }
 
 void CComboFinder::FindRuns(const RunShape& shape, int type, CardSetList& out) {
-    const int cards = hand_->GetCardCount();
-    const int groups = hand_->GetGroupCount();
+    const int cards = m_hand->GetCardCount();
+    const int groups = m_hand->GetGroupCount();
     int start = -1;
     if (!Bounded()) {
         if (cards < shape.minCards || groups < shape.minGroups) return;
     } else {
-        if (cards < previous_->GetCardCount() || groups < units_) return;
-        start = bound_ - units_ + 1; // the previous run's lowest value
+        if (cards < m_previous->GetCardCount() || groups < m_units) return;
+        start = m_bound - m_units + 1; // the previous run's lowest value
     }
     const size_t first = out.size();
     const int exact = AddExactRuns(shape, start, type, out);
@@ -310,14 +310,14 @@ void CComboFinder::FindTripleStraights(CardSetList& out) {
 // make no unit). Returns the number of units.
 int CComboFinder::CollectKickers(int k, int units, const CCardSet& body, CardList& kickers) const {
     int found = 0;
-    for (GroupIterator g = hand_->NextGroupAbove(-1); g != hand_->GroupsEnd() && found < units;
-         g = hand_->NextGroupAbove(g->GetValue())) {
+    for (GroupIterator g = m_hand->NextGroupAbove(-1); g != m_hand->GroupsEnd() && found < units;
+         g = m_hand->NextGroupAbove(g->GetValue())) {
         if (g->GetSize() != k) continue;
         Append(kickers, g->begin(), k);
         ++found;
     }
-    for (GroupIterator g = hand_->NextGroupAbove(-1); g != hand_->GroupsEnd() && found < units;
-         g = hand_->NextGroupAbove(g->GetValue())) {
+    for (GroupIterator g = m_hand->NextGroupAbove(-1); g != m_hand->GroupsEnd() && found < units;
+         g = m_hand->NextGroupAbove(g->GetValue())) {
         if (g->GetSize() <= k) continue;
         int taken = 0;
         for (CCard* card : *g) {
@@ -334,7 +334,7 @@ int CComboFinder::CollectKickers(int k, int units, const CCardSet& body, CardLis
 }
 
 void CComboFinder::AddTriplesWithKickers(int k, int type, CardSetList& out) {
-    const int cards = hand_->GetCardCount();
+    const int cards = m_hand->GetCardCount();
     CardSetList bodies;
     if (!Bounded()) {
         if (cards < k + 3) return;
@@ -342,11 +342,11 @@ void CComboFinder::AddTriplesWithKickers(int k, int type, CardSetList& out) {
         AddSplitRuns(kTripleStraights, -1, kPlayTripleStraight, bodies);
         FindTriples(bodies);
     } else {
-        if (cards < units_ * (k + 3)) return;
-        if (units_ == 1) {
+        if (cards < m_units * (k + 3)) return;
+        if (m_units == 1) {
             FindTriples(bodies);
         } else {
-            const int start = bound_ - units_ + 1;
+            const int start = m_bound - m_units + 1;
             AddExactRuns(kTripleStraights, start, kPlayTripleStraight, bodies);
             AddSplitRuns(kTripleStraights, start, kPlayTripleStraight, bodies);
         }
@@ -360,7 +360,7 @@ void CComboFinder::AddTriplesWithKickers(int k, int type, CardSetList& out) {
         all.insert(all.end(), kickers.begin(), kickers.end());
         // The body's first card is of its highest triple.
         const int high = body->GetCard(0)->GetValue();
-        if (Offer(MakeCandidate(all, type, high), first, out) && freeMode_) break;
+        if (Offer(MakeCandidate(all, type, high), first, out) && m_freeMode) break;
     }
     DeleteCardSets(bodies);
 }
@@ -401,7 +401,7 @@ void CComboFinder::FindFourWithPairs(CardSetList& out) {
 // it was appended (otherwise it is deleted).
 bool CComboFinder::Offer(CCardSet* candidate, size_t generatorStart, CardSetList& out) {
     if (IsDuplicate(out, generatorStart, *candidate) ||
-        (previous_ && !freeMode_ && !AnswersPrevious(*candidate))) {
+        (m_previous && !m_freeMode && !AnswersPrevious(*candidate))) {
         delete candidate;
         return false;
     }
@@ -427,9 +427,9 @@ bool CComboFinder::IsDuplicate(const CardSetList& list, size_t from, const CCard
 // classify it, so a candidate that would then not beat the previous play is no
 // answer to it.
 bool CComboFinder::AnswersPrevious(const CCardSet& candidate) {
-    if (!judge_) judge_.reset(new CCardRule);
+    if (!m_judge) m_judge.reset(new CCardRule);
     CCardSet reading;
     candidate.CopyTo(reading);
-    judge_->Classify(&reading);
-    return CCardRule::CompareClassified(*previous_, reading) == kBeats;
+    m_judge->Classify(&reading);
+    return CCardRule::CompareClassified(*m_previous, reading) == kBeats;
 }

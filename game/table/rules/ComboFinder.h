@@ -57,7 +57,7 @@ private:
     struct RunShape;
     static const RunShape kStraights, kPairStraights, kTripleStraights;
 
-    bool Bounded() const { return bound_ > 0; }
+    bool Bounded() const { return m_bound > 0; }
 
     void FindSingles(CardSetList& out);
     void FindPairs(CardSetList& out);
@@ -88,22 +88,22 @@ private:
     static bool IsDuplicate(const CardSetList& list, size_t from, const CCardSet& candidate);
     bool AnswersPrevious(const CCardSet& candidate);
 
-    std::vector<GeneratorEntry> allGenerators_;
-    std::vector<GeneratorEntry> activeGenerators_;
-    const std::vector<GeneratorEntry>* currentList_ = nullptr;
-    size_t generatorPos_ = 0;
-    bool freeMode_ = false;
+    std::vector<GeneratorEntry> m_allGenerators;
+    std::vector<GeneratorEntry> m_activeGenerators;
+    const std::vector<GeneratorEntry>* m_currentList = nullptr;
+    size_t m_generatorPos = 0;
+    bool m_freeMode = false;
 
-    int soughtType_ = 0;
-    int bound_ = -1; // the previous play's main value, or -1
-    int units_ = 0;  // size of the previous run: cards, pairs or triples
+    int m_soughtType = 0;
+    int m_bound = -1; // the previous play's main value, or -1
+    int m_units = 0;  // size of the previous run: cards, pairs or triples
 
-    const CCardSet* previous_ = nullptr;
-    const CCardSet* hand_ = nullptr;
+    const CCardSet* m_previous = nullptr;
+    const CCardSet* m_hand = nullptr;
 
-    CardSetList candidates_;
-    size_t candidatePos_ = 0;
+    CardSetList m_candidates;
+    size_t m_candidatePos = 0;
 
     // Reads kicker-form candidates the way the table will read the play.
-    std::unique_ptr<CCardRule> judge_;
+    std::unique_ptr<CCardRule> m_judge;
 };

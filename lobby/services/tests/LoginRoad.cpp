@@ -28,7 +28,7 @@ Installation::Installation() {
     std::ifstream table(lobbytest::DataFolder() + "Msg.ini", std::ios::binary);
     std::stringstream content;
     content << table.rdbuf();
-    scratch_.Write("Msg.ini", content.str());
+    m_scratch.Write("Msg.ini", content.str());
     CreateDirectoryA((Folder() + "Updater").c_str(), nullptr);
 }
 
@@ -38,7 +38,7 @@ void Installation::WriteConfig() const {
     for (const auto& kv : system)
         out << kv.first << "=" << kv.second << "\r\n";
     out << "[MsgType]\r\nType=" << msgType << "\r\n";
-    scratch_.Write("config.ini", out.str());
+    m_scratch.Write("config.ini", out.str());
 }
 
 void Installation::WriteServers(const std::vector<ServerEntry>& servers) const {
@@ -50,14 +50,14 @@ void Installation::WriteServers(const std::vector<ServerEntry>& servers) const {
             << "\r\nm_strPort=" << s.port << "\r\nm_strComPort=" << s.comport
             << "\r\nm_netType=" << s.netType << "\r\n";
     }
-    scratch_.Write("serveraddr.ini", out.str());
+    m_scratch.Write("serveraddr.ini", out.str());
 }
 
 void Installation::WriteUpdater(const std::string& ip, int port, int comport) const {
     std::ostringstream out;
     out << "[system]\r\nsystem=<config><value ip=\"" << ip << "\" port=\"" << port
         << "\" comport=\"" << comport << "\"/></config>\r\n";
-    scratch_.Write("Updater\\config.ini", out.str());
+    m_scratch.Write("Updater\\config.ini", out.str());
 }
 
 std::string Installation::UpdaterValue() const {
@@ -77,27 +77,27 @@ void Installation::LoadIntoFreshStore() const {
 }
 
 Servers::~Servers() {
-    for (int id : running_) {
+    for (int id : m_running) {
         testpeers::Peer peer;
         peer.id = id;
         try {
-            host_.Stop(peer);
+            m_host.Stop(peer);
         } catch (...) {
         }
     }
 }
 
 testpeers::Peer Servers::Start(const std::string& scriptAndArgs) {
-    testpeers::Peer peer = host_.Start(scriptAndArgs);
-    running_.push_back(peer.id);
+    testpeers::Peer peer = m_host.Start(scriptAndArgs);
+    m_running.push_back(peer.id);
     return peer;
 }
 
 std::vector<std::string> Servers::Stop(const testpeers::Peer& peer) {
-    auto it = std::find(running_.begin(), running_.end(), peer.id);
-    if (it == running_.end()) return {};
-    running_.erase(it);
-    return host_.Stop(peer);
+    auto it = std::find(m_running.begin(), m_running.end(), peer.id);
+    if (it == m_running.end()) return {};
+    m_running.erase(it);
+    return m_host.Stop(peer);
 }
 
 ServerEntry Loopback(int comport, const std::string& netType, int port) {
@@ -121,31 +121,31 @@ OwnerWindow::OwnerWindow() {
         wc.lpszClassName = "LoginRoadOwner";
         atom = RegisterClassA(&wc);
     }
-    hwnd_ = CreateWindowExA(0, "LoginRoadOwner", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_hwnd = CreateWindowExA(0, "LoginRoadOwner", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 OwnerWindow::~OwnerWindow() {
     // Heap texts still queued are the receiver's to free.
     MSG msg;
-    while (PeekMessageA(&msg, hwnd_, 0x1BF3, 0x1BF3, PM_REMOVE))
+    while (PeekMessageA(&msg, m_hwnd, 0x1BF3, 0x1BF3, PM_REMOVE))
         delete reinterpret_cast<std::string*>(msg.lParam);
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
+    SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(m_hwnd);
 }
 
 LRESULT CALLBACK OwnerWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     OwnerWindow* self = reinterpret_cast<OwnerWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (message == 0x1BF3) {
         std::string* text = reinterpret_cast<std::string*>(lParam);
-        if (self) self->records_.push_back({message, wParam, text ? *text : "", text == nullptr});
+        if (self) self->m_records.push_back({message, wParam, text ? *text : "", text == nullptr});
         delete text;
         return 0;
     }
     if (self && (message == WM_USER + 1 || message == WM_USER + 2)) {
         const char* text = reinterpret_cast<const char*>(lParam);
-        self->records_.push_back(
+        self->m_records.push_back(
             {message, wParam, message == WM_USER + 1 && text ? text : "", text == nullptr});
         return 0;
     }
@@ -174,7 +174,7 @@ void OwnerWindow::PumpFor(int ms) {
 
 std::vector<OwnerWindow::Record> OwnerWindow::Of(UINT message) const {
     std::vector<Record> out;
-    for (const Record& r : records_)
+    for (const Record& r : m_records)
         if (r.message == message) out.push_back(r);
     return out;
 }

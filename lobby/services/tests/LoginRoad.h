@@ -32,7 +32,7 @@ class Installation {
 public:
     Installation();
     // The folder, ending in a backslash.
-    const std::string& Folder() const { return scratch_.Path(); }
+    const std::string& Folder() const { return m_scratch.Path(); }
 
     // [SYSTEM] and [MsgType] of config.ini; Write puts them on disk.
     std::map<std::string, std::string> system;
@@ -42,14 +42,14 @@ public:
     void WriteUpdater(const std::string& ip, int port, int comport) const;
     // The raw [system] value of Updater\config.ini ("" when absent).
     std::string UpdaterValue() const;
-    std::string ReadFile(const std::string& name) const { return scratch_.Read(name); }
+    std::string ReadFile(const std::string& name) const { return m_scratch.Read(name); }
 
     // Loads config.ini and Msg.ini into a fresh store and points the address
     // book at this folder (not yet loaded).
     void LoadIntoFreshStore() const;
 
 private:
-    lobbytest::ScratchFolder scratch_;
+    lobbytest::ScratchFolder m_scratch;
 };
 
 // The scripted servers of one test. Every server still running is stopped
@@ -63,8 +63,8 @@ public:
     std::vector<std::string> Stop(const testpeers::Peer& peer);
 
 private:
-    testpeers::PeerHost host_;
-    std::vector<int> running_;
+    testpeers::PeerHost m_host;
+    std::vector<int> m_running;
 };
 
 // A server entry for a scripted server on loopback.
@@ -83,20 +83,20 @@ public:
 
     OwnerWindow();
     ~OwnerWindow();
-    HWND Handle() const { return hwnd_; }
+    HWND Handle() const { return m_hwnd; }
     // Dispatches this thread's messages until done() holds or ms pass.
     bool PumpUntil(const std::function<bool()>& done, int ms);
     // Dispatches for ms milliseconds.
     void PumpFor(int ms);
-    const std::vector<Record>& Records() const { return records_; }
+    const std::vector<Record>& Records() const { return m_records; }
     std::vector<Record> Of(UINT message) const;
     // Called for each WM_TIMER.
     std::function<void(UINT_PTR)> onTimer;
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    HWND hwnd_;
-    std::vector<Record> records_;
+    HWND m_hwnd;
+    std::vector<Record> m_records;
 };
 
 // Runs the console driver to its end; its printed lines and exit code.

@@ -14,8 +14,8 @@ namespace lobbytest {
 // <GameMessage game=".."><Message name=".." type="Request">body</Message></GameMessage>
 inline std::string Reply(const std::string& game, const std::string& name,
                          const std::string& body) {
-    std::string text = "<GameMessage game=\"" + game + "\"><Message name=\"" + name +
-                       "\" type=\"Request\"";
+    std::string text =
+        "<GameMessage game=\"" + game + "\"><Message name=\"" + name + "\" type=\"Request\"";
     if (body.empty()) return text + "/></GameMessage>";
     return text + ">" + body + "</Message></GameMessage>";
 }

@@ -56,21 +56,21 @@ ScratchFolder::ScratchFolder() {
     fs::path p = fs::temp_directory_path() /
                  ("lobbytest_" + std::to_string(stamp) + "_" + std::to_string(counter++));
     fs::create_directories(p);
-    path_ = p.string() + Separator();
+    m_path = p.string() + Separator();
 }
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::path(path_), ec);
+    std::filesystem::remove_all(std::filesystem::path(m_path), ec);
 }
 
 void ScratchFolder::Write(const std::string& name, const std::string& content) const {
-    std::ofstream out(path_ + name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(m_path + name, std::ios::binary | std::ios::trunc);
     out << content;
 }
 
 std::string ScratchFolder::Read(const std::string& name) const {
-    std::ifstream in(path_ + name, std::ios::binary);
+    std::ifstream in(m_path + name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

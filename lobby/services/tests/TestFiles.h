@@ -38,12 +38,12 @@ public:
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& Path() const { return path_; } // ends in a separator
+    const std::string& Path() const { return m_path; } // ends in a separator
     void Write(const std::string& name, const std::string& content) const;
     std::string Read(const std::string& name) const;
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 typedef std::vector<unsigned char> Bytes;

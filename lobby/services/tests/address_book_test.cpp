@@ -22,8 +22,8 @@ const char kUpdater[] =
 
 std::string ServerSection(int i, const std::string& ip, const std::string& type) {
     return "[server" + std::to_string(i) + "]\r\nm_strName=n" + std::to_string(i) +
-           "\r\nm_strIP=" + ip + "\r\nm_strPort=8" + std::to_string(i) +
-           "\r\nm_strComPort=90" + std::to_string(i) + "\r\nm_netType=" + type + "\r\n";
+           "\r\nm_strIP=" + ip + "\r\nm_strPort=8" + std::to_string(i) + "\r\nm_strComPort=90" +
+           std::to_string(i) + "\r\nm_netType=" + type + "\r\n";
 }
 
 class AddressBookTest : public ::testing::Test {
@@ -31,43 +31,44 @@ protected:
     void SetUp() override {
         CLobbyData::Destroy();
         ServerAddressBook::Destroy();
-        std::filesystem::create_directories(folder_.Path() + "Updater");
-        store_ = CLobbyData::Instance();
-        store_->m_versionXml = kVersion;
-        store_->m_ping = "<GameMessage game=\"QTZ\"/>";
-        book_ = ServerAddressBook::Instance();
-        book_->SetFolder(folder_.Path());
+        std::filesystem::create_directories(m_folder.Path() + "Updater");
+        m_store = CLobbyData::Instance();
+        m_store->m_versionXml = kVersion;
+        m_store->m_ping = "<GameMessage game=\"QTZ\"/>";
+        m_book = ServerAddressBook::Instance();
+        m_book->SetFolder(m_folder.Path());
     }
     void TearDown() override {
         ServerAddressBook::Destroy();
         CLobbyData::Destroy();
     }
     void WriteUpdater(const std::string& content) {
-        folder_.Write(std::string("Updater") + Separator() + "config.ini", content);
+        m_folder.Write(std::string("Updater") + Separator() + "config.ini", content);
     }
 
-    ScratchFolder folder_;
-    CLobbyData* store_ = nullptr;
-    ServerAddressBook* book_ = nullptr;
+    ScratchFolder m_folder;
+    CLobbyData* m_store = nullptr;
+    ServerAddressBook* m_book = nullptr;
 };
 
 TEST_F(AddressBookTest, LoadsEverythingAndGivesItOut) {
-    folder_.Write("serveraddr.ini", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "1.2.3.4", "2"));
+    m_folder.Write("serveraddr.ini",
+                   "[servercount]\r\ncount=1\r\n" + ServerSection(1, "1.2.3.4", "2"));
     WriteUpdater(kUpdater);
-    ASSERT_TRUE(book_->LoadAll());
+    ASSERT_TRUE(m_book->LoadAll());
     std::string version, name, ping, host;
     int port = 0, comport = 0;
-    ASSERT_TRUE(book_->GetVersionInfo(version, name));
+    ASSERT_TRUE(m_book->GetVersionInfo(version, name));
     EXPECT_EQ("1.0.0.1", version);
     EXPECT_EQ("Tovarin", name);
-    ASSERT_TRUE(book_->GetPingText(ping));
-    EXPECT_EQ(store_->m_ping, ping);
-    ASSERT_TRUE(book_->GetUpdaterServer(host, port, comport));
+    ASSERT_TRUE(m_book->GetPingText(ping));
+    EXPECT_EQ(m_store->m_ping, ping);
+    ASSERT_TRUE(m_book->GetUpdaterServer(host, port, comport));
     EXPECT_EQ("10.0.0.9", host);
     EXPECT_EQ(81, port);
     EXPECT_EQ(8001, comport);
     std::vector<ServerEntry> servers;
-    ASSERT_EQ(1, book_->GetServerList(servers));
+    ASSERT_EQ(1, m_book->GetServerList(servers));
     EXPECT_EQ("n1", servers[0].name);
     EXPECT_EQ("1.2.3.4", servers[0].ip);
     EXPECT_EQ("81", servers[0].port);
@@ -76,15 +77,16 @@ TEST_F(AddressBookTest, LoadsEverythingAndGivesItOut) {
 }
 
 TEST_F(AddressBookTest, EverySectionUpToTheCountIsAnEntry) {
-    folder_.Write("serveraddr.ini", "[servercount]\r\ncount=3\r\n" + ServerSection(1, "a", "1") +
-                                        ServerSection(3, "c", "1"));
-    ASSERT_TRUE(book_->LoadServerList());
+    m_folder.Write("serveraddr.ini", "[servercount]\r\ncount=3\r\n" + ServerSection(1, "a", "1") +
+                                         ServerSection(3, "c", "1"));
+    ASSERT_TRUE(m_book->LoadServerList());
     WriteUpdater(kUpdater);
-    ASSERT_TRUE(book_->LoadAll());
+    ASSERT_TRUE(m_book->LoadAll());
     std::vector<ServerEntry> servers;
-    ASSERT_EQ(3, book_->GetServerList(servers));
+    ASSERT_EQ(3, m_book->GetServerList(servers));
     std::vector<std::string> ips;
-    for (const ServerEntry& s : servers) ips.push_back(s.ip);
+    for (const ServerEntry& s : servers)
+        ips.push_back(s.ip);
     std::sort(ips.begin(), ips.end());
     EXPECT_EQ((std::vector<std::string>{"", "a", "c"}), ips);
     for (const ServerEntry& s : servers)
@@ -98,14 +100,16 @@ TEST_F(AddressBookTest, EverySectionUpToTheCountIsAnEntry) {
 
 TEST_F(AddressBookTest, TheShuffleKeepsEveryServerOnce) {
     std::string ini = "[servercount]\r\ncount=20\r\n";
-    for (int i = 1; i <= 20; ++i) ini += ServerSection(i, "h" + std::to_string(i), "1");
-    folder_.Write("serveraddr.ini", ini);
+    for (int i = 1; i <= 20; ++i)
+        ini += ServerSection(i, "h" + std::to_string(i), "1");
+    m_folder.Write("serveraddr.ini", ini);
     WriteUpdater(kUpdater);
-    ASSERT_TRUE(book_->LoadAll());
+    ASSERT_TRUE(m_book->LoadAll());
     std::vector<ServerEntry> servers;
-    ASSERT_EQ(20, book_->GetServerList(servers));
+    ASSERT_EQ(20, m_book->GetServerList(servers));
     std::vector<std::string> names;
-    for (const ServerEntry& s : servers) names.push_back(s.name);
+    for (const ServerEntry& s : servers)
+        names.push_back(s.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names.end(), std::adjacent_find(names.begin(), names.end()));
 }
@@ -123,12 +127,10 @@ TEST_F(AddressBookTest, NothingIsGivenOutUnlessEverythingLoaded) {
          kUpdater, kVersion},
         {"no updater file", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"), "",
          kVersion},
-        {"updater without comport",
-         "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"),
+        {"updater without comport", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"),
          "[system]\r\nsystem=<config><value ip=\"1.1.1.1\" port=\"2\"/></config>\r\n", kVersion},
-        {"version with one attribute",
-         "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"), kUpdater,
-         "<client name=\"Tovarin\"/>"},
+        {"version with one attribute", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"),
+         kUpdater, "<client name=\"Tovarin\"/>"},
         {"version not XML", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"), kUpdater,
          "<client name=\"Tovarin\" version=\"1\""},
         {"version text too long", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"),
@@ -136,21 +138,21 @@ TEST_F(AddressBookTest, NothingIsGivenOutUnlessEverythingLoaded) {
     };
     for (const auto& c : cases) {
         ServerAddressBook::Destroy();
-        book_ = ServerAddressBook::Instance();
-        book_->SetFolder(folder_.Path());
-        std::filesystem::remove(folder_.Path() + "serveraddr.ini");
-        std::filesystem::remove(folder_.Path() + "Updater" + Separator() + "config.ini");
-        if (!c.servers.empty()) folder_.Write("serveraddr.ini", c.servers);
+        m_book = ServerAddressBook::Instance();
+        m_book->SetFolder(m_folder.Path());
+        std::filesystem::remove(m_folder.Path() + "serveraddr.ini");
+        std::filesystem::remove(m_folder.Path() + "Updater" + Separator() + "config.ini");
+        if (!c.servers.empty()) m_folder.Write("serveraddr.ini", c.servers);
         if (!c.updater.empty()) WriteUpdater(c.updater);
-        store_->m_versionXml = c.version;
-        EXPECT_FALSE(book_->LoadAll()) << c.what;
+        m_store->m_versionXml = c.version;
+        EXPECT_FALSE(m_book->LoadAll()) << c.what;
         std::string a, b;
         int p = 0, q = 0;
         std::vector<ServerEntry> list;
-        EXPECT_FALSE(book_->GetVersionInfo(a, b)) << c.what;
-        EXPECT_FALSE(book_->GetPingText(a)) << c.what;
-        EXPECT_FALSE(book_->GetUpdaterServer(a, p, q)) << c.what;
-        EXPECT_EQ(0, book_->GetServerList(list)) << c.what;
+        EXPECT_FALSE(m_book->GetVersionInfo(a, b)) << c.what;
+        EXPECT_FALSE(m_book->GetPingText(a)) << c.what;
+        EXPECT_FALSE(m_book->GetUpdaterServer(a, p, q)) << c.what;
+        EXPECT_EQ(0, m_book->GetServerList(list)) << c.what;
     }
 }
 
@@ -158,9 +160,9 @@ TEST_F(AddressBookTest, NothingIsGivenOutUnlessEverythingLoaded) {
 // read it: one file in the installation folder, whatever the current
 // directory is.
 TEST_F(AddressBookTest, TheUpdaterEntryIsWrittenAndReadInTheInstallationFolder) {
-    folder_.Write("serveraddr.ini", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"));
+    m_folder.Write("serveraddr.ini", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"));
     WriteUpdater(kUpdater);
-    ASSERT_TRUE(book_->LoadAll());
+    ASSERT_TRUE(m_book->LoadAll());
 
     ScratchFolder elsewhere;
     std::filesystem::create_directories(elsewhere.Path() + "Updater");
@@ -171,33 +173,32 @@ TEST_F(AddressBookTest, TheUpdaterEntryIsWrittenAndReadInTheInstallationFolder) 
     winner.ip = "192.168.7.7";
     winner.port = "8080";
     winner.comport = "9090";
-    EXPECT_TRUE(book_->WriteUpdaterServer(winner));
-    EXPECT_TRUE(book_->LoadUpdaterConfig());
+    EXPECT_TRUE(m_book->WriteUpdaterServer(winner));
+    EXPECT_TRUE(m_book->LoadUpdaterConfig());
     std::filesystem::current_path(before);
 
     std::string host;
     int port = 0, comport = 0;
-    ASSERT_TRUE(book_->GetUpdaterServer(host, port, comport));
+    ASSERT_TRUE(m_book->GetUpdaterServer(host, port, comport));
     EXPECT_EQ("192.168.7.7", host);
     EXPECT_EQ(8080, port);
     EXPECT_EQ(9090, comport);
-    EXPECT_NE(std::string::npos,
-              folder_.Read(std::string("Updater") + Separator() + "config.ini")
-                  .find("system=<config><value ip=\"192.168.7.7\" port=\"8080\" "
-                        "comport=\"9090\"/></config>"));
+    EXPECT_NE(std::string::npos, m_folder.Read(std::string("Updater") + Separator() + "config.ini")
+                                     .find("system=<config><value ip=\"192.168.7.7\" port=\"8080\" "
+                                           "comport=\"9090\"/></config>"));
     EXPECT_TRUE(elsewhere.Read(std::string("Updater") + Separator() + "config.ini").empty());
 }
 
 // A later read that finds the file damaged keeps the values it had.
 TEST_F(AddressBookTest, ADamagedUpdaterFileKeepsTheLastValues) {
-    folder_.Write("serveraddr.ini", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"));
+    m_folder.Write("serveraddr.ini", "[servercount]\r\ncount=1\r\n" + ServerSection(1, "a", "1"));
     WriteUpdater(kUpdater);
-    ASSERT_TRUE(book_->LoadAll());
+    ASSERT_TRUE(m_book->LoadAll());
     WriteUpdater("[system]\r\nsystem=<config\r\n");
-    EXPECT_FALSE(book_->LoadUpdaterConfig());
+    EXPECT_FALSE(m_book->LoadUpdaterConfig());
     std::string host;
     int port = 0, comport = 0;
-    ASSERT_TRUE(book_->GetUpdaterServer(host, port, comport));
+    ASSERT_TRUE(m_book->GetUpdaterServer(host, port, comport));
     EXPECT_EQ("10.0.0.9", host);
     EXPECT_EQ(8001, comport);
 }

@@ -22,10 +22,8 @@ TEST_P(Base64Test, Decodes) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, Base64Test,
     ::testing::Values(
-        Base64Case{"Empty", "", ""},
-        Base64Case{"WholeGroups", "SGVsbG8sIHdvcmxk", "Hello, world"},
-        Base64Case{"OnePad", "SGVsbG8=", "Hello"},
-        Base64Case{"TwoPads", "SGVsbA==", "Hell"},
+        Base64Case{"Empty", "", ""}, Base64Case{"WholeGroups", "SGVsbG8sIHdvcmxk", "Hello, world"},
+        Base64Case{"OnePad", "SGVsbG8=", "Hello"}, Base64Case{"TwoPads", "SGVsbA==", "Hell"},
         Base64Case{"AllByteValues", "AP8Q+/7/", std::string("\x00\xFF\x10\xFB\xFE\xFF", 6)},
         Base64Case{"LineBreakInsideAGroup", "SGVs\r\nbG8s\nIHdv\rcmxk", "Hello, world"},
         Base64Case{"LineBreakMidGroup", "SG\r\nVsbG8=", "Hello"},

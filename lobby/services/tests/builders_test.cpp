@@ -62,13 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](CLobbyProtocol& p, unsigned* n) { return p.BuildRequestRoomList("u1", n); },
                     "<GameMessage game=\"Lobby\"><Message name=\"RequestRoomList\" "
                     "type=\"Request\"><member name=\"u1\"/></Message></GameMessage>"},
-        BuilderCase{"RequestEnterRoom",
-                    [](CLobbyProtocol& p, unsigned* n) {
-                        return p.BuildRequestEnterRoom("u1", "1203", n);
-                    },
-                    "<GameMessage game=\"Lobby\"><Message name=\"RequestEnterRoom\" "
-                    "type=\"Request\"><player id=\"u1\" roomid=\"1203\"/>"
-                    "</Message></GameMessage>"},
+        BuilderCase{
+            "RequestEnterRoom",
+            [](CLobbyProtocol& p, unsigned* n) { return p.BuildRequestEnterRoom("u1", "1203", n); },
+            "<GameMessage game=\"Lobby\"><Message name=\"RequestEnterRoom\" "
+            "type=\"Request\"><player id=\"u1\" roomid=\"1203\"/>"
+            "</Message></GameMessage>"},
         BuilderCase{"RequestEnterDesk",
                     [](CLobbyProtocol& p, unsigned* n) {
                         return p.BuildRequestEnterDesk("3", "12", "0", n);
@@ -117,7 +116,8 @@ TEST(BuilderSafety, TypedMarkupStaysInsideItsAttribute) {
     XMLTextReader reader;
     reader.SetXmlData(b.text.c_str(), static_cast<int>(b.text.size()));
     std::vector<std::string> elements;
-    while (reader.Read()) elements.push_back(reader.Name());
+    while (reader.Read())
+        elements.push_back(reader.Name());
     EXPECT_EQ(elements, (std::vector<std::string>{"GameMessage", "Message", "chat"}));
 
     XMLTextReader again;
@@ -126,7 +126,8 @@ TEST(BuilderSafety, TypedMarkupStaysInsideItsAttribute) {
     again.Read();
     again.Read();
     std::vector<std::string> values;
-    while (again.MoveToNextAttribute()) values.push_back(again.Value());
+    while (again.MoveToNextAttribute())
+        values.push_back(again.Value());
     EXPECT_EQ(values, (std::vector<std::string>{"0", "1,2,3", hostile, "1", "all", hostile}));
 }
 

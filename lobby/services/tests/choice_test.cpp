@@ -30,21 +30,21 @@ protected:
                                           const std::vector<std::string>& netTypes = {}) {
         std::vector<ServerEntry> servers;
         for (size_t i = 0; i < arguments.size(); ++i) {
-            peers_.push_back(host_.Start("lobby_server.py " + arguments[i]));
+            m_peers.push_back(m_host.Start("lobby_server.py " + arguments[i]));
             servers.push_back(
-                Loopback(peers_.back().port, i < netTypes.size() ? netTypes[i] : "1"));
+                Loopback(m_peers.back().port, i < netTypes.size() ? netTypes[i] : "1"));
         }
         return servers;
     }
 
     // Writes the installation and loads it as the store's engine set-up does.
     void Install(const std::vector<ServerEntry>& servers, int time1, int time2) {
-        inst_.system["time1"] = std::to_string(time1);
-        inst_.system["time2"] = std::to_string(time2);
-        inst_.WriteConfig();
-        inst_.WriteServers(servers);
-        inst_.WriteUpdater("127.0.0.1", 1, 2); // the server of the last start
-        inst_.LoadIntoFreshStore();
+        m_inst.system["time1"] = std::to_string(time1);
+        m_inst.system["time2"] = std::to_string(time2);
+        m_inst.WriteConfig();
+        m_inst.WriteServers(servers);
+        m_inst.WriteUpdater("127.0.0.1", 1, 2); // the server of the last start
+        m_inst.LoadIntoFreshStore();
         ASSERT_EQ(1, CLobbyData::Instance()->InitEngines(0));
     }
 
@@ -67,12 +67,12 @@ protected:
                "\"/></config>";
     }
 
-    std::vector<std::string> Stop(size_t i) { return host_.Stop(peers_[i]); }
+    std::vector<std::string> Stop(size_t i) { return m_host.Stop(m_peers[i]); }
 
-    loginroad::Servers host_;
-    std::vector<testpeers::Peer> peers_;
-    Installation inst_;
-    const std::string before_ =
+    loginroad::Servers m_host;
+    std::vector<testpeers::Peer> m_peers;
+    Installation m_inst;
+    const std::string m_before =
         "<config><value ip=\"127.0.0.1\" port=\"1\" comport=\"2\"/></config>";
 };
 
@@ -85,7 +85,7 @@ TEST_F(ChoiceTest, AnAnswerWithinTime1EndsTheRunAtOnce) {
     ServerCol choice;
     const int took = Run(choice);
     EXPECT_LT(took, 2000) << "the run waited for the slow servers";
-    EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue());
+    EXPECT_EQ(Written(servers[1]), m_inst.UpdaterValue());
     EXPECT_EQ(1u, Lines(Stop(1), "PING text").size());
     // The slow ones were probed too, before the fast answer ended the run.
     EXPECT_EQ(1u, Lines(Stop(0), "PING").size());
@@ -98,7 +98,7 @@ TEST_F(ChoiceTest, TheFastestOfSeveralWinsWhenNoneIsFastEnough) {
     ServerCol choice;
     const int took = Run(choice);
     EXPECT_GE(took, 1000) << "every answer is waited for";
-    EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue());
+    EXPECT_EQ(Written(servers[1]), m_inst.UpdaterValue());
 }
 
 TEST_F(ChoiceTest, SilentServersAreGivenUpAfterTime2WithoutAWinner) {
@@ -108,7 +108,7 @@ TEST_F(ChoiceTest, SilentServersAreGivenUpAfterTime2WithoutAWinner) {
     const int took = Run(choice);
     EXPECT_GE(took, 650);
     EXPECT_LT(took, 5000);
-    EXPECT_EQ(before_, inst_.UpdaterValue()) << "no winner: the last server stays";
+    EXPECT_EQ(m_before, m_inst.UpdaterValue()) << "no winner: the last server stays";
     EXPECT_EQ(1u, Lines(Stop(0), "PING").size());
 }
 
@@ -120,7 +120,7 @@ TEST_F(ChoiceTest, TwelveSilentServersAreProbedNineAtATime) {
     const int took = Run(choice);
     // The last three wait for a free slot: two time-outs in a row.
     EXPECT_GE(took, 1150);
-    EXPECT_EQ(before_, inst_.UpdaterValue());
+    EXPECT_EQ(m_before, m_inst.UpdaterValue());
     for (size_t i = 0; i < servers.size(); ++i)
         EXPECT_EQ(1u, Lines(Stop(i), "PING").size()) << "server " << i;
 }
@@ -132,7 +132,7 @@ TEST_F(ChoiceTest, ServersOfAnotherNetTypeAreNotProbed) {
     CLobbyData::Instance()->m_netType = 2;
     ServerCol choice;
     Run(choice);
-    EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue()) << "the slower server of the line wins";
+    EXPECT_EQ(Written(servers[1]), m_inst.UpdaterValue()) << "the slower server of the line wins";
     EXPECT_TRUE(Lines(Stop(0), "CONNECTED").empty());
     EXPECT_TRUE(Lines(Stop(2), "CONNECTED").empty());
     EXPECT_EQ(1u, Lines(Stop(1), "PING").size());
@@ -146,10 +146,10 @@ TEST_F(ChoiceTest, ASecondRunProbesEveryServerAgain) {
     const auto servers = StartServers({"--ping-delay 400", "--ping-delay 50", "--ping-delay 700"});
     Install(servers, 0, 4000);
     for (int run = 0; run < 2; ++run) {
-        inst_.WriteUpdater("127.0.0.1", 1, 2);
+        m_inst.WriteUpdater("127.0.0.1", 1, 2);
         ServerCol choice;
         Run(choice);
-        EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue()) << "run " << run;
+        EXPECT_EQ(Written(servers[1]), m_inst.UpdaterValue()) << "run " << run;
         EXPECT_EQ(0, CLobbyData::Instance()->m_netType) << "run " << run;
     }
     // The same object may be started again as well.
@@ -162,13 +162,13 @@ TEST_F(ChoiceTest, ASecondRunProbesEveryServerAgain) {
 
 TEST_F(ChoiceTest, PacketAnswersCountWithThePacketSwitchOn) {
     const auto servers = StartServers({"--ping-delay 300", "--ping-delay 50"});
-    inst_.msgType = "1";
+    m_inst.msgType = "1";
     Install(servers, 0, 5000);
     ASSERT_EQ(1, CLobbyData::Instance()->m_packetSwitch);
     ServerCol choice;
     const int took = Run(choice);
     EXPECT_LT(took, 4000) << "the packet answers were not read";
-    EXPECT_EQ(Written(servers[1]), inst_.UpdaterValue());
+    EXPECT_EQ(Written(servers[1]), m_inst.UpdaterValue());
     const auto lines = Stop(1);
     EXPECT_EQ(1u, Lines(lines, "PING packet").size());
     EXPECT_EQ(1u, Lines(lines, "SENT packet PingData").size());
@@ -181,7 +181,7 @@ TEST_F(ChoiceTest, WrongAnswersDoNotWin) {
     Install(servers, 0, 1500);
     ServerCol choice;
     Run(choice);
-    EXPECT_EQ(Written(servers[3]), inst_.UpdaterValue()) << "only the right answer counts";
+    EXPECT_EQ(Written(servers[3]), m_inst.UpdaterValue()) << "only the right answer counts";
 }
 
 TEST_F(ChoiceTest, NoAnswerAtAllKeepsTheLastServer) {
@@ -190,7 +190,7 @@ TEST_F(ChoiceTest, NoAnswerAtAllKeepsTheLastServer) {
     ServerCol choice;
     const int took = Run(choice);
     EXPECT_GE(took, 750) << "the ignored answer leaves its probe waiting until time2";
-    EXPECT_EQ(before_, inst_.UpdaterValue());
+    EXPECT_EQ(m_before, m_inst.UpdaterValue());
 }
 
 // A run whose probes cannot all be made (no worker thread for them): only
@@ -221,7 +221,7 @@ TEST_F(ChoiceTest, AWinnerSurvivesProbesThatCannotBeMade) {
     ScarceProbes choice(1);
     const int took = Run(choice);
     EXPECT_LT(took, 4000) << "the answer did not end the run";
-    EXPECT_EQ(Written(one[0]), inst_.UpdaterValue());
+    EXPECT_EQ(Written(one[0]), m_inst.UpdaterValue());
     EXPECT_EQ(1u, Lines(Stop(0), "PING").size());
 }
 
@@ -231,7 +231,7 @@ TEST_F(ChoiceTest, NoProbeAtAllEndsTheRunWithoutAWinner) {
     Install(servers, 0, 5000);
     ScarceProbes choice(0);
     EXPECT_LT(Run(choice), 1000);
-    EXPECT_EQ(before_, inst_.UpdaterValue());
+    EXPECT_EQ(m_before, m_inst.UpdaterValue());
 }
 
 } // namespace

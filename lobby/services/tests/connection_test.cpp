@@ -45,34 +45,34 @@ class LobbyConnectionTest : public lobbytest::FreshStoreTest {
 protected:
     void SetUp() override {
         lobbytest::FreshStoreWithTable();
-        store_ = CLobbyData::Instance();
-        store_->m_addressBookLoader = BookLoads;
+        m_store = CLobbyData::Instance();
+        m_store->m_addressBookLoader = BookLoads;
     }
 
     // Engine and protocol, connected to a new scripted server.
     void ConnectToPeer(int packetSwitch) {
-        store_->m_packetSwitch = packetSwitch;
-        ASSERT_EQ(store_->InitEngines(1), 1);
-        ASSERT_NE(store_->NetEngine(), nullptr);
-        peer_ = host_.Start("lobby_peer.py");
-        EXPECT_EQ(store_->Connect("127.0.0.1", peer_.port), 1);
-        ASSERT_TRUE(WaitFor([&] { return store_->NetEngine()->GetConnState() == 3; }, 30));
+        m_store->m_packetSwitch = packetSwitch;
+        ASSERT_EQ(m_store->InitEngines(1), 1);
+        ASSERT_NE(m_store->NetEngine(), nullptr);
+        m_peer = m_host.Start("lobby_peer.py");
+        EXPECT_EQ(m_store->Connect("127.0.0.1", m_peer.port), 1);
+        ASSERT_TRUE(WaitFor([&] { return m_store->NetEngine()->GetConnState() == 3; }, 30));
     }
 
     // Sends a builder's text on the lobby engine and frees it. The length is
     // taken by reference: the builder in the same call sets it.
     void Send(unsigned char* text, const unsigned& length) {
         ASSERT_NE(text, nullptr);
-        store_->NetEngine()->SendText(text, length);
+        m_store->NetEngine()->SendText(text, length);
         delete[] text;
     }
     void Send(const std::string& text) {
-        store_->NetEngine()->SendText(reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<unsigned>(text.size()));
+        m_store->NetEngine()->SendText(reinterpret_cast<const unsigned char*>(text.data()),
+                                       static_cast<unsigned>(text.size()));
     }
 
     std::vector<std::string> StopPeer() {
-        std::vector<std::string> lines = host_.Stop(peer_);
+        std::vector<std::string> lines = m_host.Stop(m_peer);
         // Drop the connection bookkeeping; keep what the server read.
         std::vector<std::string> frames;
         for (const std::string& l : lines)
@@ -80,9 +80,9 @@ protected:
         return frames;
     }
 
-    CLobbyData* store_ = nullptr;
-    testpeers::PeerHost host_;
-    testpeers::Peer peer_;
+    CLobbyData* m_store = nullptr;
+    testpeers::PeerHost m_host;
+    testpeers::Peer m_peer;
 };
 
 // Takes the next queued entry; the test fails when it is not of type.
@@ -106,11 +106,11 @@ class RoundTripTest : public LobbyConnectionTest, public ::testing::WithParamInt
 TEST_P(RoundTripTest, RequestsAndEveryReply) {
     const int packets = GetParam();
     // A request with a packet row but without a message id.
-    std::vector<MsgEntry>& table = store_->m_msgTable;
+    std::vector<MsgEntry>& table = m_store->m_msgTable;
     for (auto it = table.begin(); it != table.end();)
         it = it->name == "RequestDeskList" ? table.erase(it) : it + 1;
     ConnectToPeer(packets);
-    CLobbyProtocol* p = store_->Protocol();
+    CLobbyProtocol* p = m_store->Protocol();
     ASSERT_NE(p, nullptr);
     unsigned n = 0;
     Send(p->BuildLogin("u1", "1.0.0.1", "Tovarin", &n), n);
@@ -220,10 +220,10 @@ TEST_P(RoundTripTest, RequestsAndEveryReply) {
     EXPECT_TRUE(Next<CGameInfoMsg>(6));
     {
         // The game list (beyond the XML writer's size in packet form) is in the store.
-        CAutoLock<LobbyStoreLock> guard(&store_->m_lock);
-        ASSERT_EQ(store_->m_gameList.size(), 40u);
-        EXPECT_EQ(store_->m_gameList[39]->rooms.size(), 3u);
-        RoomEntry* room = store_->FindRoomById(391);
+        CAutoLock<LobbyStoreLock> guard(&m_store->m_lock);
+        ASSERT_EQ(m_store->m_gameList.size(), 40u);
+        EXPECT_EQ(m_store->m_gameList[39]->rooms.size(), 3u);
+        RoomEntry* room = m_store->FindRoomById(391);
         ASSERT_NE(room, nullptr);
         EXPECT_EQ(room->host, "10.0.0.1");
         EXPECT_EQ(room->alternateHost, "10.0.1.1");
@@ -241,7 +241,7 @@ TEST_P(RoundTripTest, RequestsAndEveryReply) {
     EXPECT_EQ(deskList->desks[1]->seats[1]->ready, 0);
 
     EXPECT_EQ(Queued(), 0u);
-    EXPECT_EQ(store_->NetEngine()->m_alive.load(), 1);
+    EXPECT_EQ(m_store->NetEngine()->m_alive.load(), 1);
 
     std::vector<std::string> lines = StopPeer();
     const std::string form = packets ? "PACKET " : "TEXT ";
@@ -270,13 +270,13 @@ INSTANTIATE_TEST_SUITE_P(Forms, RoundTripTest, ::testing::Values(0, 1),
 TEST_F(LobbyConnectionTest, UnreadableTextClearsAliveAndQueuesNothing) {
     ConnectToPeer(0);
     unsigned n = 0;
-    Send(store_->Protocol()->BuildChat("0,0,0", "p", "1", "all", "garbage", &n), n);
+    Send(m_store->Protocol()->BuildChat("0,0,0", "p", "1", "all", "garbage", &n), n);
     ASSERT_TRUE(WaitFor([] { return Queued() >= 1; }, 30));
     auto start = Next<CGameStartMsg>(14); // "abc" before it gave nothing
     ASSERT_TRUE(start);
     EXPECT_EQ(start->RoomID, "3");
     EXPECT_EQ(Queued(), 0u);
-    EXPECT_EQ(store_->NetEngine()->m_alive.load(), 0);
+    EXPECT_EQ(m_store->NetEngine()->m_alive.load(), 0);
     StopPeer();
 }
 
@@ -285,14 +285,14 @@ TEST_F(LobbyConnectionTest, UnreadableTextClearsAliveAndQueuesNothing) {
 // queue behind.
 TEST_F(LobbyConnectionTest, ResetDuringReception) {
     ConnectToPeer(1);
-    CNetEngineEx* old = store_->NetEngine();
+    CNetEngineEx* old = m_store->NetEngine();
     unsigned n = 0;
-    Send(store_->Protocol()->BuildRequestRoomList("u1", &n), n);
+    Send(m_store->Protocol()->BuildRequestRoomList("u1", &n), n);
     ASSERT_TRUE(WaitFor([] { return Queued() >= 1; }, 30));
-    auto reset = std::async(std::launch::async, [&] { store_->ResetNetEngine(); });
+    auto reset = std::async(std::launch::async, [&] { m_store->ResetNetEngine(); });
     ASSERT_EQ(reset.wait_for(std::chrono::seconds(60)), std::future_status::ready)
         << "ResetNetEngine did not return";
-    CNetEngineEx* fresh = store_->NetEngine();
+    CNetEngineEx* fresh = m_store->NetEngine();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, old);
     EXPECT_EQ(fresh->GetConnState(), 0);
@@ -305,16 +305,16 @@ TEST_F(LobbyConnectionTest, ResetDuringReception) {
 // One thread sends on the lobby engine while another replaces it again and
 // again: no send may reach an engine the reset has already deleted.
 TEST_F(LobbyConnectionTest, SendsRacingResetsNeverUseADeletedEngine) {
-    store_->m_packetSwitch = 1; // each send translates first: a longer send
-    ASSERT_EQ(store_->InitEngines(1), 1);
+    m_store->m_packetSwitch = 1; // each send translates first: a longer send
+    ASSERT_EQ(m_store->InitEngines(1), 1);
     unsigned n = 0;
-    std::unique_ptr<unsigned char[]> text(store_->Protocol()->BuildRequestRoomList("u1", &n));
+    std::unique_ptr<unsigned char[]> text(m_store->Protocol()->BuildRequestRoomList("u1", &n));
     ASSERT_NE(text, nullptr);
     std::atomic<bool> stop{false};
     std::atomic<int> sends{0};
     std::thread sender([&] {
         while (!stop) {
-            store_->SendOnLobby(text.get(), n);
+            m_store->SendOnLobby(text.get(), n);
             ++sends;
         }
     });
@@ -324,7 +324,7 @@ TEST_F(LobbyConnectionTest, SendsRacingResetsNeverUseADeletedEngine) {
     // garbage instead of a quietly freed object.
     std::vector<std::unique_ptr<unsigned char[]>> litter;
     for (int i = 0; i < 400; ++i) {
-        store_->ResetNetEngine();
+        m_store->ResetNetEngine();
         for (int j = 0; j < 4; ++j) {
             litter.emplace_back(new unsigned char[sizeof(CNetEngineEx)]);
             std::memset(litter.back().get(), 0xA5, sizeof(CNetEngineEx));
@@ -334,51 +334,51 @@ TEST_F(LobbyConnectionTest, SendsRacingResetsNeverUseADeletedEngine) {
     stop = true;
     sender.join();
     EXPECT_GT(during, 400) << "the sends hardly overlapped the resets";
-    EXPECT_NE(store_->NetEngine(), nullptr);
+    EXPECT_NE(m_store->NetEngine(), nullptr);
 }
 
 TEST_F(LobbyConnectionTest, ResetWithoutEngineDoesNothing) {
-    store_->PushMessage(new CNeedUpdateMsg);
-    store_->ResetNetEngine();
-    EXPECT_EQ(store_->NetEngine(), nullptr);
+    m_store->PushMessage(new CNeedUpdateMsg);
+    m_store->ResetNetEngine();
+    EXPECT_EQ(m_store->NetEngine(), nullptr);
     EXPECT_EQ(Queued(), 1u); // nothing was reset
-    EXPECT_EQ(store_->Connect("127.0.0.1", 1), 1);
+    EXPECT_EQ(m_store->Connect("127.0.0.1", 1), 1);
 }
 
 TEST_F(LobbyConnectionTest, ResetEmptiesTheQueueAndReplacesTheEngine) {
-    ASSERT_EQ(store_->CreateNetEngine(), 1);
-    CNetEngineEx* first = store_->NetEngine();
-    EXPECT_EQ(store_->CreateNetEngine(), 1); // one exists: kept
-    EXPECT_EQ(store_->NetEngine(), first);
-    store_->PushMessage(new CNeedUpdateMsg);
-    store_->PushMessage(nullptr);
-    store_->ResetNetEngine();
-    EXPECT_NE(store_->NetEngine(), nullptr);
-    EXPECT_NE(store_->NetEngine(), first);
+    ASSERT_EQ(m_store->CreateNetEngine(), 1);
+    CNetEngineEx* first = m_store->NetEngine();
+    EXPECT_EQ(m_store->CreateNetEngine(), 1); // one exists: kept
+    EXPECT_EQ(m_store->NetEngine(), first);
+    m_store->PushMessage(new CNeedUpdateMsg);
+    m_store->PushMessage(nullptr);
+    m_store->ResetNetEngine();
+    EXPECT_NE(m_store->NetEngine(), nullptr);
+    EXPECT_NE(m_store->NetEngine(), first);
     EXPECT_EQ(Queued(), 0u);
 }
 
 TEST_F(LobbyConnectionTest, InitEnginesConvertsTheTimesOrLeavesNothing) {
     const char* texts[5] = {"80", "3000", "10000", "1", " 5000x"};
     for (int i = 0; i < 5; ++i)
-        store_->m_timeText[i] = texts[i];
-    ASSERT_EQ(store_->InitEngines(0), 1);
-    EXPECT_EQ(store_->NetEngine(), nullptr); // 0: no engine made
-    EXPECT_NE(store_->Protocol(), nullptr);
+        m_store->m_timeText[i] = texts[i];
+    ASSERT_EQ(m_store->InitEngines(0), 1);
+    EXPECT_EQ(m_store->NetEngine(), nullptr); // 0: no engine made
+    EXPECT_NE(m_store->Protocol(), nullptr);
     const int values[5] = {80, 3000, 10000, 1, 5000};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(store_->m_timeValue[i], values[i]);
+        EXPECT_EQ(m_store->m_timeValue[i], values[i]);
 
-    store_->m_addressBookLoader = BookMissing;
-    ASSERT_EQ(store_->CreateNetEngine(), 1);
-    EXPECT_EQ(store_->InitEngines(0), 0);
-    EXPECT_EQ(store_->NetEngine(), nullptr);
-    EXPECT_EQ(store_->Protocol(), nullptr);
+    m_store->m_addressBookLoader = BookMissing;
+    ASSERT_EQ(m_store->CreateNetEngine(), 1);
+    EXPECT_EQ(m_store->InitEngines(0), 0);
+    EXPECT_EQ(m_store->NetEngine(), nullptr);
+    EXPECT_EQ(m_store->Protocol(), nullptr);
 
-    store_->m_addressBookLoader = nullptr;
-    EXPECT_EQ(store_->InitEngines(1), 0);
-    EXPECT_EQ(store_->NetEngine(), nullptr);
-    EXPECT_EQ(store_->Protocol(), nullptr);
+    m_store->m_addressBookLoader = nullptr;
+    EXPECT_EQ(m_store->InitEngines(1), 0);
+    EXPECT_EQ(m_store->NetEngine(), nullptr);
+    EXPECT_EQ(m_store->Protocol(), nullptr);
 }
 
 } // namespace

@@ -52,23 +52,23 @@ protected:
     // Serves the page with the arguments and fetches it with a notice step
     // alone; returns the server's lines.
     std::vector<std::string> Fetch(const std::string& serverArguments) {
-        peer_ = host_.Start("lobby_server.py --http " + serverArguments);
-        path_ = "/notice" + std::to_string(GetTickCount()) + ".htm";
+        m_peer = m_host.Start("lobby_server.py --http " + serverArguments);
+        m_path = "/notice" + std::to_string(GetTickCount()) + ".htm";
         CLobbyData::Instance()->m_noticeUrl =
-            "http://127.0.0.1:" + std::to_string(peer_.port) + path_;
-        step_.SetObserver(&seq_);
-        seq_.AddLoader(&step_);
-        EXPECT_EQ(1, seq_.StartFirst());
-        EXPECT_TRUE(WaitFor([&] { return seq_.Reports() > 0; }, 60000));
-        step_.JoinThread();
-        return host_.Stop(peer_);
+            "http://127.0.0.1:" + std::to_string(m_peer.port) + m_path;
+        m_step.SetObserver(&m_seq);
+        m_seq.AddLoader(&m_step);
+        EXPECT_EQ(1, m_seq.StartFirst());
+        EXPECT_TRUE(WaitFor([&] { return m_seq.Reports() > 0; }, 60000));
+        m_step.JoinThread();
+        return m_host.Stop(m_peer);
     }
 
-    loginroad::Servers host_;
-    testpeers::Peer peer_;
-    std::string path_;
-    RecordingSequence seq_;
-    CLoaderNotice step_;
+    loginroad::Servers m_host;
+    testpeers::Peer m_peer;
+    std::string m_path;
+    RecordingSequence m_seq;
+    CLoaderNotice m_step;
 };
 
 // "公告：服务器维护" followed by ASCII, long enough to span several pieces.
@@ -87,62 +87,62 @@ std::string NoticeBodyHex(const wchar_t* text, bool oddByte = false) {
 
 TEST_F(NoticeTest, WholePageInOnePiece) {
     const auto lines = Fetch("--body-hex " + NoticeBodyHex(kNoticeWide));
-    ASSERT_EQ(1u, seq_.reports.size());
-    EXPECT_EQ(1, seq_.reports[0].ok);
-    ASSERT_NE(nullptr, step_.GetNoticeText());
-    EXPECT_EQ(Hex(kNoticeGbk), Hex(step_.GetNoticeText()));
-    EXPECT_STREQ("读取公告成功", step_.GetStatusText());
+    ASSERT_EQ(1u, m_seq.reports.size());
+    EXPECT_EQ(1, m_seq.reports[0].ok);
+    ASSERT_NE(nullptr, m_step.GetNoticeText());
+    EXPECT_EQ(Hex(kNoticeGbk), Hex(m_step.GetNoticeText()));
+    EXPECT_STREQ("读取公告成功", m_step.GetStatusText());
     ASSERT_EQ(1u, Lines(lines, "HTTP").size());
-    EXPECT_EQ("HTTP GET " + path_ + " AGENT My Sesssion", Lines(lines, "HTTP")[0]);
+    EXPECT_EQ("HTTP GET " + m_path + " AGENT My Sesssion", Lines(lines, "HTTP")[0]);
 }
 
 TEST_F(NoticeTest, PageArrivingInSeveralPiecesIsReadWhole) {
     Fetch("--body-hex " + NoticeBodyHex(kNoticeWide) + " --pieces 5 --piece-gap 250");
-    ASSERT_EQ(1u, seq_.reports.size());
-    EXPECT_EQ(1, seq_.reports[0].ok);
-    ASSERT_NE(nullptr, step_.GetNoticeText());
-    EXPECT_EQ(Hex(kNoticeGbk), Hex(step_.GetNoticeText()));
+    ASSERT_EQ(1u, m_seq.reports.size());
+    EXPECT_EQ(1, m_seq.reports[0].ok);
+    ASSERT_NE(nullptr, m_step.GetNoticeText());
+    EXPECT_EQ(Hex(kNoticeGbk), Hex(m_step.GetNoticeText()));
 }
 
 TEST_F(NoticeTest, OnlyTheMarkGivesAnEmptyText) {
     Fetch("--body-hex fffe");
-    ASSERT_NE(nullptr, step_.GetNoticeText());
-    EXPECT_STREQ("", step_.GetNoticeText());
-    EXPECT_EQ(1, seq_.reports[0].ok);
+    ASSERT_NE(nullptr, m_step.GetNoticeText());
+    EXPECT_STREQ("", m_step.GetNoticeText());
+    EXPECT_EQ(1, m_seq.reports[0].ok);
 }
 
 TEST_F(NoticeTest, AnOddLastByteIsDropped) {
     Fetch("--body-hex " + NoticeBodyHex(L"ab公", true));
-    ASSERT_NE(nullptr, step_.GetNoticeText());
-    EXPECT_EQ(Hex("ab公"), Hex(step_.GetNoticeText()));
+    ASSERT_NE(nullptr, m_step.GetNoticeText());
+    EXPECT_EQ(Hex("ab公"), Hex(m_step.GetNoticeText()));
 }
 
 TEST_F(NoticeTest, NotFoundIsAFailedFetch) {
     Fetch("--status 404");
-    ASSERT_EQ(1u, seq_.reports.size());
-    EXPECT_EQ(0, seq_.reports[0].ok);
-    EXPECT_EQ(nullptr, step_.GetNoticeText());
-    EXPECT_STREQ("读取公告失败,请登陆!", step_.GetStatusText());
+    ASSERT_EQ(1u, m_seq.reports.size());
+    EXPECT_EQ(0, m_seq.reports[0].ok);
+    EXPECT_EQ(nullptr, m_step.GetNoticeText());
+    EXPECT_STREQ("读取公告失败,请登陆!", m_step.GetStatusText());
 }
 
 // A notice is a short text: a page up to 1 MiB is read whole, a longer one
 // is a failed fetch and leaves no text.
 TEST_F(NoticeTest, APageUpTo1MiBIsReadWhole) {
     Fetch("--body-size " + std::to_string(1 << 20));
-    ASSERT_EQ(1u, seq_.reports.size());
-    EXPECT_EQ(1, seq_.reports[0].ok);
-    ASSERT_NE(nullptr, step_.GetNoticeText());
-    const std::string text = step_.GetNoticeText();
+    ASSERT_EQ(1u, m_seq.reports.size());
+    EXPECT_EQ(1, m_seq.reports[0].ok);
+    ASSERT_NE(nullptr, m_step.GetNoticeText());
+    const std::string text = m_step.GetNoticeText();
     EXPECT_EQ(((1u << 20) - 2) / 2, text.size());
     EXPECT_EQ(std::string::npos, text.find_first_not_of('a'));
 }
 
 TEST_F(NoticeTest, ALongerPageIsAFailedFetch) {
     Fetch("--body-size " + std::to_string((1 << 20) + 2));
-    ASSERT_EQ(1u, seq_.reports.size());
-    EXPECT_EQ(0, seq_.reports[0].ok);
-    EXPECT_EQ(nullptr, step_.GetNoticeText());
-    EXPECT_STREQ("读取公告失败,请登陆!", step_.GetStatusText());
+    ASSERT_EQ(1u, m_seq.reports.size());
+    EXPECT_EQ(0, m_seq.reports[0].ok);
+    EXPECT_EQ(nullptr, m_step.GetNoticeText());
+    EXPECT_STREQ("读取公告失败,请登陆!", m_step.GetStatusText());
 }
 
 TEST(NoticeUnreachable, NoServerIsAFailedConnection) {
@@ -174,13 +174,13 @@ protected:
     }
 
     void Install(const std::string& noticeArguments, bool withServers = true) {
-        notice_ = host_.Start("lobby_server.py --http " + noticeArguments);
-        inst_.system["notice_url"] = "http://127.0.0.1:" + std::to_string(notice_.port) + "/n" +
-                                     std::to_string(GetTickCount()) + ".htm";
-        inst_.WriteConfig();
-        if (withServers) inst_.WriteServers({loginroad::Loopback(1000)});
-        inst_.WriteUpdater("127.0.0.1", 1001, 1000);
-        inst_.LoadIntoFreshStore();
+        m_notice = m_host.Start("lobby_server.py --http " + noticeArguments);
+        m_inst.system["notice_url"] = "http://127.0.0.1:" + std::to_string(m_notice.port) + "/n" +
+                                      std::to_string(GetTickCount()) + ".htm";
+        m_inst.WriteConfig();
+        if (withServers) m_inst.WriteServers({loginroad::Loopback(1000)});
+        m_inst.WriteUpdater("127.0.0.1", 1001, 1000);
+        m_inst.LoadIntoFreshStore();
     }
 
     // Runs the sequence with a window that forwards its timer like the
@@ -195,9 +195,9 @@ protected:
         return owner.Of(WM_USER + 1);
     }
 
-    loginroad::Servers host_;
-    testpeers::Peer notice_;
-    Installation inst_;
+    loginroad::Servers m_host;
+    testpeers::Peer m_notice;
+    Installation m_inst;
 };
 
 TEST_F(SequenceTest, EngineThenNoticeThenOneDoneMessage) {
@@ -218,7 +218,7 @@ TEST_F(SequenceTest, EngineThenNoticeThenOneDoneMessage) {
     EXPECT_NE(nullptr, store->NetEngine());
     EXPECT_NE(nullptr, store->Protocol());
     EXPECT_EQ(10000, store->m_timeValue[2]) << "the time settings are numbers now";
-    EXPECT_EQ(1u, Lines(host_.Stop(notice_), "HTTP GET").size());
+    EXPECT_EQ(1u, Lines(m_host.Stop(m_notice), "HTTP GET").size());
 }
 
 TEST_F(SequenceTest, AMissingServerListStopsTheSequenceBeforeTheNotice) {
@@ -232,7 +232,7 @@ TEST_F(SequenceTest, AMissingServerListStopsTheSequenceBeforeTheNotice) {
     EXPECT_STREQ("引擎加载失败", loading.m_engineStep.GetStatusText());
     EXPECT_EQ(nullptr, loading.m_noticeStep.GetNoticeText());
     EXPECT_EQ(nullptr, CLobbyData::Instance()->NetEngine());
-    EXPECT_TRUE(Lines(host_.Stop(notice_), "HTTP").empty()) << "the notice step never ran";
+    EXPECT_TRUE(Lines(m_host.Stop(m_notice), "HTTP").empty()) << "the notice step never ran";
 }
 
 TEST_F(SequenceTest, AFailedNoticeStillCompletesTheStartUp) {

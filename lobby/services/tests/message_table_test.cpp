@@ -19,14 +19,42 @@ typedef lobbytest::FreshStoreTest MessageTableTest;
 // Every message of the packet form has exactly one entry, with an id that
 // fits the id byte and is used once.
 TEST_F(MessageTableTest, InstalledTableCoversEveryPacketRow) {
-    const char* names[] = {
-        "Login", "PlayerValidate", "RequestRoomList", "RequestEnterRoom", "RequestEnterDesk",
-        "Chat", "PingData", "MACAddr", "RequestEnterDeskMessage", "RequestDeskList",
-        "LoginKey", "LoginSuccess", "LoginFailed", "LowClientVersion", "ValidateSuccess",
-        "ValidateFailed", "KickPlayer", "KeepAlive", "ReadyToEnterRoom", "EnterRoomFailed",
-        "EnterDeskAK", "PlayerChangeDesk", "PlayerState", "PlayerLeave", "GameStart", "GameOver",
-        "Notice", "RefreshPlayerInfo", "RoomPlayerList", "AddGame", "RemoveGame", "AddRoom",
-        "RemoveRoom", "PlayerCount", "GameList", "DeskList"};
+    const char* names[] = {"Login",
+                           "PlayerValidate",
+                           "RequestRoomList",
+                           "RequestEnterRoom",
+                           "RequestEnterDesk",
+                           "Chat",
+                           "PingData",
+                           "MACAddr",
+                           "RequestEnterDeskMessage",
+                           "RequestDeskList",
+                           "LoginKey",
+                           "LoginSuccess",
+                           "LoginFailed",
+                           "LowClientVersion",
+                           "ValidateSuccess",
+                           "ValidateFailed",
+                           "KickPlayer",
+                           "KeepAlive",
+                           "ReadyToEnterRoom",
+                           "EnterRoomFailed",
+                           "EnterDeskAK",
+                           "PlayerChangeDesk",
+                           "PlayerState",
+                           "PlayerLeave",
+                           "GameStart",
+                           "GameOver",
+                           "Notice",
+                           "RefreshPlayerInfo",
+                           "RoomPlayerList",
+                           "AddGame",
+                           "RemoveGame",
+                           "AddRoom",
+                           "RemoveRoom",
+                           "PlayerCount",
+                           "GameList",
+                           "DeskList"};
     std::vector<MsgEntry> table =
         lobbystartup::ReadMessageTable(lobbytest::DataFolder() + "Msg.ini");
     ASSERT_EQ(table.size(), sizeof(names) / sizeof(names[0]));
@@ -40,7 +68,8 @@ TEST_F(MessageTableTest, InstalledTableCoversEveryPacketRow) {
         EXPECT_TRUE(FindLobbyRequestRow(e.name) || FindLobbyReplyRow(e.name)) << e.name;
         EXPECT_FALSE(e.content.empty()) << e.name;
     }
-    for (const char* name : names) EXPECT_EQ(seen.count(name), 1u) << name;
+    for (const char* name : names)
+        EXPECT_EQ(seen.count(name), 1u) << name;
 }
 
 TEST_F(MessageTableTest, EverySectionFromOneToCountGivesAnEntry) {
@@ -131,7 +160,7 @@ TEST_F(MessageTableTest, LookupsTakeTheFirstMatch) {
     EXPECT_EQ(t.CurrentEntry().content, "a2");
     EXPECT_EQ(t.FindMessageById(6 + 256), 1); // the low eight bits
     EXPECT_EQ(t.CurrentEntry().name, "A");
-    EXPECT_EQ(t.FindMessageById(44), 0); // 300 does not match its low byte
+    EXPECT_EQ(t.FindMessageById(44), 0);       // 300 does not match its low byte
     EXPECT_EQ(t.CurrentEntry().content, "a2"); // unchanged by a miss
     EXPECT_EQ(t.FindMessageByName("a"), 0);
     EXPECT_EQ(t.FindMessageByName("C"), 1);

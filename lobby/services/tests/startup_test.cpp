@@ -14,8 +14,9 @@ typedef lobbytest::FreshStoreTest StartupTest;
 TEST_F(StartupTest, InstalledConfigFillsTheNineTextsAndTheSwitch) {
     EXPECT_EQ(lobbystartup::LoadConfig(lobbytest::DataFolder()), 0);
     CLobbyData* s = CLobbyData::Instance();
-    EXPECT_EQ(s->m_ping,
-              "<GameMessage game=\"QTZ\"><Message name=\"PingData\" type=\"Request\"/></GameMessage>");
+    EXPECT_EQ(
+        s->m_ping,
+        "<GameMessage game=\"QTZ\"><Message name=\"PingData\" type=\"Request\"/></GameMessage>");
     EXPECT_EQ(s->m_action, "");
     EXPECT_EQ(s->m_versionXml, "<client name=\"Tovarin\" version=\"1.0.0.1\"/>");
     EXPECT_EQ(s->m_timeText[0], "80");
@@ -39,7 +40,8 @@ TEST_F(StartupTest, EachKeyGoesToItsField) {
                                 s->m_timeText[0], s->m_timeText[1], s->m_timeText[2],
                                 s->m_timeText[3], s->m_timeText[4], s->m_noticeUrl};
     const char* want[9] = {"p", "a", "v", "t1", "t2", "t3", "t4", "t5", "n"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], want[i]) << lobbystartup::kSystemKeys[i];
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(got[i], want[i]) << lobbystartup::kSystemKeys[i];
     EXPECT_EQ(s->m_packetSwitch, 0);
 }
 
@@ -81,7 +83,8 @@ TEST_F(StartupTest, MissingFileGivesEmptyTexts) {
 TEST_F(StartupTest, NoArgumentLoaderReadsTheProgramFolder) {
     EXPECT_EQ(lobbystartup::LoadConfig(), 0);
     const std::string data = lobbytest::DataFolder(); // <program folder>lobbydata<sep>
-    const std::string programFolder = data.substr(0, data.size() - std::string("lobbydata/").size());
+    const std::string programFolder =
+        data.substr(0, data.size() - std::string("lobbydata/").size());
     EXPECT_EQ(CLobbyData::Instance()->m_configFile, programFolder + "config.ini");
 }
 

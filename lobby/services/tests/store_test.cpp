@@ -184,14 +184,14 @@ class SlowRoomListTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        dir_.Write("config.ini", "[SYSTEM]\r\ntime4=0\r\ntime5=0\r\n");
+        m_dir.Write("config.ini", "[SYSTEM]\r\ntime4=0\r\ntime5=0\r\n");
         CLobbyData* s = CLobbyData::Instance();
-        s->m_configFile = dir_.Path() + "config.ini";
+        s->m_configFile = m_dir.Path() + "config.ini";
         s->m_timeText[3] = "0";
         s->m_timeValue[3] = 0;
     }
     std::string Time4InFile() {
-        return systemseam::ReadIniValue(dir_.Path() + "config.ini", "SYSTEM", "time4");
+        return systemseam::ReadIniValue(m_dir.Path() + "config.ini", "SYSTEM", "time4");
     }
     // Waits until the timer has moved past the stamp by more than ms.
     static void WaitPast(uint32_t stamp, uint32_t ms) {
@@ -199,7 +199,7 @@ protected:
         while (systemseam::TickCount() - stamp <= ms && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
     }
-    ScratchFolder dir_;
+    ScratchFolder m_dir;
 };
 
 TEST_F(SlowRoomListTest, ASlowListTurnsTime4On) {

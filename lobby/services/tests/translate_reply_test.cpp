@@ -39,7 +39,8 @@ Converted Convert(const Bytes& packet) {
 std::string Envelope(const std::string& game, const std::string& name, const std::string& body) {
     const std::string head =
         "<GameMessage game=\"" + game + "\"><Message name=\"" + name + "\" type=\"Request\"";
-    return body.empty() ? head + "/></GameMessage>" : head + ">" + body + "</Message></GameMessage>";
+    return body.empty() ? head + "/></GameMessage>"
+                        : head + ">" + body + "</Message></GameMessage>";
 }
 
 class ReplyPacketTest : public lobbytest::FreshStoreTest {
@@ -70,24 +71,36 @@ TEST_F(ReplyPacketTest, EveryFixedRow) {
         {"KickPlayer", {"r", "1", "0"}, "QTZ", "<kick reason=\"r\" close=\"1\" recontect=\"0\"/>"},
         {"KeepAlive", {}, "QTZ", ""},
         {"PingData", {}, "QTZ", ""},
-        {"ReadyToEnterRoom", {"p", "T", "12"}, "lobby",
+        {"ReadyToEnterRoom",
+         {"p", "T", "12"},
+         "lobby",
          "<player id=\"p\" ticket=\"T\" roomid=\"12\"/>"},
-        {"EnterRoomFailed", {"p", "12", "cmVhc29u"}, "QTZ",
+        {"EnterRoomFailed",
+         {"p", "12", "cmVhc29u"},
+         "QTZ",
          "<kick id=\"p\" roomid=\"12\" reason=\"cmVhc29u\"/>"},
         {"EnterDeskAK", {"false"}, "QTZ", "<result Success=\"false\"/>"},
-        {"PlayerChangeDesk", {"p", "n", "3", "12", "2", "true", "1"}, "QTZ",
+        {"PlayerChangeDesk",
+         {"p", "n", "3", "12", "2", "true", "1"},
+         "QTZ",
          "<player PlayerID=\"p\" niChen=\"n\" RoomID=\"3\" DeskId=\"12\" SeatNo=\"2\" "
          "OnDesk=\"true\" sex=\"1\"/>"},
-        {"PlayerState", {"p", "4", "1", "true"}, "QTZ",
+        {"PlayerState",
+         {"p", "4", "1", "true"},
+         "QTZ",
          "<player playerID=\"p\" deskid=\"4\" seatNo=\"1\" ready=\"true\"/>"},
         {"PlayerLeave", {"p"}, "QTZ", "<player playerID=\"p\"/>"},
         {"GameStart", {"3", "12"}, "QTZ", "<desk RoomID=\"3\" DeskId=\"12\"/>"},
         {"GameOver", {"3", "12"}, "QTZ", "<desk RoomID=\"3\" DeskId=\"12\"/>"},
-        {"Chat", {"1", "255,0,0", "pl", "2", "all", "hi"}, "lobby",
+        {"Chat",
+         {"1", "255,0,0", "pl", "2", "all", "hi"},
+         "lobby",
          "<desk sysmsg=\"1\" color=\"255,0,0\" playername=\"pl\" messageplace=\"2\" sendto=\"all\" "
          "chatcontent=\"hi\"/>"},
         {"Notice", {"SGk=", "6"}, "Lobby", "<Notice body=\"SGk=\" style=\"6\"/>"},
-        {"RefreshPlayerInfo", {"p", "N", "1", "2", "3", "4", "5", "6", "7", "8"}, "QTZ",
+        {"RefreshPlayerInfo",
+         {"p", "N", "1", "2", "3", "4", "5", "6", "7", "8"},
+         "QTZ",
          "<player playerID=\"p\" NiChen=\"N\" sex=\"1\" score=\"2\" Total=\"3\" Win=\"4\" "
          "Lose=\"5\" Draw=\"6\" Disconnected=\"7\" Money=\"8\"/>"},
     };
@@ -101,23 +114,28 @@ TEST_F(ReplyPacketTest, EveryFixedRow) {
 TEST_F(ReplyPacketTest, EveryListRow) {
     const RowCase cases[] = {
         {"RoomPlayerList",
-         {"2", "a", "A", "1", "2", "3", "4", "5", "6", "7", "8", "b", "B", "0", "", "", "", "", "",
-          "", ""},
+         {"2", "a", "A", "1", "2", "3", "4", "5", "6", "7", "8",
+          "b", "B", "0", "",  "",  "",  "",  "",  "",  ""},
          "QTZ",
          "<Room><player playerID=\"a\" NiChen=\"A\" sex=\"1\" score=\"2\" Total=\"3\" Win=\"4\" "
          "Lose=\"5\" Draw=\"6\" Disconnected=\"7\" Money=\"8\"/><player playerID=\"b\" "
          "NiChen=\"B\" sex=\"0\" score=\"\" Total=\"\" Win=\"\" Lose=\"\" Draw=\"\" "
          "Disconnected=\"\" Money=\"\"/></Room>"},
         {"RoomPlayerList", {"0"}, "QTZ", "<Room/>"},
-        {"AddGame", {"1", "7", "QTZ", "C", "2.0"}, "Lobby",
+        {"AddGame",
+         {"1", "7", "QTZ", "C", "2.0"},
+         "Lobby",
          "<addgame id=\"7\" name=\"QTZ\" chinesename=\"C\" version=\"2.0\"/>"},
         {"RemoveGame", {"2", "7", "8"}, "Lobby", "<removegame id=\"7\"/><removegame id=\"8\"/>"},
-        {"AddRoom", {"1", "12", "R", "1.2.3.4,5.6.7.8", "7000,7001", "True", "5", "1", "4", "1"},
+        {"AddRoom",
+         {"1", "12", "R", "1.2.3.4,5.6.7.8", "7000,7001", "True", "5", "1", "4", "1"},
          "Lobby",
          "<addroom id=\"12\" chinesename=\"R\" ip=\"1.2.3.4,5.6.7.8\" port=\"7000,7001\" "
          "vip=\"True\" playercount=\"5\" style=\"1\" description=\"4\" GameId=\"1\"/>"},
         {"RemoveRoom", {"1", "12"}, "Lobby", "<removeroom id=\"12\"/>"},
-        {"PlayerCount", {"2", "12", "3", "13", "0"}, "Lobby",
+        {"PlayerCount",
+         {"2", "12", "3", "13", "0"},
+         "Lobby",
          "<room Ri=\"12\" pc=\"3\"/><room Ri=\"13\" pc=\"0\"/>"},
         // A count that is not a positive number introduces nothing, and what
         // follows it is not read.
@@ -133,8 +151,8 @@ TEST_F(ReplyPacketTest, EveryListRow) {
 }
 
 TEST_F(ReplyPacketTest, GameListNestsRoomsInTheirGame) {
-    Bytes p = Packet(IdOf("GameList"), {"2", "1", "QTZ", "C1", "1.0", "0", "2", "VNO", "C2", "2.0",
-                                        "1", "12", "R", "h", "p", "0", "3", "0", "4", "1"});
+    Bytes p = Packet(IdOf("GameList"), {"2", "1",  "QTZ", "C1", "1.0", "0", "2", "VNO", "C2", "2.0",
+                                        "1", "12", "R",   "h",  "p",   "0", "3", "0",   "4",  "1"});
     Converted out = Convert(p);
     ASSERT_FALSE(out.null);
     EXPECT_EQ(out.text,
@@ -148,9 +166,9 @@ TEST_F(ReplyPacketTest, GameListNestsRoomsInTheirGame) {
 TEST_F(ReplyPacketTest, DeskListNestsPlayersInTheirDesk) {
     // Players follow their desk's fields directly; in the packet a player's
     // fields are PlayerId, NiChen, SeatNo, ready, sex.
-    Bytes p = Packet(IdOf("DeskList"), {"true", "2", "D1", "3", "1", "0", "false", "D2", "3", "2",
-                                        "2", "true", "a", "A", "0", "true", "1", "b", "B", "2",
-                                        "false", "0"});
+    Bytes p = Packet(IdOf("DeskList"),
+                     {"true", "2", "D1", "3", "1",    "0", "false", "D2", "3", "2",     "2",
+                      "true", "a", "A",  "0", "true", "1", "b",     "B",  "2", "false", "0"});
     Converted out = Convert(p);
     ASSERT_FALSE(out.null);
     EXPECT_EQ(out.text,
@@ -170,9 +188,10 @@ TEST_F(ReplyPacketTest, DeskCountIsItsLow16Bits) {
     // 65537 -> 1 desk.
     Converted one = Convert(Packet(id, {"1", "65537", "D", "3", "1", "0", "0"}));
     ASSERT_FALSE(one.null);
-    EXPECT_EQ(one.text, Envelope("QTZ", "DeskList",
-                                 "<Room AutoArrange=\"1\"><desk Name=\"D\" RoomId=\"3\" DeskId=\"1\" "
-                                 "playerCount=\"0\" start=\"0\"/></Room>"));
+    EXPECT_EQ(one.text,
+              Envelope("QTZ", "DeskList",
+                       "<Room AutoArrange=\"1\"><desk Name=\"D\" RoomId=\"3\" DeskId=\"1\" "
+                       "playerCount=\"0\" start=\"0\"/></Room>"));
     // 40000 is negative as a 16-bit number: no desks.
     Converted none = Convert(Packet(id, {"1", "40000", "D", "3", "1", "0", "0"}));
     ASSERT_FALSE(none.null);
@@ -245,9 +264,9 @@ TEST_F(ReplyPacketTest, ShortAndUnknownPacketsAreDropped) {
     EXPECT_TRUE(Convert(Packet(IdOf("Login"), {"3", "12"})).null);
     // Nested lists that end early.
     EXPECT_TRUE(Convert(Packet(IdOf("GameList"), {"1", "1", "Q", "C", "1", "1", "12"})).null);
-    EXPECT_TRUE(
-        Convert(Packet(IdOf("DeskList"), {"1", "1", "D", "3", "1", "2", "0", "a", "A", "0", "1", "0"}))
-            .null);
+    EXPECT_TRUE(Convert(Packet(IdOf("DeskList"),
+                               {"1", "1", "D", "3", "1", "2", "0", "a", "A", "0", "1", "0"}))
+                    .null);
     EXPECT_TRUE(Convert(Packet(IdOf("RoomPlayerList"), {"1", "a"})).null);
 }
 
@@ -263,10 +282,9 @@ TEST_F(ReplyPacketTest, HeaderBytesZeroAndTwoAreNotExamined) {
 TEST_F(ReplyPacketTest, EmptyFieldsAndFieldsWithNul) {
     Converted out = Convert(Packet(IdOf("ReadyToEnterRoom"), {"p", "", "12"}));
     ASSERT_FALSE(out.null);
-    EXPECT_EQ(out.text,
-              Envelope("lobby", "ReadyToEnterRoom", "<player id=\"p\" ticket=\"\" roomid=\"12\"/>"));
-    Converted nul =
-        Convert(Packet(IdOf("PlayerLeave"), {std::string("ab\0cd", 5)}));
+    EXPECT_EQ(out.text, Envelope("lobby", "ReadyToEnterRoom",
+                                 "<player id=\"p\" ticket=\"\" roomid=\"12\"/>"));
+    Converted nul = Convert(Packet(IdOf("PlayerLeave"), {std::string("ab\0cd", 5)}));
     ASSERT_FALSE(nul.null);
     EXPECT_EQ(nul.text, Envelope("QTZ", "PlayerLeave", "<player playerID=\"ab\"/>"));
 }
@@ -286,9 +304,9 @@ TEST_F(ReplyPacketTest, MarkupInFieldsIsEscaped) {
 
 // The text has the form the XML writer gives the same elements.
 TEST_F(ReplyPacketTest, SameFormAsTheXmlWriter) {
-    Converted out = Convert(Packet(IdOf("GameList"),
-                                   {"2", "1", "Q\"<>", "C", "1", "1", "12", "R", "h", "p", "0", "3",
-                                    "0", "4", "1", "2", "", "", "", "0"}));
+    Converted out =
+        Convert(Packet(IdOf("GameList"), {"2", "1", "Q\"<>", "C", "1", "1", "12", "R", "h", "p",
+                                          "0", "3", "0",     "4", "1", "2", "",   "",  "",  "0"}));
     ASSERT_FALSE(out.null);
     XMLTextWriter w;
     w.WriteStartElement("GameMessage");
@@ -302,15 +320,17 @@ TEST_F(ReplyPacketTest, SameFormAsTheXmlWriter) {
     w.WriteAttributeString("chinesename", "C");
     w.WriteAttributeString("version", "1");
     w.WriteStartElement("room");
-    const char* roomAttrs[] = {"id", "chinesename", "ip", "port", "vip",
-                               "playercount", "style", "description", "GameId"};
+    const char* roomAttrs[] = {"id",          "chinesename", "ip",          "port",  "vip",
+                               "playercount", "style",       "description", "GameId"};
     const char* roomValues[] = {"12", "R", "h", "p", "0", "3", "0", "4", "1"};
-    for (int i = 0; i < 9; ++i) w.WriteAttributeString(roomAttrs[i], roomValues[i]);
+    for (int i = 0; i < 9; ++i)
+        w.WriteAttributeString(roomAttrs[i], roomValues[i]);
     w.WriteEndElement();
     w.WriteEndElement();
     w.WriteStartElement("game");
     w.WriteAttributeString("id", "2");
-    for (const char* a : {"name", "chinesename", "version"}) w.WriteAttributeString(a, "");
+    for (const char* a : {"name", "chinesename", "version"})
+        w.WriteAttributeString(a, "");
     w.WriteEndElement();
     w.WriteEndElement();
     w.WriteEndElement();
@@ -411,14 +431,15 @@ TEST_F(ReplyPacketTest, TranslatedRepliesParse) {
     }
     // RoomPlayerList keeps its one player: the wrapper is passed over.
     auto list = lobbytest::ParseAs<CRoomPlayerList>(
-        Convert(Packet(IdOf("RoomPlayerList"), {"1", "p", "n", "1", "", "", "", "", "", "", ""})).text,
+        Convert(Packet(IdOf("RoomPlayerList"), {"1", "p", "n", "1", "", "", "", "", "", "", ""}))
+            .text,
         LOBBY_MSG_ROOM_PLAYER_LIST);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->players.size(), 1u);
     // DeskList with its desks.
     auto desks = lobbytest::ParseAs<CDeskInfoMsg>(
-        Convert(Packet(IdOf("DeskList"), {"false", "1", "D", "3", "1", "1", "true", "a", "A", "2",
-                                          "false", "1"}))
+        Convert(Packet(IdOf("DeskList"),
+                       {"false", "1", "D", "3", "1", "1", "true", "a", "A", "2", "false", "1"}))
             .text,
         LOBBY_MSG_DESK_INFO);
     ASSERT_TRUE(desks);
@@ -434,8 +455,8 @@ TEST_F(ReplyPacketTest, TranslatedRepliesParse) {
 }
 
 TEST_F(ReplyPacketTest, DuplicateIdsTakeTheFirstName) {
-    CLobbyData::Instance()->m_msgTable = {{50, "GameStart", ""}, {50, "GameOver", ""},
-                                          {300, "KeepAlive", ""}};
+    CLobbyData::Instance()->m_msgTable = {
+        {50, "GameStart", ""}, {50, "GameOver", ""}, {300, "KeepAlive", ""}};
     Converted out = Convert(Packet(50, {"1", "2"}));
     ASSERT_FALSE(out.null);
     EXPECT_EQ(out.text, Envelope("QTZ", "GameStart", "<desk RoomID=\"1\" DeskId=\"2\"/>"));

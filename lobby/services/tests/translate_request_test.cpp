@@ -68,10 +68,14 @@ TEST_F(RequestPacketTest, RequestEnterDeskExactBytes) {
     CLobbyProtocol p;
     unsigned n = 0;
     const int id = IdOf("RequestEnterDesk");
-    Bytes expected = {1, static_cast<unsigned char>(id), 1, 0x01, 0x00, 0x33, 0x02,
-                      0x00, 0x31, 0x32, 0x01, 0x00, 0x30};
-    EXPECT_EQ(Hex(Translate(Built(p.BuildRequestEnterDesk("3", "12", "0", &n), n))),
-              Hex(expected));
+    Bytes expected = {1,    static_cast<unsigned char>(id),
+                      1,    0x01,
+                      0x00, 0x33,
+                      0x02, 0x00,
+                      0x31, 0x32,
+                      0x01, 0x00,
+                      0x30};
+    EXPECT_EQ(Hex(Translate(Built(p.BuildRequestEnterDesk("3", "12", "0", &n), n))), Hex(expected));
 }
 
 TEST_F(RequestPacketTest, PingDataIsTheThreeHeaderBytes) {
@@ -82,14 +86,16 @@ TEST_F(RequestPacketTest, PingDataIsTheThreeHeaderBytes) {
 }
 
 TEST_F(RequestPacketTest, RowsTakeTheFirstAttributesWhateverTheirNames) {
-    const std::string mac = "<GameMessage game=\"Lobby\"><Message name=\"MACAddr\" type=\"Request\">"
-                            "<mac addr=\"00-1A-2B\" more=\"ignored\"/></Message></GameMessage>";
+    const std::string mac =
+        "<GameMessage game=\"Lobby\"><Message name=\"MACAddr\" type=\"Request\">"
+        "<mac addr=\"00-1A-2B\" more=\"ignored\"/></Message></GameMessage>";
     EXPECT_EQ(Hex(Translate(mac)), Hex(Packet(IdOf("MACAddr"), {"00-1A-2B"})));
 
     const std::string deskMsg =
         "<GameMessage game=\"QTZ\"><Message name=\"RequestEnterDeskMessage\" type=\"Request\">"
         "<d a=\"1\" b=\"2\" c=\"3\" d=\"4\"/></Message></GameMessage>";
-    EXPECT_EQ(Hex(Translate(deskMsg)), Hex(Packet(IdOf("RequestEnterDeskMessage"), {"1", "2", "3"})));
+    EXPECT_EQ(Hex(Translate(deskMsg)),
+              Hex(Packet(IdOf("RequestEnterDeskMessage"), {"1", "2", "3"})));
 
     // Missing attributes travel as empty fields.
     const std::string deskList =
@@ -130,7 +136,8 @@ TEST_F(RequestPacketTest, NamesWithoutRowOrEntryGiveNoPacket) {
 
     // A row whose name the table lacks.
     std::vector<MsgEntry>& table = CLobbyData::Instance()->m_msgTable;
-    for (auto it = table.begin(); it != table.end();) it = (it->name == "Chat") ? table.erase(it) : it + 1;
+    for (auto it = table.begin(); it != table.end();)
+        it = (it->name == "Chat") ? table.erase(it) : it + 1;
     CLobbyProtocol p;
     unsigned n = 0;
     Translate(Built(p.BuildChat("0,0,0", "a", "1", "all", "b", &n), n), &null);

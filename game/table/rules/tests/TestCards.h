@@ -53,10 +53,10 @@ class Deck {
 public:
     Deck() {
         for (int i = 0; i < kCardIndexCount; ++i)
-            cards_.emplace_back(new CCard(CardValueOfIndex(i), CardSuitOfIndex(i)));
+            m_cards.emplace_back(new CCard(CardValueOfIndex(i), CardSuitOfIndex(i)));
     }
-    CCard* Card(int value, int suit) const { return cards_[CardIndex(value, suit)].get(); }
-    CCard* ByIndex(int index) const { return cards_[index].get(); }
+    CCard* Card(int value, int suit) const { return m_cards[CardIndex(value, suit)].get(); }
+    CCard* ByIndex(int index) const { return m_cards[index].get(); }
 
     // Adds the cards written in text to set.
     void Fill(CCardSet& set, const std::string& text) const {
@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<CCard>> cards_;
+    std::vector<std::unique_ptr<CCard>> m_cards;
 };
 
 // The flat list as card text, without suits.
@@ -128,12 +128,12 @@ inline std::vector<std::string> Candidates(CComboFinder& finder) {
 // distributions.
 class Dealer {
 public:
-    explicit Dealer(uint32_t seed) : rng_(seed) {}
+    explicit Dealer(uint32_t seed) : m_rng(seed) {}
     int Below(int n) {
         const uint32_t limit = 0xFFFFFFFFu - 0xFFFFFFFFu % static_cast<uint32_t>(n);
         uint32_t r;
         do
-            r = static_cast<uint32_t>(rng_());
+            r = static_cast<uint32_t>(m_rng());
         while (r >= limit);
         return static_cast<int>(r % static_cast<uint32_t>(n));
     }
@@ -148,7 +148,7 @@ public:
     }
 
 private:
-    std::mt19937 rng_;
+    std::mt19937 m_rng;
 };
 
 } // namespace testcards

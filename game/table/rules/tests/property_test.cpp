@@ -72,7 +72,7 @@ public:
             EXPECT_TRUE(identities.insert(Identity(candidate)).second) << "twice: " << what;
             const int type = candidate.GetPlayType();
             auto reading = Copy(candidate);
-            const int read = rule_.Classify(reading.get());
+            const int read = m_rule.Classify(reading.get());
             if (free) {
                 EXPECT_NE(read, kPlayNone) << "no play: " << what;
             } else {
@@ -80,20 +80,20 @@ public:
                 EXPECT_TRUE(read == sought || read == kPlayBomb || read == kPlayRocket)
                     << "read as " << read << ": " << what;
                 auto before = Copy(*previous);
-                EXPECT_EQ(rule_.Compare(before.get(), reading.get()), kBeats) << what;
+                EXPECT_EQ(m_rule.Compare(before.get(), reading.get()), kBeats) << what;
             }
-            ++found_[type];
+            ++m_found[type];
             if (::testing::Test::HasFailure()) return seen;
         }
         return seen;
     }
 
-    CCardRule& Rule() { return rule_; }
-    const std::map<int, int>& Found() const { return found_; }
+    CCardRule& Rule() { return m_rule; }
+    const std::map<int, int>& Found() const { return m_found; }
 
 private:
-    CCardRule rule_;
-    std::map<int, int> found_;
+    CCardRule m_rule;
+    std::map<int, int> m_found;
 };
 
 // A previous play of the given type from another player's hand, chosen at
