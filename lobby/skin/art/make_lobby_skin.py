@@ -17,6 +17,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "tools", "art"))
 from imagefiles import mix, write_bmp, write_gif, write_png  # noqa: E402
 
+from glyphs import GLYPHS, SIZE as GLYPH_SIZE  # noqa: E402
+
 MAGENTA = (255, 0, 255)
 WHITE = (255, 255, 255)
 NAVY = (16, 52, 110)
@@ -136,7 +138,7 @@ STATES = [  # top, bottom, outline of normal, pressed, hover, disabled
 ]
 
 
-def button_cell(w, h, state, mark=None, radius=4, mark_size=None):
+def button_cell(w, h, state, mark=None, radius=4, mark_size=None, caption=None):
     top, bottom, outline = STATES[state]
     cell = rounded(vgradient(w, h, top, bottom), radius, outline=outline)
     for x in range(2, w - 2):
@@ -145,11 +147,32 @@ def button_cell(w, h, state, mark=None, radius=4, mark_size=None):
         ink = (150, 150, 150) if state == 3 else WHITE
         draw_mark(cell, mark, ink, w // 2 - (1 if mark == "close" else 0), h // 2,
                   mark_size or min(w, h) // 2 - 1)
+    if caption:
+        ink = (150, 150, 150) if state == 3 else WHITE
+        shadow = mix(STATES[state][1], (0, 0, 0), 0.35)
+        write_caption(cell, caption, shadow, w // 2 + 1, h // 2 + 1)
+        write_caption(cell, caption, ink, w // 2, h // 2)
     return cell
 
 
-def strip(w, h, mark=None, radius=4, mark_size=None):
-    return hstack([button_cell(w, h, s, mark, radius, mark_size) for s in range(4)])
+def strip(w, h, mark=None, radius=4, mark_size=None, caption=None):
+    return hstack([button_cell(w, h, s, mark, radius, mark_size, caption) for s in range(4)])
+
+
+def write_caption(pixels, text, colour, cx, cy):
+    """Draws text centred on (cx, cy) from the glyph table, blending by coverage."""
+    x0 = cx - len(text) * GLYPH_SIZE // 2
+    y0 = cy - GLYPH_SIZE // 2
+    for i, ch in enumerate(text):
+        cover = GLYPHS[ch]
+        for y in range(GLYPH_SIZE):
+            for x in range(GLYPH_SIZE):
+                a = int(cover[y * GLYPH_SIZE + x], 16) / 15
+                px, py = x0 + i * GLYPH_SIZE + x, y0 + y
+                if a and 0 <= py < len(pixels) and 0 <= px < len(pixels[0]):
+                    old = pixels[py][px]
+                    pixels[py][px] = mix(old[:3], colour, a) + tuple(old[3:])
+    return pixels
 
 
 def caption_button(mark, close=False):
@@ -425,17 +448,17 @@ def main():
         ("user_edt_rect", "120 90 300 112"), ("pass_edt_rect", "120 124 300 146"),
         ("login_info_rect", "40 160 320 190"), ("login_web", "8 32 472 280"),
         ("start_btn_x", 90), ("start_btn_y", 206), ("exit_btn_x", 200), ("exit_btn_y", 206),
-        ("start_png1", png(out, "login\\start1.png", button_cell(80, 30, 0, "play", mark_size=12))),
-        ("start_png2", png(out, "login\\start2.png", button_cell(80, 30, 2, "play", mark_size=12))),
-        ("exit_png1", png(out, "login\\exit1.png", button_cell(80, 30, 0, "close", mark_size=10))),
-        ("exit_png2", png(out, "login\\exit2.png", button_cell(80, 30, 2, "close", mark_size=10))),
+        ("start_png1", png(out, "login\\start1.png", button_cell(80, 30, 0, caption="登录"))),
+        ("start_png2", png(out, "login\\start2.png", button_cell(80, 30, 2, caption="登录"))),
+        ("exit_png1", png(out, "login\\exit1.png", button_cell(80, 30, 0, caption="退出"))),
+        ("exit_png2", png(out, "login\\exit2.png", button_cell(80, 30, 2, caption="退出"))),
         ("login_bk", bmp(out, "login\\login_bk.bmp", login_bk)),
         ("login_bk2", bmp(out, "login\\login_bk2.bmp", login_bk2)),
-        ("btn_Vesk", png(out, "login\\btn_vesk.png", strip(96, 30, "play", mark_size=12))),
-        ("btn_ali", png(out, "login\\btn_ali.png", strip(96, 30, "plus", mark_size=12))),
+        ("btn_Vesk", png(out, "login\\btn_vesk.png", strip(96, 30, caption="登录"))),
+        ("btn_ali", png(out, "login\\btn_ali.png", strip(96, 30, caption="快捷登录"))),
         ("btn_close", png(out, "login\\btn_close.png", caption_button("close", close=True))),
         ("ali_login_bk", bmp(out, "login\\ali_bk.bmp", shaped_window(320, 150))),
-        ("ali_login_exit", png(out, "login\\ali_exit.png", strip(60, 24, "close", mark_size=8))),
+        ("ali_login_exit", png(out, "login\\ali_exit.png", strip(60, 24, caption="取消"))),
         ("ali_login_l1", png(out, "login\\ali_l1.png", wait_strip(1))),
         ("ali_login_l2", png(out, "login\\ali_l2.png", [r[32 * 4:32 * 5] for r in wait_strip(8)]))])
 
@@ -480,9 +503,9 @@ def main():
     bar = vgradient(310, 10, (120, 220, 120), (30, 150, 60))
     for name, pixels, kind in [("dlg_bk.bmp", shaped_window(320, 175), "bmp"),
                                ("dlg_pro.png", bar, "png"),
-                               ("btn_c_down.png", button_cell(80, 24, 1, "close", mark_size=8), "png"),
-                               ("btn_c_on.png", button_cell(80, 24, 2, "close", mark_size=8), "png"),
-                               ("btn_c_up.png", button_cell(80, 24, 0, "close", mark_size=8), "png")]:
+                               ("btn_c_down.png", button_cell(80, 24, 1, caption="取消"), "png"),
+                               ("btn_c_on.png", button_cell(80, 24, 2, caption="取消"), "png"),
+                               ("btn_c_up.png", button_cell(80, 24, 0, caption="取消"), "png")]:
         (bmp if kind == "bmp" else png)(out, "update\\" + name, pixels)
     section("update", [("dlg_bk", upd + "dlg_bk.bmp"), ("dlg_pro", upd + "dlg_pro.png"),
                        ("btn_c_down", upd + "btn_c_down.png"), ("btn_c_on", upd + "btn_c_on.png"),

@@ -10,6 +10,11 @@
 #include "WindowTest.h"
 #include "Wnd.h"
 
+// clang-format off
+#include <windows.h>
+#include <gdiplus.h>
+// clang-format on
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,7 +48,18 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             g_paintSkin->DrawFrame(&dc, RECT{10, 44, client.right / 2 - 5, client.bottom - 10}, 1);
             g_paintSkin->DrawFrame(&dc, RECT{client.right / 2 + 5, 44, client.right - 10, 68}, 5);
             g_paintSkin->DrawFrame(
-                &dc, RECT{client.right / 2 + 5, 72, client.right - 10, client.bottom - 10}, 3);
+                &dc, RECT{client.right / 2 + 5, 72, client.right - 10, client.bottom - 60}, 3);
+            // The login buttons, as the login dialog shows them.
+            Gdiplus::Graphics graphics(hdc);
+            int x = client.right / 2 + 15;
+            for (Gdiplus::Image* image :
+                 {g_paintSkin->GetStartPng1(), g_paintSkin->GetExitPng1()}) {
+                if (!image) continue;
+                graphics.DrawImage(image, x, client.bottom - 45,
+                                   static_cast<int>(image->GetWidth()),
+                                   static_cast<int>(image->GetHeight()));
+                x += 90;
+            }
         }
         ::EndPaint(hwnd, &ps);
         return 0;
