@@ -12,6 +12,7 @@
 //   SelectGuard.h  CSelectGuard: a selection undone on every path
 //   SaveDCGuard.h  CSaveDCGuard: SaveDC/RestoreDC
 //   BackBuffer.h   CBackBuffer: a window's off-screen picture
+//   ImageList.h    CImageList: an image list of the common controls
 #pragma once
 
 #include "BackBuffer.h"
@@ -20,6 +21,7 @@
 #include "ClientDC.h"
 #include "DC.h"
 #include "Font.h"
+#include "ImageList.h"
 #include "GdiObject.h"
 #include "PaintDC.h"
 #include "Rgn.h"
