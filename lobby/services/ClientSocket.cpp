@@ -1,0 +1,110 @@
+#include "ClientSocket.h"
+
+#include "AutoLock.h"
+
+namespace {
+const int kBufferSize = 8192;
+}
+
+CClientSocket::CClientSocket()
+    : m_port(0), m_connected(0), m_buffer(new char[kBufferSize]), m_socket(INVALID_SOCKET),
+      m_started(false) {
+    WSADATA data;
+    m_started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    m_timeout.tv_sec = 0;
+    m_timeout.tv_usec = 0;
+    FD_ZERO(&m_readSet);
+    FD_ZERO(&m_errorSet);
+}
+
+CClientSocket::~CClientSocket() {
+    CDThread::Stop();
+    Join();
+    Close();
+    delete[] m_buffer;
+    if (m_started) WSACleanup();
+}
+
+void CClientSocket::ResetTimeout() {
+    m_timeout.tv_sec = 0;
+    m_timeout.tv_usec = 0;
+}
+
+int CClientSocket::CreateSocket() {
+    Close();
+    const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) return 0;
+    CAutoLock hold(&m_socketLock);
+    m_socket = s;
+    return 1;
+}
+
+int CClientSocket::Connect(const char* host, int port) {
+    SOCKET s;
+    {
+        CAutoLock hold(&m_socketLock);
+        s = m_socket;
+    }
+    if (s == INVALID_SOCKET || !host) return 0;
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = inet_addr(host);
+    address.sin_port = htons(static_cast<u_short>(port));
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == SOCKET_ERROR) return 0;
+    m_host = host;
+    m_port = port;
+    m_connected = 1;
+    return 1;
+}
+
+int CClientSocket::Send(const char* bytes, int count) {
+    CAutoLock hold(&m_socketLock);
+    if (!m_connected || m_socket == INVALID_SOCKET) return -1;
+    return send(m_socket, bytes, count, 0);
+}
+
+void CClientSocket::Close() {
+    CAutoLock hold(&m_socketLock);
+    if (m_socket != INVALID_SOCKET) closesocket(m_socket);
+    m_socket = INVALID_SOCKET;
+    m_connected = 0;
+}
+
+void CClientSocket::Run() {
+    SOCKET s;
+    {
+        CAutoLock hold(&m_socketLock);
+        s = m_socket;
+    }
+    if (s == INVALID_SOCKET) return;
+    FD_ZERO(&m_readSet);
+    FD_ZERO(&m_errorSet);
+    FD_SET(s, &m_readSet);
+    FD_SET(s, &m_errorSet);
+    const int ready = select(0, &m_readSet, nullptr, &m_errorSet, &m_timeout);
+    if (ready == SOCKET_ERROR) {
+        OutputDebugStringA("接收错误");
+        CDThread::Stop();
+        OnSocketError(3);
+    } else if (ready > 0 && FD_ISSET(s, &m_errorSet)) {
+        OutputDebugStringA("连接被终止");
+        m_connected = 0;
+        CDThread::Stop();
+        OnSocketError(2);
+    } else if (ready > 0 && FD_ISSET(s, &m_readSet)) {
+        const int count = recv(s, m_buffer, kBufferSize, 0);
+        if (count == 0) {
+            OutputDebugStringA("连接被终止2");
+            m_connected = 0;
+            CDThread::Stop();
+            OnSocketError(1);
+        } else if (count < 0) {
+            OutputDebugStringA("接收错误2,对端用户关闭");
+            m_connected = 0;
+            CDThread::Stop();
+            OnSocketError(0);
+        } else {
+            OnReceive(m_buffer, count);
+        }
+    }
+}

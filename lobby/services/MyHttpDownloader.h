@@ -1,0 +1,78 @@
+// CMyHttpDownloader: the update downloader. Asks the update server for an
+// application over TCP, downloads the address of its "AppInfo" reply over
+// HTTP, checks the data against the signature in the reply, writes it, and
+// unpacks a ".zip" archive into the destination folder with UNZDLL.DLL.
+//
+// The reply's "AppInfo" element carries, by position: 3 the file name, 5 the
+// download address, 6 the signature of the file (Base64 of the RSA signature
+// over SHA-256 of its bytes, see UpdateSignature.h).
+//
+// Every stage is posted to the notify window as kNotifyMessage (0xA70),
+// wParam the code, lParam a number:
+//   5, 0        connecting
+//   6, 1 / 0    connected and the request sent / the connection failed
+//   1, length   the download's length is known
+//   2, count    bytes received so far, after each chunk
+//   3, length   the file has been written (and unpacked)
+//   4, reason   the download failed: kFailTransfer, kFailCancelled,
+//               kFailSignature (the data did not pass the check: nothing is
+//               written), kFailLocal (the file could not be written, or the
+//               archive could not be unpacked: it is kept)
+// Errors of the unzip library arrive as CInfoZip::kZipErrorMessage.
+//
+// Threads: SetNotifyWindow, Start, Cancel and the destructor on the window's
+// thread; the connect thread, the receive thread and the download thread
+// post. The destructor cancels and waits for all three.
+#pragma once
+
+#include "ClientSocket.h"
+#include "HttpDownloader.h"
+#include "MyConnectThread.h"
+
+#include <atomic>
+#include <string>
+
+class CMyHttpDownloader : public HttpDownloader, public CClientSocket, public CMyConnectThread {
+public:
+    static const UINT kNotifyMessage = 0xA70;
+    enum Failure { kFailCancelled = 0, kFailTransfer = 1, kFailSignature = 2, kFailLocal = 3 };
+    // The longest reply text read.
+    static const unsigned kMaxReply = 1023;
+
+    CMyHttpDownloader();
+    ~CMyHttpDownloader() override;
+
+    int SetNotifyWindow(HWND window, int unzip);
+    int Start(const char* host, int port, const char* application, const char* folder);
+    void Cancel();
+
+    // The request frame for an application: length, kind 1, text.
+    static std::string RequestFrame(const std::string& application, const std::string& version);
+
+    void OnProgress(int received) override;
+    void OnError(int code) override;
+    void OnComplete(char* body) override;
+    void OnLength(int length) override;
+    void OnReceive(const char* bytes, int count) override;
+    void ConnectRun() override;
+
+private:
+    void Post(WPARAM code, LPARAM value);
+    // One whole reply text; true when it started (or refused) a download.
+    bool HandleReply(const std::string& text);
+    bool Unpack();
+
+    HWND m_notifyWindow;
+    int m_unzip;
+    std::string m_fileName;
+    std::string m_downloadAddress;
+    std::string m_signature; // raw bytes
+    std::string m_destFolder;
+    std::string m_appName;
+    std::string m_version;
+    std::string m_serverHost;
+    int m_serverPort;
+    std::string m_pending; // reply bytes not yet handled
+    size_t m_skipping;     // bytes of a too long reply still to drop
+    std::atomic<bool> m_cancelled;
+};

@@ -1,0 +1,41 @@
+#include "UpdateSignature.h"
+
+#include "UpdatePublicKey.h"
+
+#include <winsock2.h>
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <vector>
+
+bool VerifyUpdateSignature(const char* data, size_t length, const std::string& signature) {
+    const std::vector<unsigned char>& der = UpdatePublicKey();
+    if (signature.empty() || der.empty() || (length && !data) || length > 0x7FFFFFFF) return false;
+    CERT_PUBLIC_KEY_INFO* info = nullptr;
+    DWORD infoSize = 0;
+    if (!CryptDecodeObjectEx(X509_ASN_ENCODING, X509_PUBLIC_KEY_INFO, der.data(),
+                             static_cast<DWORD>(der.size()), CRYPT_DECODE_ALLOC_FLAG, nullptr,
+                             &info, &infoSize))
+        return false;
+    bool good = false;
+    HCRYPTPROV provider = 0;
+    if (CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT)) {
+        HCRYPTKEY key = 0;
+        if (CryptImportPublicKeyInfo(provider, X509_ASN_ENCODING, info, &key)) {
+            HCRYPTHASH hash = 0;
+            if (CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash)) {
+                // CryptoAPI takes the signature least significant byte first.
+                std::vector<unsigned char> reversed(signature.rbegin(), signature.rend());
+                good = CryptHashData(hash, reinterpret_cast<const BYTE*>(data),
+                                     static_cast<DWORD>(length), 0) &&
+                       CryptVerifySignatureA(hash, reversed.data(),
+                                             static_cast<DWORD>(reversed.size()), key, nullptr, 0);
+                CryptDestroyHash(hash);
+            }
+            CryptDestroyKey(key);
+        }
+        CryptReleaseContext(provider, 0);
+    }
+    LocalFree(info);
+    return good;
+}

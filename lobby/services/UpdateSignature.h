@@ -1,0 +1,11 @@
+// The check of downloaded update data: an RSA signature (PKCS #1 v1.5) over
+// the SHA-256 digest of the bytes, verified with CryptoAPI against the update
+// public key built into the program (UpdatePublicKey.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// True when signature (raw bytes, most significant first as openssl writes
+// them) is the update key's signature of the length bytes at data.
+bool VerifyUpdateSignature(const char* data, size_t length, const std::string& signature);
