@@ -14,7 +14,7 @@ fi
 pkgs=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
       wine wine32:i386 wine64 g++-mingw-w64-x86-64-posix ninja-build xvfb x11-apps fonts-wqy-zenhei fonts-arphic-uming locales
       cmake make g++ googletest libgtest-dev libbenchmark-dev libpugixml-dev
-      python3 imagemagick xauth ccache clang libclang-rt-14-dev openssl)
+      python3 imagemagick xauth ccache clang clang-format libclang-rt-14-dev openssl)
 for p in "${pkgs[@]}"; do have_pkg "$p" || need+=("$p"); done
 
 if [ ${#need[@]} -gt 0 ]; then

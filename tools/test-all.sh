@@ -14,6 +14,9 @@ cd "$root"
 bash tools/install-deps.sh
 . tools/build-lib.sh
 
+echo "== formatting (clang-format)"
+git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror
+
 configure_and_build host
 configure_and_build fuzz
 configure_and_build win32
