@@ -55,14 +55,24 @@ SavedLobbyKey SaveLobbyKey() {
     return saved;
 }
 
-// Writes "path" with exactly these bytes (no terminating zero is added).
-void SetLobbyPath(const std::string& bytes) {
+std::wstring Widen(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                           &wide[0], static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? length : 0);
+    return wide;
+}
+
+// Writes "path" with exactly these characters: no terminating zero is added
+// (the wide call stores what it is given; the narrow one would add it).
+void SetLobbyPath(const std::wstring& characters) {
     HKEY key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0,
                                              KEY_READ | KEY_WRITE, nullptr, &key, nullptr));
     EXPECT_EQ(ERROR_SUCCESS,
-              RegSetValueExA(key, "path", 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.data()),
-                             static_cast<DWORD>(bytes.size())));
+              RegSetValueExW(key, L"path", 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(characters.data()),
+                             static_cast<DWORD>(characters.size() * sizeof(wchar_t))));
     RegCloseKey(key);
 }
 
@@ -106,7 +116,7 @@ protected:
         m_record = TestFolder() + "pagewarden_" + name + ".txt";
         DeleteFileA(m_record.c_str());
         SetEnvironmentVariableA("VESK_STUB_RECORD", m_record.c_str());
-        SetLobbyPath(StubPath() + '\0');
+        SetLobbyPath(Widen(StubPath()) + L'\0');
     }
 
     void TearDown() override { DeleteFileA(m_record.c_str()); }
@@ -225,14 +235,15 @@ TEST_F(PagewardenBrowser, OtherAddressesAndOtherEventsNavigate) {
 TEST_F(PagewardenBrowser, RegistryFailuresShowTheirBoxAndStillCancel) {
     struct Case {
         bool m_keyExists;
-        std::string m_path;
+        std::wstring m_path;
         const char* m_text;
     };
-    // A value that fills the whole 1,024-byte buffer would leave it without
-    // its terminating zero: it is refused like a missing value.
+    // The value is read into a 1,024-byte buffer that must keep a zero at its
+    // end: a value of 1,024 bytes (terminator included) is refused like a
+    // missing one.
     const Case cases[] = {
-        {false, "", kNoKeyText},
-        {true, "C:\\" + std::string(1021, 'a'), kNoPathText},
+        {false, L"", kNoKeyText},
+        {true, L"C:\\" + std::wstring(1020, L'a') + L'\0', kNoPathText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_text);
