@@ -2,6 +2,7 @@
 # Installs what the build and the tests need on Debian 12, and nothing when
 # all of it is already there. Safe to run again.
 set -euo pipefail
+# libwine-dev: the system IDL files (oaidl.idl, ocidl.idl) that widl reads.
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
@@ -12,7 +13,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 
 pkgs=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
-      wine wine32:i386 wine64 g++-mingw-w64-x86-64-posix ninja-build xvfb x11-apps fonts-wqy-zenhei fonts-arphic-uming locales
+      wine wine32:i386 wine64 libwine-dev g++-mingw-w64-x86-64-posix ninja-build xvfb x11-apps fonts-wqy-zenhei fonts-arphic-uming locales
       cmake make g++ googletest libgtest-dev libbenchmark-dev libpugixml-dev
       python3 imagemagick xauth ccache clang clang-format libclang-rt-14-dev openssl)
 for p in "${pkgs[@]}"; do have_pkg "$p" || need+=("$p"); done

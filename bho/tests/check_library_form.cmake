@@ -1,0 +1,18 @@
+# Reads the library's import and export tables with objdump: no C++ runtime
+# DLL among its imports, and the four COM exports under their plain names.
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE table RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "objdump failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${table}")
+foreach(import ${imports})
+  if(import MATCHES "libstdc|libgcc|winpthread")
+    message(FATAL_ERROR "the library imports a runtime DLL: ${import}")
+  endif()
+endforeach()
+foreach(name DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer)
+  if(NOT table MATCHES "\\][ \t]+${name}\n")
+    message(FATAL_ERROR "export ${name} missing or decorated:\n${table}")
+  endif()
+endforeach()
+message(STATUS "imports: ${imports}")
