@@ -12,6 +12,7 @@ auto-play, the client played by game_rules.robot_play; each ChuPai of the
 client checked against its hand and the play to beat), GameResult, then
 DeskPlayerInfo again. Lines printed per game:
     GAME <n> <call|grab> landlord=<id> score=<call score>
+    PLAY <n> <id> <cards as (value, suit) pairs>
     RESULT <n> landlord=<id> spring=<0|1|2> bombs=<n> scores=<a>,<b>,<c>
 with the scores in seat order of the ids listed in "SEATS <id>,<id>,<id>".
 """
@@ -320,6 +321,7 @@ class Game:
                 if rules.classify(cards)[0] in (rules.BOMB, rules.ROCKET):
                     self.bombs += 1
             s.last = cards
+            self.out("PLAY %d %s %s" % (self.number, s.pid, cards))
             self.seat_after(s).last = None
             self.send("ChuPai", [_player([("id", s.pid)])] + _cards(self.shown(s, cards)))
             count += 1
