@@ -14,6 +14,8 @@ DeskPlayerInfo again. Lines printed per game:
     GAME <n> <call|grab> landlord=<id> score=<call score>
     PLAY <n> <id> <cards as (value, suit) pairs>
     RESULT <n> landlord=<id> spring=<0|1|2> bombs=<n> scores=<a>,<b>,<c>
+    REJECTED <n> <cards> to beat <cards> hand <cards>   a ChuPai refused
+    IGNORED <n> <values>    a ChuPai while the server waits on no play of it
 with the scores in seat order of the ids listed in "SEATS <id>,<id>,<id>".
 """
 import random
@@ -24,7 +26,11 @@ import game_rules as rules
 import game_wire as wire
 
 ROBOTS = ("2002", "2003")
-ROBOT_PAUSE = 0.03
+# A robot's turn is two messages (BeginChuPai, ChuPai) and the client takes one
+# normal message per 25 ms tick: robots much faster than that leave the client
+# behind, and a client that lags acts on turns that are already over (after
+# auto-play ends, on a turn the server played for it).
+ROBOT_PAUSE = 0.2
 CLIENT_WAIT = 45.0
 
 
@@ -71,6 +77,7 @@ class Game:
         self.number = 0
         self.cut_done = False
         self.in_play = False
+        self.awaiting_play = False
         me = self.rng.randrange(3)
         robots = iter(ROBOTS)
         self.seats = [Seat(pid, k, False) if k == me else Seat(next(robots), k, True)
@@ -112,6 +119,11 @@ class Game:
             elif name == "CancelAutoPlay":
                 self.client.auto = False
                 self.send("CancelAutoPlay", [_player([("id", self.client.pid)])])
+            elif name == "ChuPai" and not self.awaiting_play:
+                # A play for a turn the server is not waiting on, such as one
+                # it plays for the client in auto-play: AutoPlay and
+                # CancelAutoPlay overtake the turn's BeginChuPai on the client.
+                self.out("IGNORED %d %s" % (self.number, b",".join(values).decode("latin-1")))
             else:
                 self.requests.append((name, values))
             self.lock.notify_all()
@@ -282,6 +294,13 @@ class Game:
         """The client's play for this turn, or None when it is played for it."""
         def auto():
             return seat.auto
+        self.awaiting_play = True
+        try:
+            return self.wait_client_play(seat, auto)
+        finally:
+            self.awaiting_play = False
+
+    def wait_client_play(self, seat, auto):
         while True:
             got = self.take({"ChuPai"}, stop=auto)
             if got is None:
@@ -294,7 +313,8 @@ class Game:
             ok = ok and (rules.beats(cards, self.trick) if cards else bool(self.trick))
             if ok:
                 return cards
-            self.out("REJECTED %d %s" % (self.number, cards))
+            self.out("REJECTED %d %s to beat %s hand %s" %
+                     (self.number, cards, self.trick, sorted(seat.hand)))
             self.send("ChuPaiFailed", [_player([("id", seat.pid)])])
             self.send("BeginChuPai", [_player([("id", seat.pid), ("remainTime", 20)])])
 

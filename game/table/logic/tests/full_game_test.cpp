@@ -142,6 +142,9 @@ struct ShownResult {
     int bombCount = 0;
     int resultKind = -1;
     std::string landlord;
+    // The last report to the lobby when the result stood.
+    int reportKind = -1;
+    int reportSecond = 0;
 };
 
 // The player at the table: one decision per tick, taken from the buttons.
@@ -195,6 +198,10 @@ public:
                 r.bombCount = t.m_bombCount;
                 r.resultKind = t.m_resultKind;
                 if (CPlayerSeat* landlord = t.FindLandlord()) r.landlord = landlord->m_id;
+                if (!m_view.m_reports.empty()) {
+                    r.reportKind = m_view.m_reports.back().kind;
+                    r.reportSecond = static_cast<int>(m_view.m_reports.back().second);
+                }
                 m_results.push_back(r);
                 m_view.OnContinue();
             }
@@ -280,6 +287,9 @@ TEST_P(TableFullGame, TwoGamesTheSecondRestoredAfterALostLink) {
         context.m_playerId = "1001";
         context.m_validation = "tk";
         context.m_alternateHost = "0";
+        // An ordinary desk: each game starts when the player presses Start
+        // (at a match desk the server deals the next game by itself).
+        context.m_match = 0;
         CGameContextLink link(&context);
         HeadlessView view;
         RealClock clock;
@@ -291,9 +301,13 @@ TEST_P(TableFullGame, TwoGamesTheSecondRestoredAfterALostLink) {
         ASSERT_EQ(context.ConnectAndValidate(), 1);
 
         const bool finished = Play(
-            table, player, [&] { return player.m_results.size() >= 2; }, 240000);
+            table, player, [&] { return player.m_results.size() >= 2; }, 150000);
+        CPlayerSeat* me = table.MySeat();
         EXPECT_TRUE(finished) << "state " << table.m_state << ", results "
-                              << player.m_results.size();
+                              << player.m_results.size() << ", start shown "
+                              << view.m_shown[kBtnStart] << " enabled " << view.m_enabled[kBtnStart]
+                              << ", my ready " << (me ? me->m_ready : -1) << ", hold "
+                              << table.m_messageHold;
 
         // Leaving is answered.
         unsigned length = 0;
@@ -320,15 +334,15 @@ TEST_P(TableFullGame, TwoGamesTheSecondRestoredAfterALostLink) {
         EXPECT_GE(player.m_hints, 1);
         EXPECT_TRUE(player.m_autoUsed);
         EXPECT_GE(player.m_calls + player.m_grabs, 1);
-        int resultReports = 0;
-        for (const TableStatusReport& r : view.m_reports)
-            resultReports += r.kind == 2;
-        EXPECT_EQ(resultReports, static_cast<int>(player.m_results.size()));
 
         lines = m_host.Stop(peer);
-        for (const std::string& l : lines)
-            if (l.compare(0, 5, "RECV ") != 0 && l.compare(0, 5, "SENT ") != 0)
+        // The server's account of the games; every frame when something failed.
+        const bool failed = HasFailure();
+        for (const std::string& l : lines) {
+            const bool frame = l.compare(0, 5, "RECV ") == 0 || l.compare(0, 5, "SENT ") == 0;
+            if ((!frame || failed) && l.find("PingData") == std::string::npos)
                 std::printf("  server: %s\n", l.c_str());
+        }
 
         // Each result as the server counted it.
         std::vector<std::string> results, seats;
@@ -349,6 +363,9 @@ TEST_P(TableFullGame, TwoGamesTheSecondRestoredAfterALostLink) {
             EXPECT_EQ(shown.bombCount,
                       std::atoi(Field(results[g], "bombs").c_str()) + (spring ? 1 : 0));
             EXPECT_EQ(shown.landlord, Field(results[g], "landlord")) << results[g];
+            // The lobby heard of the result with my score of the game.
+            EXPECT_EQ(shown.reportKind, 2);
+            EXPECT_EQ(shown.reportSecond, shown.scores.at("1001"));
         }
     }
     const std::string kind = std::string(" ") + form.name + " ";
