@@ -43,6 +43,7 @@ connection n has ended, "CLOSED <n>" and "ERROR <text>".
 import argparse
 import os
 import socket
+import struct
 import sys
 import threading
 import time
@@ -99,8 +100,12 @@ class Connection:
         out("SENT %s %s" % (form, wire.message_name(root).decode("latin-1")))
 
     def cut(self):
-        """Drops the link as a failing network would."""
+        """Drops the link as a failing server would: the socket is reset
+        (the close that follows the shutdown sends RST, not FIN), which the
+        client sees as a socket error at once; a plain close it would only
+        notice when its pings stop being answered."""
         try:
+            self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             self.sock.shutdown(socket.SHUT_RDWR)
         except OSError:
             pass
