@@ -3,6 +3,7 @@
 
     game_server.py [--table QTZMsg.ini] [--mode text|packet] [--ticket T]
                    [--no-validate] [--script FILE] [--do "CMD;; CMD"]
+                   [--game SEED [--show-card N] [--cut-game G --cut-after P]]
 
 It speaks the game protocol in text frames and in packet frames, the packet
 form built from its own reading of the message-id table (game_wire.py).
@@ -29,6 +30,12 @@ For every connection it:
         pause MS             a pause on the server's side
         close                close this connection
         # ...                a comment
+With --game it runs whole games instead of a scenario (game_table.py): the
+client validated on the first connection gets a desk with two robot seats
+and plays game after game, dealt from a shuffle seeded with SEED; the desk's
+ShowCard value is N (0 by default); in game G, after P plays, the server cuts
+the link and answers the client's next PlayerInfoValidate with RestorePlayer.
+In every mode Leaving is answered with AnswerLeave.
 Lines printed: "READY <port>", then "CONNECTED <n>", the RECV lines, "SENT
 <form> <name>" per scripted message, "DONE <n>" when the scenario of
 connection n has ended, "CLOSED <n>" and "ERROR <text>".
@@ -36,11 +43,13 @@ connection n has ended, "CLOSED <n>" and "ERROR <text>".
 import argparse
 import os
 import socket
+import struct
 import sys
 import threading
 import time
 import urllib.parse
 
+import game_table
 import game_wire as wire
 
 
@@ -76,6 +85,7 @@ class Connection:
         self.seen = {}
         self.cv = threading.Condition()
         self.open = True
+        self.game = None
 
     # -- sending
     def send_frame(self, kind, body):
@@ -88,6 +98,17 @@ class Connection:
         else:
             self.send_frame(wire.KIND_TEXT, wire.write_xml(root))
         out("SENT %s %s" % (form, wire.message_name(root).decode("latin-1")))
+
+    def cut(self):
+        """Drops the link as a failing server would: the socket is reset
+        (the close that follows the shutdown sends RST, not FIN), which the
+        client sees as a socket error at once; a plain close it would only
+        notice when its pings stop being answered."""
+        try:
+            self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
 
     # -- receiving
     def reader(self):
@@ -121,10 +142,19 @@ class Connection:
             out("RECV %d ? %s" % (kind, body.hex() or "-"))
             return
         out("RECV %s %s %s" % (form, name.decode("latin-1"), values_text(values)))
-        if name == b"PlayerInfoValidate" and self.server.validate:
+        if name == b"PlayerInfoValidate" and self.server.seed is not None:
+            self.join_game(values)
+        elif name == b"PlayerInfoValidate" and self.server.validate:
             self.validate(values, form)
         elif name == b"PingData":
             self.send_message(make_message(b"PingData", []), form)
+        elif name == b"Leaving":
+            self.send_message(make_message(b"AnswerLeave",
+                                           [wire.Element(b"player", [(b"Allow", b"True")])]), form)
+        elif self.game is not None:
+            if name == b"ChuPai" and form == "packet":
+                values = values[:1] + values[2:]  # the count field
+            self.game.post(self, name.decode("latin-1"), values)
         with self.cv:
             self.seen[name] = self.seen.get(name, 0) + 1
             self.cv.notify_all()
@@ -138,6 +168,23 @@ class Connection:
             reply = make_message(b"ValidateSuccess",
                                  [wire.Element(b"GameInfo", [(b"GameType", b"1")])])
         self.send_message(reply, form)
+
+    def join_game(self, values):
+        """The client's desk: a new game, or the running one taking the
+        client back after a lost link (answered with RestorePlayer)."""
+        pid = values[0].decode("latin-1") if values else ""
+        game = self.server.games.get(pid)
+        restore = game is not None and game.in_play
+        if game is None:
+            game = game_table.Game(self.server, pid, self.server.seed)
+            self.server.games[pid] = game
+            threading.Thread(target=game.run, daemon=True).start()
+        if not restore:
+            self.send_message(make_message(b"ValidateSuccess",
+                                           [wire.Element(b"GameInfo", [(b"GameType", b"1")])]),
+                              self.form)
+        self.game = game
+        game.attach(self)
 
     # -- the scenario
     def expect(self, name, count, timeout=60):
@@ -211,6 +258,12 @@ class Server:
         self.commands = read_script(args)
         self.mode = args.mode
         self.validate = not args.no_validate
+        self.seed = args.game
+        self.show_card = args.show_card
+        self.cut_game = args.cut_game
+        self.cut_after = args.cut_after
+        self.games = {}
+        self.out = out
 
 
 def main():
@@ -222,6 +275,10 @@ def main():
     ap.add_argument("--no-validate", action="store_true")
     ap.add_argument("--script")
     ap.add_argument("--do")
+    ap.add_argument("--game", type=int, metavar="SEED", help="whole games, seeded shuffle")
+    ap.add_argument("--show-card", type=int, default=0)
+    ap.add_argument("--cut-game", type=int, default=0)
+    ap.add_argument("--cut-after", type=int, default=0)
     args = ap.parse_args()
     server = Server(args)
     srv = socket.socket()

@@ -3,27 +3,25 @@
 #include "GameContext.h"
 #include "NetEngineEx.h"
 
-CMessage* CGameContextLink::Taken(CMessage* message) {
-    if (message) m_firstPacketPending = false;
-    return message;
-}
-
 CMessage* CGameContextLink::PopMessage() {
-    return Taken(m_context->PopMessage());
+    return m_context->PopMessage();
 }
 CMessage* CGameContextLink::PopImmediateMessage() {
-    return Taken(m_context->PopImmediateMessage());
+    return m_context->PopImmediateMessage();
 }
 void CGameContextLink::Send(const unsigned char* text, unsigned length) {
     m_context->Send(text, length);
 }
 void CGameContextLink::ResetNetEngine() {
     m_context->ResetNetEngine();
-    m_firstPacketPending = true;
 }
 void CGameContextLink::Connect(const std::string& host, int port) {
     if (CNetEngineEx* engine = m_context->GetNetEngine())
         engine->Connect(host, static_cast<short>(port));
+}
+bool CGameContextLink::IsFirstPacketPending() {
+    CNetEngineEx* engine = m_context->GetNetEngine();
+    return engine && engine->GetFirstPacket() == 1;
 }
 bool CGameContextLink::IsAlive() {
     CNetEngineEx* engine = m_context->GetNetEngine();

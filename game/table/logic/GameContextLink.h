@@ -1,8 +1,7 @@
 // CGameContextLink: ITableLink over the client's CGameContext (Windows).
 //
-// The first-packet flag is kept here: it is set when the engine is reset and
-// cleared by the first message taken from either queue after that, which is
-// the first packet of the new connection as far as the table can see it.
+// The first-packet flag is the current engine's: 1 until the first message
+// of its connection has arrived (a reset makes a new engine, so a new flag).
 //
 // Threads: the table's user-interface thread only.
 #pragma once
@@ -23,7 +22,7 @@ public:
     bool IsAlive() override;
     void ClearAlive() override;
     int GetConnState() override;
-    bool IsFirstPacketPending() override { return m_firstPacketPending; }
+    bool IsFirstPacketPending() override;
     std::string PlayerId() override;
     std::string Validation() override;
     std::string RoomId() override;
@@ -46,8 +45,5 @@ public:
     std::string VersionSetting() override;
 
 private:
-    CMessage* Taken(CMessage* message);
-
     CGameContext* m_context; // not owned
-    bool m_firstPacketPending = true;
 };
