@@ -1,5 +1,6 @@
 #include "BitmapHelpers.h"
 
+#include "CxImage.h"
 #include "DibPixels.h"
 
 #include <cstdint>
@@ -20,31 +21,11 @@ HRGN BitmapToRegion(HBITMAP bitmap, COLORREF transparentColour, int rows) {
     if (!loom::ReadDibPixels(bitmap, width, height, pixels)) return nullptr;
     if (rows <= 0 || rows > height) rows = height;
 
-    // One rectangle per run of opaque pixels, made into a region at once.
-    std::vector<RECT> runs;
-    for (int y = 0; y < rows; ++y) {
-        const uint32_t* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
-        int x = 0;
-        while (x < width) {
-            while (x < width && ToColorRef(row[x]) == transparentColour)
-                ++x;
-            const int start = x;
-            while (x < width && ToColorRef(row[x]) != transparentColour)
-                ++x;
-            if (x > start) runs.push_back(RECT{start, y, x, y + 1});
-        }
-    }
-    std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
-    auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
-    header->dwSize = sizeof(RGNDATAHEADER);
-    header->iType = RDH_RECTANGLES;
-    header->nCount = static_cast<DWORD>(runs.size());
-    header->nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
-    header->rcBound = RECT{0, 0, width, rows};
-    if (!runs.empty())
-        std::memcpy(data.data() + sizeof(RGNDATAHEADER), runs.data(), runs.size() * sizeof(RECT));
-    return ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
-                             reinterpret_cast<RGNDATA*>(data.data()));
+    // The opaque pixels of the first rows as a mask, made into a region.
+    std::vector<BYTE> mask(static_cast<size_t>(width) * static_cast<size_t>(rows), 0);
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = ToColorRef(pixels[i]) != transparentColour;
+    return MaskToRegion(mask.data(), width, rows);
 }
 
 void MakeGrayBitmap(CBitmap* source, CBitmap* target) {

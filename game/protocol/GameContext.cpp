@@ -32,21 +32,6 @@ std::string CurrentDirectory() {
     return dir;
 }
 
-// The client version: the second attribute of the first element of the
-// configured fragment; empty when there is none or the text is unreadable.
-std::string VersionFromFragment(const std::string& fragment) {
-    try {
-        XMLTextReader reader;
-        reader.SetXmlData(fragment.data(), static_cast<int>(fragment.size()));
-        reader.Read();
-        reader.MoveToNextAttribute();
-        if (!reader.MoveToNextAttribute()) return std::string();
-        return reader.Value();
-    } catch (...) {
-        return std::string();
-    }
-}
-
 void DeleteAll(std::deque<CMessage*>& queue) {
     for (CMessage* m : queue)
         delete m;

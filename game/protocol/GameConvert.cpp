@@ -1,5 +1,7 @@
 #include "GameConvert.h"
 
+#include "Loomreader.h"
+
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -57,4 +59,17 @@ uint32_t GameTimeNow() {
     return static_cast<uint32_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 #endif
+}
+
+std::string VersionFromFragment(const std::string& fragment) {
+    try {
+        XMLTextReader reader;
+        reader.SetXmlData(fragment.data(), static_cast<int>(fragment.size()));
+        reader.Read();
+        reader.MoveToNextAttribute();
+        if (!reader.MoveToNextAttribute()) return std::string();
+        return reader.Value();
+    } catch (...) {
+        return std::string();
+    }
 }

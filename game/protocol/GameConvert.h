@@ -23,3 +23,8 @@ long StringToLong(const std::string& text);
 // Milliseconds of the multimedia timer (timeGetTime on Windows, a monotonic
 // clock elsewhere); wraps like the timer does.
 uint32_t GameTimeNow();
+
+// The client version in the settings' "version" fragment: the second
+// attribute of its first element; empty when there is none or the text is
+// unreadable.
+std::string VersionFromFragment(const std::string& fragment);

@@ -1,5 +1,7 @@
 #include "CxImage.h"
 
+#include "DibPixels.h"
+
 #include <gdiplus.h>
 
 #include <algorithm>
@@ -29,14 +31,7 @@ std::wstring Wide(const char* text) {
 }
 
 BITMAPINFO TopDown32(long width, long height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    return bi;
+    return loom::TopDownDib32(static_cast<int>(width), static_cast<int>(height));
 }
 
 BYTE Luminance(const RGBQUAD& p) {

@@ -2,6 +2,7 @@
 // watchdog, the slow-first-answer question and the reconnection.
 #include "TableLogic.h"
 
+#include "GameConvert.h"
 #include "GameMessages.h"
 #include "GameProtocol.h"
 #include "Loomreader.h"
@@ -161,17 +162,7 @@ void CTableLogic::OnTimer(int timerId) {
 
 std::string CTableLogic::ReadVersion() {
     // A malformed setting sends an empty version, as the start-up does.
-    try {
-        const std::string fragment = m_link->VersionSetting();
-        XMLTextReader reader;
-        reader.SetXmlData(fragment.data(), static_cast<int>(fragment.size()));
-        reader.Read();
-        reader.MoveToNextAttribute();
-        if (!reader.MoveToNextAttribute()) return std::string();
-        return reader.Value();
-    } catch (...) {
-        return std::string();
-    }
+    return VersionFromFragment(m_link->VersionSetting());
 }
 
 void CTableLogic::Reconnect() {
