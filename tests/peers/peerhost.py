@@ -24,6 +24,7 @@ import socket
 import subprocess
 import sys
 import threading
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Every peer started, so that none outlives the test: a peer still running
@@ -113,7 +114,14 @@ def main():
             try:
                 conn, _ = srv.accept()
             except OSError:
-                return
+                # Closed at the end of the run: stop. Any other failure (a
+                # connection aborted before it was taken, a short lack of
+                # descriptors under load) must not leave later tests without
+                # a peer host.
+                if srv.fileno() == -1:
+                    return
+                time.sleep(0.01)
+                continue
             threading.Thread(target=serve_client, args=(conn,), daemon=True).start()
 
     threading.Thread(target=accept_loop, daemon=True).start()
