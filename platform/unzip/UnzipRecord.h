@@ -43,10 +43,10 @@ struct UnzipParams {
     uint32_t m_unused[10];          // offsets 16 to 52: 0
     uint32_t m_extract;             // offset 56: 1 = extract (0 extracts nothing)
     uint32_t m_overwrite;           // offset 60: 1 = replace existing files
-    uint32_t m_specCount;           // offset 64: file specifications in use
+    uint32_t m_specCount;           // offset 64: file patterns in use
     char* m_archive;                // offset 68: archive path, NUL-terminated
     uint32_t m_options;             // offset 72: 7 (kept for the caller's use)
-    char* m_specs[kUnzipSpecSlots]; // offset 76: wildcard specifications, "*.*" for all
+    char* m_specs[kUnzipSpecSlots]; // offset 76: wildcard patterns, "*.*" for all
 };
 
 static_assert(offsetof(UnzipErrorRecord, m_code) == 20, "error code at offset 20");
@@ -55,7 +55,7 @@ static_assert(offsetof(UnzipErrorRecord, m_message) == 28, "message at offset 28
 static_assert(offsetof(UnzipParams, m_callback) == 12, "callback at offset 12");
 static_assert(offsetof(UnzipParams, m_extract) == 56, "extract flag at offset 56");
 static_assert(offsetof(UnzipParams, m_archive) == 68, "archive at offset 68");
-static_assert(offsetof(UnzipParams, m_specs) == 76, "specifications at offset 76");
+static_assert(offsetof(UnzipParams, m_specs) == 76, "patterns at offset 76");
 static_assert(sizeof(UnzipParams) == 16460, "the record is 16,460 bytes");
 #endif
 

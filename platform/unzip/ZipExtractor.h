@@ -1,5 +1,5 @@
 // ZipExtractor: reads a zip archive from memory and writes the entries that
-// match a wildcard specification below the current working directory.
+// match a wildcard pattern below the current working directory.
 // Stored and deflated entries; an entry is written only once it has been
 // inflated whole and its size and CRC-32 match. Entry names that are absolute,
 // carry a drive or have a ".." part are refused.

@@ -434,8 +434,8 @@ void CTableLogic::OnBeginChuPai(CMessage* message) {
 // (id mod 4 + suit) mod 4, where id is the sender's numeric player id; the
 // table takes it off again.
 int CTableLogic::CorrectShownValue(const std::string& id, int number, int suit) const {
-    const int idPart = StringToInt(id) % 4;
-    const int offset = ((idPart + 4) % 4 + (suit & 3)) % 4;
+    const int idRemainder = StringToInt(id) % 4;
+    const int offset = ((idRemainder + 4) % 4 + (suit & 3)) % 4;
     // A value this low names no card either way.
     return number < kLowestCardValue ? number : number - offset;
 }

@@ -76,7 +76,7 @@ protected:
         if (m_module) FreeLibrary(m_module);
     }
 
-    // Runs the library on archive (a path) with the one specification "*.*"
+    // Runs the library on archive (a path) with the one pattern "*.*"
     // from inside the scratch folder; the library's result.
     int Extract(const std::string& archive) {
         static UnzipParams params; // 16 KiB: not on the stack
