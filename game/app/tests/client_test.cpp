@@ -203,35 +203,6 @@ RECT ClientRectOf(HWND child, HWND table) {
     return RECT{tl.x, tl.y, br.x, br.y};
 }
 
-// The screen's pixels over a rectangle.
-wintest::Image CaptureScreen(const RECT& r) {
-    wintest::Image image;
-    image.width = r.right - r.left;
-    image.height = r.bottom - r.top;
-    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = image.width;
-    bi.bmiHeader.biHeight = -image.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, dib);
-    ::BitBlt(memory, 0, 0, image.width, image.height, screen, r.left, r.top, SRCCOPY);
-    ::GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = p[i] & 0xFFFFFF;
-    ::SelectObject(memory, old);
-    ::DeleteObject(dib);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return image;
-}
-
 // An installation folder of its own: the settings (changed by edit), the
 // message-id table and the desk picture; no other picture.
 std::string SmallInstallation(const char* name, const std::map<std::string, std::string>& edit) {
@@ -404,7 +375,7 @@ TEST_F(ClientTest, OpensAtTheDeskSizeAndLaysOutItsButtons) {
     wintest::WaitFor([] { return false; }, 500, true);
     RECT shot;
     ::GetWindowRect(table, &shot);
-    const wintest::Image image = CaptureScreen(shot);
+    const wintest::Image image = wintest::CaptureScreen(shot);
     EXPECT_TRUE(wintest::SavePng(image, wintest::OutputDir("qtz") + "table-laid-out.png"));
     // The felt shows in the middle of the desk.
     const COLORREF middle = image.At(W / 3, H / 3);

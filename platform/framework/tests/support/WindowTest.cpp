@@ -88,20 +88,20 @@ RECT RectIn(HWND window, HWND reference) {
     return r;
 }
 
-Image CaptureWindow(HWND window) {
-    RECT r{};
-    ::GetWindowRect(window, &r);
+namespace {
+
+// The pixels of source's area at (x, y), width by height.
+Image CopyPixels(HDC source, int x, int y, int width, int height) {
     Image image;
-    image.width = r.right - r.left;
-    image.height = r.bottom - r.top;
-    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
-    HDC source = ::GetWindowDC(window);
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * height, 0);
     HDC memory = ::CreateCompatibleDC(source);
-    BITMAPINFO bi = loom::TopDownDib32(image.width, image.height);
+    BITMAPINFO bi = loom::TopDownDib32(width, height);
     void* bits = nullptr;
     HBITMAP dib = ::CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = ::SelectObject(memory, dib);
-    ::BitBlt(memory, 0, 0, image.width, image.height, source, 0, 0, SRCCOPY);
+    ::BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
     ::GdiFlush();
     const auto* p = static_cast<const uint32_t*>(bits);
     for (size_t i = 0; i < image.pixels.size(); ++i)
@@ -109,7 +109,24 @@ Image CaptureWindow(HWND window) {
     ::SelectObject(memory, old);
     ::DeleteObject(dib);
     ::DeleteDC(memory);
+    return image;
+}
+
+} // namespace
+
+Image CaptureWindow(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    HDC source = ::GetWindowDC(window);
+    Image image = CopyPixels(source, 0, 0, r.right - r.left, r.bottom - r.top);
     ::ReleaseDC(window, source);
+    return image;
+}
+
+Image CaptureScreen(const RECT& r) {
+    HDC screen = ::GetDC(nullptr);
+    Image image = CopyPixels(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    ::ReleaseDC(nullptr, screen);
     return image;
 }
 

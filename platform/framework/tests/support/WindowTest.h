@@ -42,6 +42,8 @@ struct Image {
 
 // The pixels of a window as it shows on screen (its window DC).
 Image CaptureWindow(HWND window);
+// The screen's pixels over a rectangle (screen coordinates).
+Image CaptureScreen(const RECT& r);
 // The pixels of a bitmap.
 Image ReadBitmap(HBITMAP bitmap);
 // An image's part.
