@@ -1,23 +1,9 @@
 #include "Shockwaveflash.h"
 
-namespace {
-
-enum : DISPID {
-    kMovie = 0x66,
-    kPlay = 0x70,
-    kStop = 0x71,
-    kPlaying = 0x7D,
-    kMenu = 0x87,
-    kCallFunction = 0xC6,
-};
-
-} // namespace
+using namespace loom::web::flash;
 
 const CLSID& CShockwaveflash::GetClsid() {
-    // {D27CDB6E-AE6D-11CF-96B8-444553540000}
-    static const CLSID clsid = {
-        0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-    return clsid;
+    return loom::web::kFlashClsid;
 }
 
 BOOL CShockwaveflash::Create(const char*, const char* windowName, DWORD style, const RECT& rect,

@@ -15,6 +15,7 @@ using loom::web::IBrowserEvents;
 using loom::web::NavigationRecord;
 
 constexpr char kClassName[] = "LoomBrowserStandin";
+HINSTANCE g_module = nullptr;
 constexpr UINT kCompleteMessage = WM_APP + 1;
 constexpr DWORD kNo3DBorder = 0x4;         // host flag: no three-dimensional border
 constexpr DWORD kUnreachable = 0x800C0005; // INET_E_RESOURCE_NOT_FOUND
@@ -278,19 +279,6 @@ LRESULT CALLBACK BrowserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-HINSTANCE g_module = nullptr;
-
-bool RegisterBrowserClass() {
-    WNDCLASSA wc{};
-    if (::GetClassInfoA(g_module, kClassName, &wc)) return true;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = BrowserProc;
-    wc.hInstance = g_module;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    return ::RegisterClassA(&wc) != 0;
-}
-
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -300,7 +288,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 extern "C" __declspec(dllexport) loom::web::IBrowserControl* LoomCreateBrowser(
     HWND parent, const RECT* rect, UINT id, DWORD style, loom::web::IBrowserEvents* events) {
-    if (!parent || !rect || !RegisterBrowserClass()) return nullptr;
+    if (!parent || !rect ||
+        !loom::web::RegisterStandinClass(g_module, kClassName, BrowserProc, CS_DBLCLKS))
+        return nullptr;
     auto browser = std::make_unique<Browser>(events);
     HWND hwnd = ::CreateWindowExA(0, kClassName, "", style | WS_CHILD, rect->left, rect->top,
                                   rect->right - rect->left, rect->bottom - rect->top, parent,

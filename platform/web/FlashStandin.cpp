@@ -17,19 +17,7 @@ namespace {
 
 constexpr char kClassName[] = "LoomFlashStandin";
 constexpr UINT kReturnButton = 1;
-// {D27CDB6E-AE6D-11CF-96B8-444553540000}
-constexpr CLSID kFlashClsid = {
-    0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-
-enum : DISPID {
-    kMovie = 0x66,
-    kPlay = 0x70,
-    kStop = 0x71,
-    kPlaying = 0x7D,
-    kMenu = 0x87,
-    kFSCommand = 0x96,
-    kCallFunction = 0xC6,
-};
+using namespace loom::web::flash;
 
 HINSTANCE g_module = nullptr;
 
@@ -430,16 +418,6 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return ::DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-bool RegisterPlayerClass() {
-    WNDCLASSA wc{};
-    if (::GetClassInfoA(g_module, kClassName, &wc)) return true;
-    wc.lpfnWndProc = PlayerProc;
-    wc.hInstance = g_module;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    return ::RegisterClassA(&wc) != 0;
-}
-
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -452,8 +430,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 extern "C" __declspec(dllexport) HWND
     LoomCreateControl(const CLSID* clsid, HWND parent, const char* windowName, DWORD style,
                       const RECT* rect, UINT id) {
-    if (!clsid || !::IsEqualCLSID(*clsid, kFlashClsid) || !parent || !rect ||
-        !RegisterPlayerClass())
+    if (!clsid || !::IsEqualCLSID(*clsid, loom::web::kFlashClsid) || !parent || !rect ||
+        !loom::web::RegisterStandinClass(g_module, kClassName, PlayerProc, 0))
         return nullptr;
     auto* player = new Player;
     HWND hwnd = ::CreateWindowExA(

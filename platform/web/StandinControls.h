@@ -104,6 +104,34 @@ using CreateBrowserFn = IBrowserControl* (*)(HWND parent, const RECT* rect, UINT
 using CreateControlFn = HWND (*)(const CLSID* clsid, HWND parent, const char* windowName,
                                  DWORD style, const RECT* rect, UINT id);
 
+// The Flash player: its class id and dispatch ids.
+// {D27CDB6E-AE6D-11CF-96B8-444553540000}
+constexpr CLSID kFlashClsid = {
+    0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+namespace flash {
+enum : DISPID {
+    kMovie = 0x66,
+    kPlay = 0x70,
+    kStop = 0x71,
+    kPlaying = 0x7D,
+    kMenu = 0x87,
+    kFSCommand = 0x96,
+    kCallFunction = 0xC6,
+};
+} // namespace flash
+
+// Registers a stand-in's window class in its DLL (once).
+inline bool RegisterStandinClass(HINSTANCE module, const char* name, WNDPROC proc, UINT style) {
+    WNDCLASSA wc{};
+    if (::GetClassInfoA(module, name, &wc)) return true;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = module;
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    return ::RegisterClassA(&wc) != 0;
+}
+
 // The WM_NOTIFY record of a control's event.
 struct ControlEvent {
     NMHDR hdr;   // code kControlEventCode

@@ -12,8 +12,7 @@
 
 namespace {
 
-// {D27CDB6E-AE6D-11CF-96B8-444553540000}
-const CLSID kFlash = {0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0, 0}};
+const CLSID& kFlash = loom::web::kFlashClsid;
 
 // A 48 x 32 picture of one colour, RGB(30, 120, 200).
 const unsigned char kPng[] = {

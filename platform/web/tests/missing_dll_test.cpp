@@ -56,9 +56,9 @@ TEST(MissingStandinTest, CreateFailsWithoutTheDllAndWorksWithIt) {
 
     EXPECT_EQ(RunProbe(folder), 0u);
     ASSERT_TRUE(copy(dist, "Loombrowser.dll"));
-    EXPECT_EQ(RunProbe(folder), 1u);
+    EXPECT_EQ(RunProbe(folder), 1u | 4u);
     ASSERT_TRUE(copy(dist, "Loomflash.dll"));
-    EXPECT_EQ(RunProbe(folder), 3u);
+    EXPECT_EQ(RunProbe(folder), 1u | 2u | 4u);
 
     for (const char* file :
          {"standin_probe.exe", "Loomweb.dll", "Loomframe.dll", "Loombrowser.dll", "Loomflash.dll"})

@@ -1,11 +1,12 @@
-// Makes a browser view and a Flash control and says which it could make in
-// its exit code: 1 the browser, 2 the Flash control (both: 3).
+// Makes a browser view, a Flash control and a page dialog and says which
+// it could make in its exit code: 1 the view, 2 the Flash control, 4 the
+// dialog.
 #include "ControlHost.h"
+#include "DHtmlDialog.h"
 #include "HtmlView.h"
 #include "Loomframe.h"
 
 int main() {
-    const CLSID flash = {0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0, 0}};
     CWnd frame;
     if (!frame.CreateEx(0, nullptr, "probe", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0))
         return 100;
@@ -13,8 +14,14 @@ int main() {
     CWnd player;
     int made = 0;
     if (view.Create(nullptr, "view", WS_CHILD, CRect(0, 0, 100, 50), &frame, 1)) made |= 1;
-    if (loom::web::CreateControl(player, flash, "flash", WS_CHILD, CRect(0, 0, 100, 50), &frame, 2))
+    if (loom::web::CreateControl(player, loom::web::kFlashClsid, "flash", WS_CHILD,
+                                 CRect(0, 0, 100, 50), &frame, 2))
         made |= 2;
-    if (!(made & 1) && view.GetSafeHwnd()) return 101; // a failed view leaves no window
+    CDHtmlDialog dialog(1);
+    if (dialog.Create(1, &frame)) made |= 4;
+    // What failed left no window.
+    if (!(made & 1) && view.GetSafeHwnd()) return 101;
+    if (!(made & 2) && player.GetSafeHwnd()) return 102;
+    if (!(made & 4) && dialog.GetSafeHwnd()) return 104;
     return made;
 }
