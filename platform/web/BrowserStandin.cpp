@@ -2,6 +2,7 @@
 // address and a history, raises the navigation events a browser raises and
 // shows the address it is at; it fetches nothing.
 #include "StandinControls.h"
+#include "StandinLog.h"
 
 #include <windows.h>
 
@@ -71,7 +72,7 @@ public:
         NavigationRecord r;
         r.kind = NavigationRecord::Refresh;
         r.url = m_location;
-        m_records.push_back(r);
+        Record(r);
         if (m_location.empty()) return;
         m_pending = m_location;
         m_pendingError = false;
@@ -84,7 +85,7 @@ public:
         NavigationRecord r;
         r.kind = NavigationRecord::Stop;
         r.url = m_location;
-        m_records.push_back(r);
+        Record(r);
         ++m_generation; // a completion still queued is dropped
         m_pending.clear();
         Repaint();
@@ -171,10 +172,10 @@ private:
         if (StartsWith(r.url, "javascript:")) {
             // A script call into the page: recorded, never run.
             r.kind = NavigationRecord::Script;
-            m_records.push_back(r);
+            Record(r);
             return TRUE;
         }
-        m_records.push_back(r);
+        Record(r);
         switch (direction) {
         case Direction::New:
             m_history.resize(static_cast<size_t>(m_index + 1));
@@ -200,6 +201,15 @@ private:
 
     void Repaint() {
         if (m_hwnd) ::InvalidateRect(m_hwnd, nullptr, TRUE);
+    }
+
+    void Record(const NavigationRecord& r) {
+        static const char* const kKinds[] = {"Navigate", "Script",  "Back",
+                                             "Forward",  "Refresh", "Stop"};
+        m_records.push_back(r);
+        loom::web::AppendStandinLog({"browser",
+                                     kKinds[r.kind] + std::string(r.fromPage ? "/page" : ""), r.url,
+                                     std::to_string(r.flags), r.target, r.headers, r.body});
     }
 
     IBrowserEvents* m_events;

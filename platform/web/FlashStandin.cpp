@@ -3,6 +3,7 @@
 // player's dispatch members and raises FSCommand: "press" and "release" for
 // the mouse on the movie, "return" from the movie's own button.
 #include "StandinControls.h"
+#include "StandinLog.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -203,6 +204,7 @@ public:
                 std::string path;
                 if (argc != 1 || !StringArg(params->rgvarg[0], path)) return BadArg(argError);
                 SetMovie(path);
+                loom::web::AppendStandinLog({"flash", "Movie", path});
                 return S_OK;
             }
             if (!get || argc) return DISP_E_BADPARAMCOUNT;
@@ -214,6 +216,7 @@ public:
                 if (argc != 1 || FAILED(::VariantChangeType(&v, &params->rgvarg[0], 0, VT_BOOL)))
                     return BadArg(argError);
                 m_menu = v.boolVal != VARIANT_FALSE;
+                loom::web::AppendStandinLog({"flash", "Menu", m_menu ? "1" : "0"});
                 return S_OK;
             }
             if (!get || argc) return DISP_E_BADPARAMCOUNT;
@@ -225,11 +228,13 @@ public:
         case kStop:
             if (argc) return DISP_E_BADPARAMCOUNT;
             m_playing = id == kPlay;
+            loom::web::AppendStandinLog({"flash", m_playing ? "Play" : "Stop", ""});
             Repaint();
             return S_OK;
         case kCallFunction: {
             std::string request;
             if (argc != 1 || !StringArg(params->rgvarg[0], request)) return BadArg(argError);
+            loom::web::AppendStandinLog({"flash", "CallFunction", request});
             std::string answer;
             if (!CallFunction(request, answer)) return DISP_E_EXCEPTION;
             return ReturnString(answer, result);
@@ -242,6 +247,7 @@ public:
     void FireCommand(const char* command, const char* argument) {
         HWND parent = ::GetParent(m_hwnd);
         if (!parent) return;
+        loom::web::AppendStandinLog({"flash", "FSCommand", command, argument});
         const char* args[] = {command, argument};
         loom::web::ControlEvent event{};
         event.hdr.hwndFrom = m_hwnd;
