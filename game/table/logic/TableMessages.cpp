@@ -109,7 +109,8 @@ void CTableLogic::HandleServerMessage(CMessage* message) {
         OnRestorePlayer(message);
         break;
     default:
-        break; // the other kinds have no branch here
+        OnOtherMessage(message);
+        break;
     }
 }
 
