@@ -51,14 +51,15 @@ double CSkinHorizontalScrollbar::ComputePixelsPerUnit() {
     // A bar narrower than its pieces has no track: the span is 0, not a
     // wrapped-around huge number.
     const int span = ClientWidth() - Width(m_pLeft) - Width(m_pRight) - Width(m_pThumb) + 3;
-    return skin::PixelsPerUnit(span, m_pList ? m_pList->GetScrollLimit(SB_HORZ) : 0);
+    return skin::PixelsPerUnit(span, ScrollLimit());
 }
 
 void CSkinHorizontalScrollbar::UpdateThumbPosition() {
-    if (m_bDragging || !m_pLeft || !m_pList || !m_hWnd) return;
+    if (m_bDragging || !m_pLeft || !m_hWnd) return;
     m_dbThumbInterval = ComputePixelsPerUnit();
-    const double p = m_dbThumbInterval * m_pList->GetScrollPos(SB_HORZ);
-    const int whole = skin::ThumbOffset(m_dbThumbInterval, m_pList->GetScrollPos(SB_HORZ));
+    const int position = ScrollPosition();
+    const double p = m_dbThumbInterval * position;
+    const int whole = skin::ThumbOffset(m_dbThumbInterval, position);
     m_dbThumbRemainder = p - whole;
     m_nThumbLeft = Width(m_pThumb) + whole - 1;
     LimitThumb();
@@ -84,8 +85,7 @@ void CSkinHorizontalScrollbar::Draw() {
     skin::StretchFirstColumn(m_pTrack, mem, Width(m_pLeft), 0, W - Width(m_pRight),
                              Height(m_pTrack));
     skin::Draw(m_pRight, mem, W - Width(m_pRight), 0);
-    if (m_pList && m_pList->GetScrollLimit(SB_HORZ) != 0)
-        skin::Draw(m_pThumb, mem, m_nThumbLeft, 0);
+    if (ScrollLimit() != 0) skin::Draw(m_pThumb, mem, m_nThumbLeft, 0);
     m_back.Present(dc, client);
 }
 
@@ -98,8 +98,24 @@ BOOL CSkinHorizontalScrollbar::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
-void CSkinHorizontalScrollbar::Scroll(UINT code) {
+int CSkinHorizontalScrollbar::ScrollLimit() {
+    return m_pList ? m_pList->GetScrollLimit(SB_HORZ) : 0;
+}
+
+int CSkinHorizontalScrollbar::ScrollPosition() {
+    return m_pList ? m_pList->GetScrollPos(SB_HORZ) : 0;
+}
+
+void CSkinHorizontalScrollbar::SendScroll(UINT code) {
     if (m_pList) m_pList->SendMessage(WM_HSCROLL, MAKEWPARAM(code, 0), 0);
+}
+
+void CSkinHorizontalScrollbar::DragTo(int target) {
+    if (m_pList) m_pList->Scroll(target - ScrollPosition(), 0);
+}
+
+void CSkinHorizontalScrollbar::Scroll(UINT code) {
+    SendScroll(code);
     UpdateThumbPosition();
 }
 
@@ -132,12 +148,12 @@ void CSkinHorizontalScrollbar::OnTimer(UINT_PTR id) {
 }
 
 void CSkinHorizontalScrollbar::OnMouseMove(UINT, CPoint point) {
-    if (!m_bDragging || !m_pList) return;
+    if (!m_bDragging) return;
     m_bDragMoved = true;
     m_nThumbLeft = point.x - Width(m_pThumb) / 2;
     m_dbThumbInterval = ComputePixelsPerUnit();
     const int target = skin::PositionAt(m_nThumbLeft - Width(m_pThumb) - 1, m_dbThumbInterval);
-    if (m_nThumbLeft > Width(m_pLeft)) m_pList->Scroll(target - m_pList->GetScrollPos(SB_HORZ), 0);
+    if (m_nThumbLeft > Width(m_pLeft)) DragTo(target);
     LimitThumb();
     Draw();
 }

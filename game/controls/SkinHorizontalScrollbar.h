@@ -1,6 +1,7 @@
 // CSkinHorizontalScrollbar: the image-drawn horizontal scroll bar placed
 // under a CSkinListCtrl: left arrow, track, right arrow and thumb; scrolls
-// the list as its vertical partner does, sideways.
+// the list as its vertical partner does, sideways. CSkinHScrollbar, the
+// chat view's, is the same bar serving a rich edit control.
 //
 // Threads: the user-interface thread.
 #pragma once
@@ -26,6 +27,14 @@ public:
     double PixelsPerUnit() const { return m_dbThumbInterval; }
 
 protected:
+    // What the bar follows and moves: the list's horizontal scroll limit and
+    // position, scroll messages to it, and a drag to a position. The chat
+    // view's bar follows its control instead.
+    virtual int ScrollLimit();
+    virtual int ScrollPosition();
+    virtual void SendScroll(UINT code);
+    virtual void DragTo(int target);
+
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     void OnTimer(UINT_PTR id);
