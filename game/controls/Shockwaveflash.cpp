@@ -1,0 +1,67 @@
+#include "Shockwaveflash.h"
+
+namespace {
+
+enum : DISPID {
+    kMovie = 0x66,
+    kPlay = 0x70,
+    kStop = 0x71,
+    kPlaying = 0x7D,
+    kMenu = 0x87,
+    kCallFunction = 0xC6,
+};
+
+} // namespace
+
+const CLSID& CShockwaveflash::GetClsid() {
+    // {D27CDB6E-AE6D-11CF-96B8-444553540000}
+    static const CLSID clsid = {
+        0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+    return clsid;
+}
+
+BOOL CShockwaveflash::Create(const char*, const char* windowName, DWORD style, const RECT& rect,
+                             CWnd* parent, UINT id) {
+    return loom::web::CreateControl(*this, GetClsid(), windowName, style, rect, parent, id);
+}
+
+void CShockwaveflash::SetMovie(const char* path) {
+    loom::web::InvokeHelper(*this, kMovie, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, VTS_BSTR, path);
+}
+
+CString CShockwaveflash::GetMovie() {
+    CString movie;
+    loom::web::InvokeHelper(*this, kMovie, DISPATCH_PROPERTYGET, VT_BSTR, &movie, VTS_NONE);
+    return movie;
+}
+
+void CShockwaveflash::SetMenu(BOOL menu) {
+    loom::web::InvokeHelper(*this, kMenu, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, VTS_BOOL, menu);
+}
+
+BOOL CShockwaveflash::GetMenu() {
+    BOOL menu = FALSE;
+    loom::web::InvokeHelper(*this, kMenu, DISPATCH_PROPERTYGET, VT_BOOL, &menu, VTS_NONE);
+    return menu;
+}
+
+BOOL CShockwaveflash::GetPlaying() {
+    BOOL playing = FALSE;
+    loom::web::InvokeHelper(*this, kPlaying, DISPATCH_PROPERTYGET, VT_BOOL, &playing, VTS_NONE);
+    return playing;
+}
+
+void CShockwaveflash::Play() {
+    loom::web::InvokeHelper(*this, kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+}
+
+void CShockwaveflash::Stop() {
+    loom::web::InvokeHelper(*this, kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+}
+
+CString CShockwaveflash::CallFunction(const char* request) {
+    CString answer;
+    loom::web::InvokeHelper(*this, kCallFunction, DISPATCH_METHOD, VT_BSTR, &answer, VTS_BSTR,
+                            request);
+    return answer;
+}
