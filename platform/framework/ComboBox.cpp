@@ -40,3 +40,5 @@ BOOL CComboBox::GetDroppedState() {
 void CComboBox::ResetContent() {
     SendMessage(CB_RESETCONTENT, 0, 0);
 }
+
+CComboBox::~CComboBox() = default;

@@ -9,6 +9,8 @@
 
 class LOOMFRAME_API CComboBox : public CWnd {
 public:
+    ~CComboBox() override;
+
     // The index of the new entry (sorted lists place it), or CB_ERR.
     int AddString(const char* text);
     int GetCount();

@@ -8,6 +8,8 @@
 
 class LOOMFRAME_API CEdit : public CWnd {
 public:
+    ~CEdit() override;
+
     // The most characters the user may type (EM_LIMITTEXT).
     void SetLimitText(UINT limit) { SendMessage(EM_LIMITTEXT, limit, 0); }
     UINT GetLimitText() { return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT, 0, 0)); }

@@ -11,6 +11,8 @@
 
 class LOOMFRAME_API CHeaderCtrl : public CWnd {
 public:
+    ~CHeaderCtrl() override;
+
     int GetItemCount() { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT, 0, 0)); }
     BOOL GetItemRect(int index, LPRECT rect) {
         return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(index),

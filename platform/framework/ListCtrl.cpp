@@ -146,3 +146,5 @@ int CListCtrl::GetScrollPos(int bar) {
     if (!::GetScrollInfo(m_hWnd, bar, &si)) return 0;
     return si.nPos;
 }
+
+CListCtrl::~CListCtrl() = default;

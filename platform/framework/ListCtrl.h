@@ -12,6 +12,8 @@
 
 class LOOMFRAME_API CListCtrl : public CWnd {
 public:
+    ~CListCtrl() override;
+
     int InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1);
     int GetColumnCount();
     int InsertItem(int index, const char* text);

@@ -93,3 +93,5 @@ long CRichEditCtrl::GetTextLength() {
     GETTEXTLENGTHEX info{GTL_DEFAULT, CP_ACP};
     return static_cast<long>(SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&info), 0));
 }
+
+CRichEditCtrl::~CRichEditCtrl() = default;

@@ -19,6 +19,8 @@ LOOMFRAME_API bool LoadRichEdit2();
 
 class LOOMFRAME_API CRichEditCtrl : public CWnd {
 public:
+    ~CRichEditCtrl() override;
+
     DWORD SetEventMask(DWORD mask);
     void SetSel(long start, long end);
     BOOL SetSelectionCharFormat(CHARFORMAT2A& format);

@@ -3,3 +3,5 @@
 BOOL CStatic::Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::CreateEx(0, "STATIC", text, style, rect, parent, id);
 }
+
+CStatic::~CStatic() = default;

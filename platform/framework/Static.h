@@ -10,6 +10,8 @@
 
 class LOOMFRAME_API CStatic : public CWnd {
 public:
+    ~CStatic() override;
+
     BOOL Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
 
 private:
