@@ -51,8 +51,8 @@ BOOL CSkinHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, 
 }
 
 LRESULT CSkinHeaderCtrl::OnLayout(WPARAM, LPARAM lParam) {
-    const LRESULT result = Default();
     auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
+    const LRESULT result = Default();
     if (m_pBackground && layout && layout->pwpos && layout->prc) {
         layout->pwpos->cy = Height(m_pBackground);
         layout->prc->top = Height(m_pBackground);

@@ -69,10 +69,13 @@ void CSkinListCtrl::Init(CxImage* headerBackground, CxImage* headerDivider, CxIm
     if (!m_hBar.GetSafeHwnd()) m_hBar.Create("", style, none, parent, 0xFFFF);
     m_vBar.SetList(this);
     m_hBar.SetList(this);
-    // The header takes its height from the new background at its next layout.
-    if (m_header.GetSafeHwnd())
-        SetWindowPos(nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    // The header takes its height from the new background at its next
+    // layout, which a size change brings.
+    if (m_header.GetSafeHwnd()) {
+        CRect client;
+        GetClientRect(&client);
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    }
     PositionScrollBars();
 }
 
@@ -255,6 +258,7 @@ void CSkinListCtrl::OnCustomDraw(NMHDR* header, LRESULT* result) {
             // The control would paint its own selection colours: the state
             // is lifted for the painting and put back after it.
             SetItemState(row, 0, LVIS_SELECTED);
+            draw->nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
             m_restoreSelection = true;
         }
         *result = CDRF_NOTIFYPOSTPAINT;
