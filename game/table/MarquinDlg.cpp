@@ -296,8 +296,7 @@ LRESULT CMarquinDlg::OnLoadingDone(WPARAM wParam, LPARAM lParam) {
     Button(1057)->SetToolTipText("排序", TRUE);
     Button(1016)->SetToolTipText("取消托管", TRUE);
     Button(1001)->SetToolTipText("退出游戏", TRUE);
-    // The panel's list and scroll bar pieces (slots 355 to 375) go to it with
-    // its controls.
+    SetUpRightPanelControls();
     m_rightTop = CPoint(m_clientRect.Width() - Width(GetContextImageSet(), 206) - 220, 25);
     char value[512] = "";
     ::GetPrivateProfileStringA("SYSTEM", "advulr", "", value, sizeof(value), ConfigPath().c_str());

@@ -17,10 +17,13 @@
 #include "XImgButton.h"
 // clang-format on
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CDlgRight;
 class CxImage;
+struct RankRow;
 
 class CMarquinDlg : public CDialog {
 public:
@@ -48,6 +51,19 @@ public:
     bool IsLaidOut() const { return m_tableLaidOut != 0; }
     int SoundSwitch() const { return m_soundOn; }
 
+    // ---- the right-hand panel, the shell and the updater (MarquinDlgPanel.cpp)
+    CDlgRight* RightPanel() { return m_pRight; }
+    bool HasRightPanel();
+    void AppendChat(const std::string& line, uint32_t colour);
+    void SetRankRows(const std::vector<RankRow>& rows);
+    void SetRank(int rank, int total);
+    void SetNetResultText(const std::string& text);
+    void SetGameCount(int count);
+    void SetRemainTime(unsigned seconds);
+    void NavigateAd(const std::string& address);
+    void OpenWebAddress(const std::string& address);
+    bool RunAndWait(const std::string& commandLine);
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -69,6 +85,8 @@ private:
     void PlaceWindowButtons();
     void CreateRightPanel();
     void PlaceRightPanel();
+    // The panel's image slots and controls, once the image table is there.
+    void SetUpRightPanelControls();
     void SetUpSystemMenu();
     void LayOutButtons();
     // Shows text in the client's message box (no caption, OK, no parent).
