@@ -196,6 +196,9 @@ private:
     std::unique_ptr<CTableLogic> m_logic;
     std::unique_ptr<CTableScene> m_scene;
     CBackBuffer m_back;
+    // The desk picture, drawn once; compositions copy from it.
+    CBackBuffer m_desk;
+    bool m_deskDrawn = false;
     TableStatusReport m_report;
     bool m_hasReport = false;
     // ----

@@ -2,6 +2,7 @@
 // kept back buffer, and the copy of the dirty parts to the screen.
 #include "MarquinDlg.h"
 
+#include "CxImage.h"
 #include "GameContext.h"
 #include "ImageSet.h"
 #include "PaintDC.h"
@@ -46,10 +47,14 @@ void CMarquinDlg::Compose(CDC* target) {
     m_scene->m_groupPane = IsGroupPaneShown();
     const int w = m_clientRect.Width(), h = m_clientRect.Height();
     CDC& back = m_back.Prepare(*target, CSize(w, h));
+    CDC& desk = m_desk.Prepare(*target, CSize(w, h));
+    if (!m_deskDrawn && m_pBackground) {
+        m_pBackground->Draw(desk.m_hDC, 0, 0);
+        m_deskDrawn = true;
+    }
     bool drawn;
     {
-        CTableDCSurface surface(back, m_tableLaidOut ? GetContextImageSet() : nullptr,
-                                m_pBackground, w, h);
+        CTableDCSurface surface(back, m_tableLaidOut ? GetContextImageSet() : nullptr, &desk, w, h);
         drawn = m_scene->Compose(surface);
     }
     if (!drawn) return;

@@ -99,7 +99,7 @@ void CTableScene::DrawFilms(ITableSurface& s) {
     if (m_table.m_effectQueue.empty()) return;
     const int kind = m_table.m_effectQueue.front();
     if (IsPlaneFilm(kind)) {
-        if (m_planeStarted) s.DrawSlot(kSlotPlane, m_planePoint.x, m_planePoint.y, nullptr);
+        if (m_planeStarted) Put(s, kSlotPlane, m_planePoint.x, m_planePoint.y, nullptr);
         return;
     }
     const int slot = FilmSlot(kind);

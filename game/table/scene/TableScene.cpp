@@ -83,6 +83,21 @@ bool CTableScene::IntersectsDirtyArea(int left, int top, int right, int bottom) 
     return false;
 }
 
+void CTableScene::Put(ITableSurface& s, int slot, int x, int y, const TableRect* clip) {
+    const TableRect r = clip ? *clip : Rect(x, y, W(slot), H(slot));
+    if (IntersectsDirty(r)) s.DrawSlot(slot, x, y, clip);
+}
+
+void CTableScene::Text(ITableSurface& s, const TableFont& font, const std::string& text,
+                       const TableRect& rect, uint32_t colour, unsigned flags) {
+    if (IntersectsDirty(rect)) s.DrawText(font, text, rect, colour, flags);
+}
+
+void CTableScene::Render(ITableSurface& s, int size, const std::string& text, const TableRect& rect,
+                         uint32_t colour, unsigned flags) {
+    if (IntersectsDirty(rect)) s.RenderText("宋体", size, text, rect, colour, flags);
+}
+
 void CTableScene::DrawTested(ITableSurface& s, int slot, int x, int y) {
     const int w = W(slot), h = H(slot);
     if (w <= 0 || h <= 0) return;
@@ -94,7 +109,7 @@ void CTableScene::DrawFrame(ITableSurface& s, int slot, int frames, int frame, i
     const int frameWidth = W(slot) / frames;
     if (frameWidth <= 0) return;
     const TableRect clip = Rect(x, y, frameWidth, H(slot));
-    s.DrawSlot(slot, x - frame * frameWidth, y, &clip);
+    Put(s, slot, x - frame * frameWidth, y, &clip);
 }
 
 void CTableScene::DrawDigit(ITableSurface& s, int slot, int digit, int x, int y) {
@@ -103,7 +118,7 @@ void CTableScene::DrawDigit(ITableSurface& s, int slot, int digit, int x, int y)
     const int right = DigitColumnRight(stripWidth, digit);
     if (right <= left) return;
     const TableRect clip = Rect(x, y, right - left, H(slot));
-    s.DrawSlot(slot, x - left, y, &clip);
+    Put(s, slot, x - left, y, &clip);
 }
 
 const CPlayerSeat* CTableScene::SeatAt(int position) const {
@@ -184,11 +199,16 @@ void CTableScene::DrawBackground(ITableSurface& s) {
         for (const TableRect& d : m_dirty)
             s.DrawBackground(&d);
     }
-    s.DrawNoticeStrip(m_noticeText, (Width() - 449) / 2, m_noticeOffset);
+    // The strip's band, as the notice step marks it.
+    const int x0 = (Width() - 449) / 2;
+    if (IntersectsDirtyArea(x0, 131, x0 + 249, 131 + 143))
+        s.DrawNoticeStrip(m_noticeText, x0, m_noticeOffset);
 }
 
 void CTableScene::DimScene(ITableSurface& s) {
-    s.Dim();
+    // Only the dirty rectangles reach the screen: the rest stays as it is.
+    for (const TableRect& d : m_dirty)
+        s.Dim(d);
 }
 
 void CTableScene::DimSceneIf(int flag, ITableSurface& s) {
@@ -266,7 +286,7 @@ void CTableScene::DrawPilesAndBadges(ITableSurface& s) {
         const CPlayerSeat* seat = side == 0 ? m_table.NextSeat() : m_table.PreviousSeat();
         if (!seat || seat->m_cardsLeft <= 0) continue;
         const int slot = seat->m_role == 1 && m_table.m_state > 9 ? kSlotBack2 : kSlotBack;
-        s.DrawSlot(slot, side == 0 ? w - 291 : 20, (h - H(slot)) / 2, nullptr);
+        Put(s, slot, side == 0 ? w - 291 : 20, (h - H(slot)) / 2, nullptr);
         DrawBadge(s, *seat, side, side == 0 ? w - W(kSlotBadge1) / 2 - 291 : 91);
     }
 }
@@ -278,7 +298,7 @@ void CTableScene::DrawBadge(ITableSurface& s, const CPlayerSeat& seat, int side,
     m_badgeToggle[side] = BadgeToggle(m_badgeToggle[side], seat.m_warningFrame);
     const int w = W(slot), h = H(slot);
     const TableRect clip = Rect(x, y, w / 2, h);
-    s.DrawSlot(slot, m_badgeToggle[side] == 1 ? x : x - w / 2, y, &clip);
+    Put(s, slot, m_badgeToggle[side] == 1 ? x : x - w / 2, y, &clip);
 }
 
 void CTableScene::DrawDeal(ITableSurface& s) {
@@ -411,13 +431,12 @@ void CTableScene::DrawReadyPrompts(ITableSurface& s) {
     if (!me || !me->m_ready) return;
     const int w = Width(), h = Height();
     const int pw = W(kSlotPromptReady), ph = H(kSlotPromptReady);
-    s.DrawSlot(kSlotPromptReady, (w - pw - 200) / 2, h - ph - 194, nullptr);
+    Put(s, kSlotPromptReady, (w - pw - 200) / 2, h - ph - 194, nullptr);
     if (const CPlayerSeat* right = m_table.NextSeat())
         if (right->m_ready)
-            s.DrawSlot(kSlotPromptReady, w - W(kSlotBackRight) - pw - 236, (h - ph) / 2, nullptr);
+            Put(s, kSlotPromptReady, w - W(kSlotBackRight) - pw - 236, (h - ph) / 2, nullptr);
     if (const CPlayerSeat* left = m_table.PreviousSeat())
-        if (left->m_ready)
-            s.DrawSlot(kSlotPromptReady, W(kSlotBackLeft) + 36, (h - ph) / 2, nullptr);
+        if (left->m_ready) Put(s, kSlotPromptReady, W(kSlotBackLeft) + 36, (h - ph) / 2, nullptr);
 }
 
 // kind: 0 score, 1 double, 2 grab.
@@ -468,7 +487,7 @@ void CTableScene::DrawClock(ITableSurface& s) {
     const int placed = cx - w * frame / 2;
     if (w > 0 && IntersectsDirtyArea(placed, cy, placed + w, cy + h)) {
         const TableRect clip = Rect(cx, cy, w / 2, h);
-        s.DrawSlot(kSlotClockBg, placed, cy, &clip);
+        Put(s, kSlotClockBg, placed, cy, &clip);
     }
     const int seconds = r / 1000;
     const int gx = cx + w / 4 - 7, gy = cy + h / 2;
@@ -499,9 +518,8 @@ void CTableScene::DrawPlayers(ITableSurface& s) {
     if (!m_table.m_reconnectText.empty()) {
         const TableSize size =
             s.MeasureText(kReconnectFont, m_table.m_reconnectText, kTextSingleLine);
-        s.DrawText(kReconnectFont, m_table.m_reconnectText,
-                   Rect((w - 200) / 2 - 80, h / 2, size.cx, size.cy), kComposeColour,
-                   kTextSingleLine);
+        Text(s, kReconnectFont, m_table.m_reconnectText,
+             Rect((w - 200) / 2 - 80, h / 2, size.cx, size.cy), kComposeColour, kTextSingleLine);
     }
     const CPlayerSeat* me = m_table.MySeat();
     if (!me) return;
@@ -520,14 +538,14 @@ void CTableScene::DrawMySeat(ITableSurface& s, const CPlayerSeat& me) {
     if (visible > 0 && visible != 3) {
         colour = kNameColour;
         const TableSize size = s.MeasureText(kSmallBold, me.m_text, kTextEditControl);
-        s.DrawText(kSmallBold, me.m_text, Rect(x0 + pw / 2 - size.cx / 2, y0, size.cx, size.cy),
-                   kNameColour, kTextEditControl);
+        Text(s, kSmallBold, me.m_text, Rect(x0 + pw / 2 - size.cx / 2, y0, size.cx, size.cy),
+             kNameColour, kTextEditControl);
     }
     if (visible > 0 && visible != 2) {
         const std::string line = LocationLine(me, true);
         const TableSize size = s.MeasureText(kComposeFont, line, kTextEditControl);
-        s.RenderText("宋体", 12, line, Rect(x0 - 20, y0 + 17, size.cx, size.cy), kNameColour,
-                     kTextEditControl);
+        Render(s, 12, line, Rect(x0 - 20, y0 + 17, size.cx, size.cy), kNameColour,
+               kTextEditControl);
     }
     if (visible > 0 && visible != 3) DrawTested(s, picture, x0, y0 - ph);
     if (m_table.m_state > 9) {
@@ -546,7 +564,7 @@ void CTableScene::DrawMySeat(ITableSurface& s, const CPlayerSeat& me) {
     if (m_vip && !m_gameId.empty()) {
         const std::string text = "VIP房号：" + m_gameId;
         const TableSize size = s.MeasureText(kComposeFont, text, kTextSingleLine);
-        s.DrawText(kComposeFont, text, Rect(10, 64, size.cx, size.cy), colour, kTextSingleLine);
+        Text(s, kComposeFont, text, Rect(10, 64, size.cx, size.cy), colour, kTextSingleLine);
     }
 }
 
@@ -564,7 +582,7 @@ void CTableScene::DrawSideSeat(ITableSurface& s, const CPlayerSeat& seat, bool r
         const unsigned flags = kTextEditControl | kTextWordBreak;
         const TableSize size = s.MeasureText(font, text, flags, 200);
         const int left = right ? xr - size.cx : 20;
-        s.DrawText(font, text, {left, yb - size.cy, left + size.cx, yb}, kNameColour, flags);
+        Text(s, font, text, {left, yb - size.cy, left + size.cx, yb}, kNameColour, flags);
         yb -= size.cy;
     };
     if (visible > 0 && visible != 2) block(kSmallFont, LocationLine(seat, false));
@@ -596,8 +614,8 @@ void CTableScene::DrawSideSeat(ITableSurface& s, const CPlayerSeat& seat, bool r
             DrawTested(s, kSlotFaceBg, x, top - 48);
             DrawTested(s, face, x + 10, top - 68 - 5 * (t % 2));
         } else {
-            s.DrawSlot(kSlotFaceBg, x, top - 48, nullptr);
-            s.DrawSlot(face, x + 10, top - 68 - 5 * (t % 2), nullptr);
+            Put(s, kSlotFaceBg, x, top - 48, nullptr);
+            Put(s, face, x + 10, top - 68 - 5 * (t % 2), nullptr);
         }
     }
     if (seat.m_waiting) {
@@ -606,10 +624,10 @@ void CTableScene::DrawSideSeat(ITableSurface& s, const CPlayerSeat& seat, bool r
         DrawTested(s, kSlotDrop, xd, yd);
         char text[16];
         std::snprintf(text, sizeof(text), "%d", seat.m_waitLength / 1000);
-        const TableSize size = s.MeasureText(kSmallFont, text, kTextSingleLine);
+        const TableSize size = s.MeasureText(TableFont{"宋体", -12, 400}, text, kTextSingleLine);
         const int rightEdge = right ? xd + 32 : 52, bottom = yd + H(kSlotDrop) - 10;
-        s.RenderText("宋体", 12, text, {rightEdge - size.cx, bottom - size.cy, rightEdge, bottom},
-                     kWhite, kTextSingleLine);
+        Render(s, 12, text, {rightEdge - size.cx, bottom - size.cy, rightEdge, bottom}, kWhite,
+               kTextSingleLine);
     }
 }
 
@@ -622,13 +640,14 @@ void CTableScene::DrawStatusPanel(ITableSurface& s) {
     const int roundTrip = m_table.m_roundTrip;
     const int ping = PingSlot(roundTrip);
     const int y0 = H(ping);
-    const TableFont font12{"宋体", 12, 400};
+    // The kit's renderer sizes text by character height: measured the same.
+    const TableFont font12{"宋体", -12, 400};
     const TableSize room = s.MeasureText(font12, m_roomName, kTextEditControl);
-    s.RenderText("宋体", 12, m_roomName, Rect(10, y0, room.cx, room.cy), 0, kTextEditControl);
+    Render(s, 12, m_roomName, Rect(10, y0, room.cx, room.cy), 0, kTextEditControl);
     const std::string quality = "网络质量 : " + std::to_string(roundTrip);
     const int x1 = 10 + room.cx;
     const TableSize second = s.MeasureText(font12, quality, kTextEditControl);
-    s.RenderText("宋体", 12, quality, Rect(x1, y0, second.cx, second.cy), 0, kTextEditControl);
+    Render(s, 12, quality, Rect(x1, y0, second.cx, second.cy), 0, kTextEditControl);
     DrawTested(s, ping, x1 + second.cx + 5, y0 + 2);
 
     // My info box at the top right.
@@ -637,18 +656,18 @@ void CTableScene::DrawStatusPanel(ITableSurface& s) {
     const int cy = py > 25 ? py : 25;
     if (bw > 0 && IntersectsDirtyArea(px, py, px + bw, py + bh)) {
         const TableRect clip{px, cy, px + bw, cy + bh - 22};
-        s.DrawSlot(kSlotCountBg, px, py, &clip);
+        Put(s, kSlotCountBg, px, py, &clip);
     }
     const int lw = W(kSlotCountLogo), lh = H(kSlotCountLogo);
     const int lx = px - lw + 15, ly = m_logoFlag ? py + 1 : py - 3;
     if (lw > 0 && IntersectsDirtyArea(lx, ly, lx + lw, ly + lh)) {
         const TableRect clip{lx, cy, px + 15, cy + lh};
-        s.DrawSlot(kSlotCountLogo, lx, ly, &clip);
+        Put(s, kSlotCountLogo, lx, ly, &clip);
     }
     auto centred = [&](const std::string& text, int centre, int top, int size) {
-        const TableSize t = s.MeasureText(TableFont{"宋体", size, 400}, text, kTextEditControl);
-        s.RenderText("宋体", size, text, Rect(centre - t.cx / 2, top, t.cx, t.cy), kStatusColour,
-                     kTextEditControl);
+        const TableSize t = s.MeasureText(TableFont{"宋体", -size, 400}, text, kTextEditControl);
+        Render(s, size, text, Rect(centre - t.cx / 2, top, t.cx, t.cy), kStatusColour,
+               kTextEditControl);
     };
     if (py + 10 > 25) centred(me->m_text, px + 112, py + 10, 12);
     char money[64];
@@ -678,6 +697,5 @@ void CTableScene::DrawStatusPanel(ITableSurface& s) {
     std::snprintf(left, sizeof(left), "(还剩下%d张)", me->m_cardsLeft);
     const TableSize t = s.MeasureText(kComposeFont, left, kTextSingleLine);
     const int tx = (w - t.cx - 200) / 2, ty = h - H(kSlotMultipleDigits) - 40;
-    s.RenderText("宋体", 12, left, {tx, ty, tx + t.cx + 100, ty + t.cy + 20}, kNameColour,
-                 kTextSingleLine);
+    Render(s, 12, left, {tx, ty, tx + t.cx + 100, ty + t.cy + 20}, kNameColour, kTextSingleLine);
 }

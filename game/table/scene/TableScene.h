@@ -126,6 +126,14 @@ private:
     int Height() const;
     // A slot drawn when its rectangle at (x, y) meets the dirty list.
     void DrawTested(ITableSurface& s, int slot, int x, int y);
+    // Pictures and text drawn "always" still skip what no dirty rectangle
+    // meets: only dirty rectangles reach the screen, and each is repainted
+    // from the desk first.
+    void Put(ITableSurface& s, int slot, int x, int y, const TableRect* clip);
+    void Text(ITableSurface& s, const TableFont& font, const std::string& text,
+              const TableRect& rect, uint32_t colour, unsigned flags);
+    void Render(ITableSurface& s, int size, const std::string& text, const TableRect& rect,
+                uint32_t colour, unsigned flags);
     // Frame frame of a strip of frames pictures, its frame landing at (x, y).
     void DrawFrame(ITableSurface& s, int slot, int frames, int frame, int x, int y);
     // Digit d of a ten-digit strip with its column landing at (x, y).

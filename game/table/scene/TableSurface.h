@@ -21,6 +21,8 @@ enum : unsigned {
 };
 
 // A font of the table: face, pixel height and weight (character set GB2312).
+// A negative height is the characters' own height, as the kit's renderer
+// takes its size.
 struct TableFont {
     std::string face;
     int height = 14;
@@ -56,7 +58,7 @@ public:
     virtual void RenderText(const std::string& face, int size, const std::string& text,
                             const TableRect& rect, uint32_t colour, unsigned flags) = 0;
 
-    // Darkens the whole composed scene: a fill of 0x0A0A0A with the scene
-    // blended back at half opacity.
-    virtual void Dim() = 0;
+    // Darkens the composed scene inside area: a fill of 0x0A0A0A with the
+    // scene blended back at half opacity.
+    virtual void Dim(const TableRect& area) = 0;
 };

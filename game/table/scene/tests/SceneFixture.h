@@ -110,7 +110,7 @@ public:
     }
     // Every character 6 pixels wide, a line 12 high (word breaks ignored).
     TableSize MeasureText(const TableFont& font, const std::string& text, unsigned, int) override {
-        return {static_cast<int>(text.size()) * 6, font.height};
+        return {static_cast<int>(text.size()) * 6, font.height < 0 ? -font.height : font.height};
     }
     void DrawText(const TableFont&, const std::string& text, const TableRect& rect, uint32_t colour,
                   unsigned) override {
@@ -120,9 +120,10 @@ public:
                     uint32_t colour, unsigned) override {
         Text("render", text, rect, colour);
     }
-    void Dim() override {
+    void Dim(const TableRect& area) override {
         Drawn d;
         d.op = "dim";
+        d.clip = area;
         m_calls.push_back(d);
     }
 

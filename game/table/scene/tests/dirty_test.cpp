@@ -107,7 +107,7 @@ TEST_F(DirtyTest, BeforeTheLayoutOnlyTheBackgroundAndTheStripAreDrawn) {
 
 TEST_F(DirtyTest, AnEmptyNoticeStillRepaintsTheStrip) {
     scene.m_noticeText.clear();
-    scene.AddDirtyRect(0, 0, 5, 5);
+    scene.AddDirtyRect((kW - 449) / 2 + 100, 140, 5, 5);
     RecordingSurface s;
     scene.Compose(s);
     EXPECT_EQ(s.Count("notice"), 1);
