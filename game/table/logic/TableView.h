@@ -129,4 +129,7 @@ public:
     virtual void NavigateAd(const std::string& address) = 0;
     // The group pane's count of players waiting to be arranged.
     virtual void SetGroupCount(int count) = 0;
+
+    // A deal begins: the drawing places its anchors.
+    virtual void PrepareDeal() {}
 };
