@@ -559,7 +559,9 @@ def main(root):
     save(plate(120, 44, (40, 110, 200), (10, 50, 110), "农民胜利"), os.path.join(desk, "FarmerResult.png"))
     for level in range(1, 7):
         save(ping_bars(level), os.path.join(desk, "Ping%d.png" % level))
-    save(plate(96, 30, (20, 40, 30), (10, 20, 15), alpha=200), os.path.join(desk, "countbg.png"))
+    # My info box: name, money and stake in dark green lines at +10, +30 and
+    # +50, centred about 110 pixels in; the table shows it less its last 22 rows.
+    save(plate(224, 96, (236, 226, 190), (150, 120, 60), alpha=235), os.path.join(desk, "countbg.png"))
     save(plate(24, 24, (230, 180, 40), (140, 90, 10), "局", font="cjk14"), os.path.join(desk, "countlogo.png"))
     save(plate(16, 16, (220, 40, 40), (120, 10, 10), radius=8), os.path.join(desk, "drop.png"))
     save(plate(420, 260, (250, 240, 210), (150, 100, 40), radius=14), os.path.join(desk, "PromptBg.png"))
@@ -573,10 +575,17 @@ def main(root):
     save(plate(24, 24, (60, 160, 90), (20, 80, 40), "友", font="cjk14"), os.path.join(desk, "PartnerIcon.png"))
     save(plate(24, 24, (40, 110, 200), (10, 50, 110), "农", font="cjk14"), os.path.join(desk, "FarmerIcon.png"))
     save(plate(24, 24, (220, 90, 30), (120, 40, 10), "地", font="cjk14"), os.path.join(desk, "BankerIcon.png"))
-    clock = Canvas(56, 56)
-    clock.fill_shape(lambda x, y: math.hypot(x - 28, y - 30) <= 25, lambda x, y: (250, 200, 60), samples=2)
-    clock.fill_shape(lambda x, y: math.hypot(x - 28, y - 30) <= 21, lambda x, y: (255, 250, 235), samples=2)
-    clock.fill_shape(lambda x, y: abs(x - 28) <= 6 and 0 <= y <= 6, lambda x, y: (200, 140, 30))
+    # Two frames side by side (the rim changes colour as the clock runs); the
+    # table puts the seconds at a quarter of the width, from half the height.
+    clock = Canvas(112, 62)
+    for frame, rim in enumerate([(250, 200, 60), (240, 120, 40)]):
+        ox = 56 * frame
+        clock.fill_shape(lambda x, y, ox=ox: math.hypot(x - ox - 28, y - 38) <= 23,
+                         lambda x, y, rim=rim: rim, samples=2)
+        clock.fill_shape(lambda x, y, ox=ox: math.hypot(x - ox - 28, y - 38) <= 19,
+                         lambda x, y: (255, 250, 235), samples=2)
+        clock.fill_shape(lambda x, y, ox=ox: abs(x - ox - 28) <= 6 and 6 <= y <= 13,
+                         lambda x, y, rim=rim: rim)
     save(clock, os.path.join(desk, "TimeBg.png"))
     save(digit_strip("latin14", 11, 18, (200, 30, 30), None), os.path.join(desk, "ClockNumber.png"))
     save(plate(120, 60, (60, 60, 60), (20, 20, 20), "炸弹", font="cjk28"), os.path.join(desk, "Bomb.png"))
@@ -597,8 +606,8 @@ def main(root):
                                      ((210, 140, 80), (120, 70, 30)), ((120, 180, 120), (40, 90, 40))]):
         save(plate(32, 32, fill, rim, str(i + 1), font="cjk18"), os.path.join(desk, "GameOverIcon%d.png" % (i + 1)))
     save(plate(32, 32, (40, 110, 200), (10, 50, 110), "农", font="cjk18"), os.path.join(desk, "GameOverFarmer.png"))
-    save(plate(120, 26, (30, 60, 40), (10, 30, 20), "倍数", font="cjk14", alpha=220),
-         os.path.join(desk, "DoubleInfo.png"))
+    # The game multiple's digits, 0 to 9 side by side.
+    save(digit_strip("latin14", 12, 18, (255, 220, 60), (60, 30, 0)), os.path.join(desk, "DoubleInfo.png"))
     save(digit_strip("latin14", 10, 16, (255, 255, 255), (40, 40, 40)), os.path.join(desk, "CardNum.png"))
     save(card_back((30, 70, 160)), os.path.join(desk, "CardNumIcon.png.tmp.png"))
     small = Canvas(18, 24)

@@ -92,8 +92,12 @@ void CGameContextLink::SetLoginStamp(uint32_t stamp) {
     m_context->m_loginTime = stamp;
 }
 std::string CGameContextLink::VersionSetting() {
+    return SystemSetting("version");
+}
+
+std::string CGameContextLink::SystemSetting(const std::string& key) {
     char buffer[512] = {};
     const std::string path = m_context->ClientFolder() + "\\config.ini";
-    GetPrivateProfileStringA("SYSTEM", "version", "", buffer, sizeof(buffer), path.c_str());
+    GetPrivateProfileStringA("SYSTEM", key.c_str(), "", buffer, sizeof(buffer), path.c_str());
     return buffer;
 }

@@ -43,6 +43,7 @@ public:
     uint32_t LoginStamp() override;
     void SetLoginStamp(uint32_t stamp) override;
     std::string VersionSetting() override;
+    std::string SystemSetting(const std::string& key) override;
 
 private:
     CGameContext* m_context; // not owned

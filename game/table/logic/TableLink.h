@@ -63,4 +63,6 @@ public:
     // The "version" value of the client's settings, section SYSTEM (an XML
     // fragment whose second attribute is the version).
     virtual std::string VersionSetting() = 0;
+    // A value of the client's settings, section SYSTEM ("" when missing).
+    virtual std::string SystemSetting(const std::string& key) = 0;
 };

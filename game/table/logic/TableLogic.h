@@ -261,6 +261,21 @@ private:
     void OnWaittingPlayer(CMessage* m);
     void OnGameResult(CMessage* m);
     void OnRestorePlayer(CMessage* m);
+    // The messages that do not move the game (TableOtherMessages.cpp).
+    void OnOtherMessage(CMessage* m);
+    void OnKickPlayer(CMessage* m);
+    void OnInvalidClientVersion();
+    void OnMoneyChange(double delta);
+    void OnBetSuccess(CMessage* m);
+    void OnCreateGameSuccess(CMessage* m);
+    void OnAnswerLeave(CMessage* m);
+    void OnChat(CMessage* m);
+    void OnMoneyIsNotEnough(CMessage* m);
+    void OnRankTopN(CMessage* m);
+    void OnPlayerRank(CMessage* m);
+    void OnRemainTime(CMessage* m);
+    void OnPlayerMoneyNew(CMessage* m);
+    void SendRequestDesk();
 
     // Helpers.
     // length is read after the builder in the same call has set it.

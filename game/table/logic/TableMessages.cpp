@@ -109,7 +109,8 @@ void CTableLogic::HandleServerMessage(CMessage* message) {
         OnRestorePlayer(message);
         break;
     default:
-        break; // the other kinds have no branch here
+        OnOtherMessage(message);
+        break;
     }
 }
 
@@ -270,6 +271,7 @@ void CTableLogic::OnSendCard(CMessage* message) {
     for (CPlayerSeat* seat : m_seats)
         if (seat) seat->m_dealProgress = 0;
     m_pairCursor = m_tripleCursor = 0;
+    m_view->PrepareDeal();
 }
 
 void CTableLogic::StartTurnClock(int total, int remainSeconds) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TableRect {
     int left = 0;
@@ -48,6 +49,13 @@ struct TableStatusReport {
     std::string name;
     double money = 0.0;
     double second = 0.0;
+};
+
+// One row of the ranking list: its number and up to three texts for the
+// columns after it (fewer when the server sent fewer).
+struct RankRow {
+    int number = 0;
+    std::vector<std::string> texts;
 };
 
 class ITableView {
@@ -103,4 +111,25 @@ public:
     virtual void FilmCleanUp() = 0;
     virtual void FilmSteps() = 0;
     virtual void DealFilmStep() = 0;
+
+    // ---- the shell, the updater and the right-hand panel
+    // Opens a web address with the shell (the caller has checked that it is
+    // one).
+    virtual void OpenWebAddress(const std::string& address) = 0;
+    // Starts the command line (relative to the current directory) and waits
+    // for the program to end; false when it could not be started.
+    virtual bool RunAndWait(const std::string& commandLine) = 0;
+    // The right-hand panel's setters; HasRightPanel tells whether it exists.
+    virtual bool HasRightPanel() = 0;
+    virtual void SetRankRows(const std::vector<RankRow>& rows) = 0;
+    virtual void SetRank(int rank, int total) = 0;
+    virtual void SetNetResultText(const std::string& text) = 0;
+    virtual void SetGameCount(int count) = 0;
+    virtual void SetRemainTime(unsigned seconds) = 0;
+    virtual void NavigateAd(const std::string& address) = 0;
+    // The group pane's count of players waiting to be arranged.
+    virtual void SetGroupCount(int count) = 0;
+
+    // A deal begins: the drawing places its anchors.
+    virtual void PrepareDeal() {}
 };

@@ -56,6 +56,23 @@ public:
     void FilmCleanUp() override {}
     void FilmSteps() override {}
     void DealFilmStep() override {}
+    void OpenWebAddress(const std::string& address) override { m_opened.push_back(address); }
+    bool RunAndWait(const std::string& commandLine) override {
+        m_runs.push_back(commandLine);
+        return true;
+    }
+    bool HasRightPanel() override { return m_hasPanel; }
+    void SetRankRows(const std::vector<RankRow>& rows) override { m_rankRows = rows; }
+    void SetRank(int rank, int total) override {
+        m_panel.push_back("rank " + std::to_string(rank) + "/" + std::to_string(total));
+    }
+    void SetNetResultText(const std::string& text) override { m_panel.push_back("net " + text); }
+    void SetGameCount(int count) override { m_panel.push_back("games " + std::to_string(count)); }
+    void SetRemainTime(unsigned seconds) override {
+        m_panel.push_back("remain " + std::to_string(seconds));
+    }
+    void NavigateAd(const std::string& address) override { m_panel.push_back("ad " + address); }
+    void SetGroupCount(int count) override { m_panel.push_back("group " + std::to_string(count)); }
 
     bool Shown(int id) { return m_shown[id]; }
     bool Enabled(int id) { return m_enabled[id]; }
@@ -71,6 +88,10 @@ public:
     bool m_laidOut = true;
     int m_answer = kAnswerOk;
     std::function<void()> m_duringBox;
+    // The shell, the updater and the panel: what was asked, in order.
+    std::vector<std::string> m_opened, m_runs, m_panel;
+    std::vector<RankRow> m_rankRows;
+    bool m_hasPanel = true;
 };
 
 class ScriptedLink : public ITableLink {
@@ -122,6 +143,7 @@ public:
     uint32_t LoginStamp() override { return m_login; }
     void SetLoginStamp(uint32_t stamp) override { m_login = stamp; }
     std::string VersionSetting() override { return m_version; }
+    std::string SystemSetting(const std::string& key) override { return m_settings[key]; }
 
     void Queue(CMessage* m) {
         (IsImmediateMessageType(m->type) ? m_immediate : m_normal).push_back(m);
@@ -158,6 +180,7 @@ public:
     std::string m_nick;
     uint32_t m_login = 0;
     std::string m_version = "<v a=\"1\" version=\"2.5\"/>";
+    std::map<std::string, std::string> m_settings;
 
 private:
     static CMessage* Pop(std::deque<CMessage*>& q) {

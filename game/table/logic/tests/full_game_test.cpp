@@ -120,6 +120,16 @@ public:
     void FilmCleanUp() override {}
     void FilmSteps() override {}
     void DealFilmStep() override {}
+    void OpenWebAddress(const std::string&) override {}
+    bool RunAndWait(const std::string&) override { return false; }
+    bool HasRightPanel() override { return false; }
+    void SetRankRows(const std::vector<RankRow>&) override {}
+    void SetRank(int, int) override {}
+    void SetNetResultText(const std::string&) override {}
+    void SetGameCount(int) override {}
+    void SetRemainTime(unsigned) override {}
+    void NavigateAd(const std::string&) override {}
+    void SetGroupCount(int) override {}
 
     bool Ready(int id) { return m_shown[id] && m_enabled[id]; }
     int CountBoxes(const std::string& part) const {

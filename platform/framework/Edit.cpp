@@ -1,0 +1,3 @@
+#include "Edit.h"
+
+CEdit::~CEdit() = default;

@@ -1,0 +1,3 @@
+#include "HeaderCtrl.h"
+
+CHeaderCtrl::~CHeaderCtrl() = default;
