@@ -322,6 +322,7 @@ template <auto F> bool CtlColorReflect(CCmdTarget* t, MsgContext& m) {
 #define ON_WM_RBUTTONDOWN() LOOM_ENTRY(WM_RBUTTONDOWN, Mouse, OnRButtonDown)
 #define ON_WM_RBUTTONUP() LOOM_ENTRY(WM_RBUTTONUP, Mouse, OnRButtonUp)
 #define ON_WM_MOUSELEAVE() LOOM_ENTRY(WM_MOUSELEAVE, Void, OnMouseLeave)
+#define ON_WM_MOUSEHOVER() LOOM_ENTRY(WM_MOUSEHOVER, Mouse, OnMouseHover)
 #define ON_WM_SETCURSOR() LOOM_ENTRY(WM_SETCURSOR, SetCursor, OnSetCursor)
 #define ON_WM_NCHITTEST() LOOM_ENTRY(WM_NCHITTEST, NcHitTest, OnNcHitTest)
 #define ON_WM_NCLBUTTONDOWN() LOOM_ENTRY(WM_NCLBUTTONDOWN, NcMouse, OnNcLButtonDown)
