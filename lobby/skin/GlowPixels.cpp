@@ -1,5 +1,7 @@
 #include "GlowPixels.h"
 
+#include <cstddef>
+
 namespace glow {
 
 std::vector<uint32_t> Apply(const std::vector<uint32_t>& source, int width, int height,

@@ -1,5 +1,6 @@
 #include "SortCompare.h"
 
+#include <cstddef>
 #include <string>
 
 namespace sortcells {
