@@ -1,44 +1,60 @@
 #include "ComboBox.h"
 
-#include <vector>
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CWnd::CreateEx(0, "COMBOBOX", nullptr, style, rect, parent, id);
+}
 
 int CComboBox::AddString(const char* text) {
-    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+    return static_cast<int>(
+        ::SendMessageA(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
 }
 
-int CComboBox::GetCount() {
-    return static_cast<int>(SendMessage(CB_GETCOUNT, 0, 0));
+int CComboBox::InsertString(int index, const char* text) {
+    return static_cast<int>(
+        ::SendMessageA(m_hWnd, CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text)));
 }
 
-int CComboBox::GetCurSel() {
-    return static_cast<int>(SendMessage(CB_GETCURSEL, 0, 0));
-}
-
-int CComboBox::SetCurSel(int index) {
-    return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index), 0));
-}
-
-void CComboBox::GetLBText(int index, CString& text) {
-    text = "";
-    const LRESULT length = SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == CB_ERR || length < 0) return;
-    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-    if (SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index),
-                    reinterpret_cast<LPARAM>(buffer.data())) == CB_ERR)
-        return;
-    text = buffer.data();
-}
-
-void CComboBox::ShowDropDown(BOOL show) {
-    SendMessage(CB_SHOWDROPDOWN, show, 0);
-}
-
-BOOL CComboBox::GetDroppedState() {
-    return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE, 0, 0));
+int CComboBox::DeleteString(int index) {
+    return static_cast<int>(::SendMessageA(m_hWnd, CB_DELETESTRING, index, 0));
 }
 
 void CComboBox::ResetContent() {
-    SendMessage(CB_RESETCONTENT, 0, 0);
+    ::SendMessageA(m_hWnd, CB_RESETCONTENT, 0, 0);
+}
+
+int CComboBox::GetCount() const {
+    return static_cast<int>(::SendMessageA(m_hWnd, CB_GETCOUNT, 0, 0));
+}
+
+int CComboBox::GetCurSel() const {
+    return static_cast<int>(::SendMessageA(m_hWnd, CB_GETCURSEL, 0, 0));
+}
+
+int CComboBox::SetCurSel(int index) {
+    return static_cast<int>(::SendMessageA(m_hWnd, CB_SETCURSEL, index, 0));
+}
+
+void CComboBox::GetLBText(int index, CString& text) const {
+    const int length = static_cast<int>(::SendMessageA(m_hWnd, CB_GETLBTEXTLEN, index, 0));
+    if (length < 0) {
+        text.Empty();
+        return;
+    }
+    char* buffer = text.GetBuffer(length + 1);
+    ::SendMessageA(m_hWnd, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(buffer));
+    text.ReleaseBuffer(length);
+}
+
+BOOL CComboBox::LimitText(int length) {
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, CB_LIMITTEXT, length, 0));
+}
+
+void CComboBox::ShowDropDown(BOOL show) {
+    ::SendMessageA(m_hWnd, CB_SHOWDROPDOWN, show, 0);
+}
+
+BOOL CComboBox::GetDroppedState() const {
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, CB_GETDROPPEDSTATE, 0, 0));
 }
 
 CComboBox::~CComboBox() = default;

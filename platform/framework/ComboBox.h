@@ -1,4 +1,7 @@
-// CComboBox: a combo box (usually a template's, bound through DDX_Control).
+// CComboBox: a combo box, bound to a dialog's control (borrowed) or made
+// with Create (owned). Keys typed into a drop-down combo box's edit field
+// reach the combo box object's PreTranslateMessage on their way up the
+// parent chain, before the dialog manager sees them.
 //
 // Threads: the thread of the window, as for every CWnd.
 #pragma once
@@ -11,14 +14,20 @@ class LOOMFRAME_API CComboBox : public CWnd {
 public:
     ~CComboBox() override;
 
-    // The index of the new entry (sorted lists place it), or CB_ERR.
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+
     int AddString(const char* text);
-    int GetCount();
-    int GetCurSel();
-    int SetCurSel(int index);
-    // The entry's text; empty for an index out of range.
-    void GetLBText(int index, CString& text);
-    void ShowDropDown(BOOL show = TRUE);
-    BOOL GetDroppedState();
+    int InsertString(int index, const char* text);
+    int DeleteString(int index);
     void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    void GetLBText(int index, CString& text) const;
+    BOOL LimitText(int length);
+    void ShowDropDown(BOOL show = TRUE);
+    BOOL GetDroppedState() const;
+
+private:
+    using CWnd::Create;
 };

@@ -19,3 +19,7 @@
 #include "RichEditCtrl.h"
 #include "Static.h"
 #include "ToolTipCtrl.h"
+#include "Static.h"
+#include "ComboBox.h"
+#include "ListCtrl.h"
+#include "HeaderCtrl.h"

@@ -1,136 +1,170 @@
 #include "ListCtrl.h"
 
-#include <vector>
+namespace {
+
+void InitListControls() {
+    static const bool initialised = [] {
+        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES};
+        return ::InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)initialised;
+}
+
+} // namespace
+
+BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    InitListControls();
+    return CWnd::CreateEx(0, WC_LISTVIEWA, nullptr, style, rect, parent, id);
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
+    return static_cast<DWORD>(
+        ::SendMessageA(m_hWnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(exStyle)));
+}
 
 int CListCtrl::InsertColumn(int column, const char* heading, int format, int width) {
-    LVCOLUMNA lc{};
-    lc.mask = LVCF_TEXT | LVCF_FMT | LVCF_SUBITEM;
-    lc.fmt = format;
-    lc.pszText = const_cast<char*>(heading);
-    lc.iSubItem = column;
+    LVCOLUMNA lvc{};
+    lvc.mask = LVCF_TEXT | LVCF_FMT | LVCF_SUBITEM;
+    lvc.fmt = format;
+    lvc.pszText = const_cast<char*>(heading ? heading : "");
+    lvc.iSubItem = column;
     if (width >= 0) {
-        lc.mask |= LVCF_WIDTH;
-        lc.cx = width;
+        lvc.mask |= LVCF_WIDTH;
+        lvc.cx = width;
     }
     return static_cast<int>(
-        SendMessage(LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&lc)));
+        ::SendMessageA(m_hWnd, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&lvc)));
 }
 
-int CListCtrl::GetColumnCount() {
-    HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER, 0, 0));
-    return header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+int CListCtrl::GetColumnWidth(int column) const {
+    return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0));
 }
 
-int CListCtrl::InsertItem(int index, const char* text) {
-    LVITEMA item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = index;
-    item.pszText = const_cast<char*>(text);
-    return static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-}
-
-BOOL CListCtrl::SetItemText(int row, int column, const char* text) {
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = const_cast<char*>(text);
+BOOL CListCtrl::SetColumnWidth(int column, int width) {
     return static_cast<BOOL>(
-        SendMessage(LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+        ::SendMessageA(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(width, 0)));
 }
 
-CString CListCtrl::GetItemText(int row, int column) {
-    std::vector<char> buffer(512, '\0');
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = buffer.data();
-    item.cchTextMax = static_cast<int>(buffer.size());
-    SendMessage(LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return CString(buffer.data());
+HWND CListCtrl::GetHeaderWindow() const {
+    return reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0));
 }
 
-BOOL CListCtrl::SetItemData(int row, DWORD_PTR data) {
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    item.lParam = static_cast<LPARAM>(data);
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+int CListCtrl::GetItemCount() const {
+    return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETITEMCOUNT, 0, 0));
 }
 
-DWORD_PTR CListCtrl::GetItemData(int row) {
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    if (!SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return 0;
-    return static_cast<DWORD_PTR>(item.lParam);
+int CListCtrl::InsertItem(int item, const char* text) {
+    LVITEMA lvi{};
+    lvi.mask = LVIF_TEXT;
+    lvi.iItem = item;
+    lvi.pszText = const_cast<char*>(text ? text : "");
+    return static_cast<int>(
+        ::SendMessageA(m_hWnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&lvi)));
 }
 
-UINT CListCtrl::GetItemState(int row, UINT mask) {
-    return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(row), mask));
-}
-
-BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask) {
-    LVITEMA item{};
-    item.state = state;
-    item.stateMask = mask;
+BOOL CListCtrl::SetItemText(int item, int subItem, const char* text) {
+    LVITEMA lvi{};
+    lvi.iSubItem = subItem;
+    lvi.pszText = const_cast<char*>(text ? text : "");
     return static_cast<BOOL>(
-        SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+        ::SendMessageA(m_hWnd, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lvi)));
 }
 
-int CListCtrl::GetItemCount() {
-    return static_cast<int>(SendMessage(LVM_GETITEMCOUNT, 0, 0));
+CString CListCtrl::GetItemText(int item, int subItem) const {
+    char buffer[1024] = {};
+    LVITEMA lvi{};
+    lvi.iSubItem = subItem;
+    lvi.pszText = buffer;
+    lvi.cchTextMax = sizeof(buffer);
+    ::SendMessageA(m_hWnd, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lvi));
+    return CString(buffer);
+}
+
+BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
+    LVITEMA lvi{};
+    lvi.mask = LVIF_PARAM;
+    lvi.iItem = item;
+    lvi.lParam = static_cast<LPARAM>(data);
+    return static_cast<BOOL>(
+        ::SendMessageA(m_hWnd, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&lvi)));
+}
+
+DWORD_PTR CListCtrl::GetItemData(int item) const {
+    LVITEMA lvi{};
+    lvi.mask = LVIF_PARAM;
+    lvi.iItem = item;
+    if (!::SendMessageA(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&lvi))) return 0;
+    return static_cast<DWORD_PTR>(lvi.lParam);
+}
+
+BOOL CListCtrl::DeleteItem(int item) {
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_DELETEITEM, item, 0));
 }
 
 BOOL CListCtrl::DeleteAllItems() {
-    return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS, 0, 0));
-}
-
-BOOL CListCtrl::GetItemRect(int row, LPRECT rect, UINT code) {
-    rect->left = static_cast<LONG>(code);
-    return static_cast<BOOL>(
-        SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(rect)));
-}
-
-int CListCtrl::GetTopIndex() {
-    return static_cast<int>(SendMessage(LVM_GETTOPINDEX, 0, 0));
-}
-
-int CListCtrl::GetCountPerPage() {
-    return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE, 0, 0));
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_DELETEALLITEMS, 0, 0));
 }
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SORTITEMS, static_cast<WPARAM>(data),
+                                            reinterpret_cast<LPARAM>(compare)));
+}
+
+int CListCtrl::GetColumnCount() const {
+    HWND header = GetHeaderWindow();
+    return header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+UINT CListCtrl::GetItemState(int item, UINT mask) const {
+    return static_cast<UINT>(::SendMessageA(m_hWnd, LVM_GETITEMSTATE, item, mask));
+}
+
+BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
+    LVITEMA lvi{};
+    lvi.state = state;
+    lvi.stateMask = mask;
     return static_cast<BOOL>(
-        SendMessage(LVM_SORTITEMS, static_cast<WPARAM>(data), reinterpret_cast<LPARAM>(compare)));
+        ::SendMessageA(m_hWnd, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lvi)));
+}
+
+BOOL CListCtrl::GetItemRect(int item, LPRECT rect, UINT code) const {
+    rect->left = static_cast<LONG>(code);
+    return static_cast<BOOL>(
+        ::SendMessageA(m_hWnd, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(rect)));
+}
+
+int CListCtrl::GetTopIndex() const {
+    return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETTOPINDEX, 0, 0));
+}
+
+int CListCtrl::GetCountPerPage() const {
+    return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0));
 }
 
 BOOL CListCtrl::Scroll(int dx, int dy) {
-    return static_cast<BOOL>(SendMessage(LVM_SCROLL, static_cast<WPARAM>(dx), dy));
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SCROLL, static_cast<WPARAM>(dx), dy));
 }
 
-DWORD CListCtrl::SetExtendedStyle(DWORD style) {
-    return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style));
-}
-
-COLORREF CListCtrl::GetBkColor() {
-    return static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR, 0, 0));
+COLORREF CListCtrl::GetBkColor() const {
+    return static_cast<COLORREF>(::SendMessageA(m_hWnd, LVM_GETBKCOLOR, 0, 0));
 }
 
 BOOL CListCtrl::SetBkColor(COLORREF colour) {
-    return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(colour)));
+    return static_cast<BOOL>(
+        ::SendMessageA(m_hWnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(colour)));
 }
 
 BOOL CListCtrl::SetTextBkColor(COLORREF colour) {
-    return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(colour)));
+    return static_cast<BOOL>(
+        ::SendMessageA(m_hWnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(colour)));
 }
 
 BOOL CListCtrl::SetTextColor(COLORREF colour) {
-    return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(colour)));
+    return static_cast<BOOL>(
+        ::SendMessageA(m_hWnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(colour)));
 }
 
-HWND CListCtrl::GetHeaderWindow() {
-    return reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER, 0, 0));
-}
-
-int CListCtrl::GetScrollLimit(int bar) {
+int CListCtrl::GetScrollLimit(int bar) const {
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_PAGE;
@@ -139,7 +173,7 @@ int CListCtrl::GetScrollLimit(int bar) {
     return limit > 0 ? limit : 0;
 }
 
-int CListCtrl::GetScrollPos(int bar) {
+int CListCtrl::GetScrollPos(int bar) const {
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_POS;

@@ -1,5 +1,7 @@
-// CListCtrl: a list-view control (report view; usually a template's, bound
-// through DDX_Control). Item data is a pointer-sized value per row.
+// CListCtrl: a list view control (report view), bound to a dialog's control
+// (borrowed) or made with Create (owned). Item data is a pointer-sized value
+// per row. Its notifications (LVN_xxx, NM_CUSTOMDRAW) are
+// reflected back to the object (ON_NOTIFY_REFLECT).
 //
 // Threads: the thread of the window, as for every CWnd.
 #pragma once
@@ -14,32 +16,42 @@ class LOOMFRAME_API CListCtrl : public CWnd {
 public:
     ~CListCtrl() override;
 
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+
+    DWORD SetExtendedStyle(DWORD exStyle);
     int InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1);
-    int GetColumnCount();
-    int InsertItem(int index, const char* text);
-    BOOL SetItemText(int row, int column, const char* text);
-    CString GetItemText(int row, int column);
-    BOOL SetItemData(int row, DWORD_PTR data);
-    DWORD_PTR GetItemData(int row);
-    UINT GetItemState(int row, UINT mask);
-    BOOL SetItemState(int row, UINT state, UINT mask);
-    int GetItemCount();
+    int GetColumnWidth(int column) const;
+    BOOL SetColumnWidth(int column, int width);
+    // The list's own header window.
+    HWND GetHeaderWindow() const;
+
+    int GetItemCount() const;
+    int InsertItem(int item, const char* text);
+    BOOL SetItemText(int item, int subItem, const char* text);
+    CString GetItemText(int item, int subItem) const;
+    BOOL SetItemData(int item, DWORD_PTR data);
+    DWORD_PTR GetItemData(int item) const;
+    BOOL DeleteItem(int item);
     BOOL DeleteAllItems();
-    BOOL GetItemRect(int row, LPRECT rect, UINT code);
-    int GetTopIndex();
-    int GetCountPerPage();
-    // Sorts with compare(item data 1, item data 2, data).
+    // Sorts by compare(item data 1, item data 2, data).
     BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data);
-    // Scrolls by pixels (LVM_SCROLL: dx in pixels, dy in pixels).
+
+    int GetColumnCount() const;
+    UINT GetItemState(int item, UINT mask) const;
+    BOOL SetItemState(int item, UINT state, UINT mask);
+    BOOL GetItemRect(int item, LPRECT rect, UINT code) const;
+    int GetTopIndex() const;
+    int GetCountPerPage() const;
+    // Scrolls by pixels (LVM_SCROLL: dx and dy in pixels).
     BOOL Scroll(int dx, int dy);
-    DWORD SetExtendedStyle(DWORD style);
-    COLORREF GetBkColor();
+    COLORREF GetBkColor() const;
     BOOL SetBkColor(COLORREF colour);
     BOOL SetTextBkColor(COLORREF colour);
     BOOL SetTextColor(COLORREF colour);
-    // The list's own header window (null without one).
-    HWND GetHeaderWindow();
     // The scroll bar's limit and position (GetScrollInfo of the window).
-    int GetScrollLimit(int bar);
-    int GetScrollPos(int bar);
+    int GetScrollLimit(int bar) const;
+    int GetScrollPos(int bar) const;
+
+private:
+    using CWnd::Create;
 };
