@@ -7,6 +7,7 @@
 #include "LobbyStandIn.h"
 #include "PeerHost.h"
 #include "StandInPlayer.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -70,21 +71,8 @@ std::string Installation(int sendType) {
     return root;
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    std::string part;
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
-}
-
-std::string Field(const std::string& line, const std::string& key) {
-    const size_t at = line.find(key + "=");
-    if (at == std::string::npos) return std::string();
-    const size_t from = at + key.size() + 1;
-    return line.substr(from, line.find(' ', from) - from);
-}
+using testtext::Field;
+using testtext::Split;
 
 struct Form {
     const char* name;
