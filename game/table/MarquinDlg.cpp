@@ -82,15 +82,25 @@ BEGIN_MESSAGE_MAP(CMarquinDlg, CDialog)
     ON_MESSAGE(CGameContext::kNetworkErrorMessage, &CMarquinDlg::OnNetworkError)
     ON_MESSAGE(WM_WINDOWPOSCHANGED, &CMarquinDlg::OnWindowPosChanged)
     ON_MESSAGE(WM_QUERYDRAGICON, &CMarquinDlg::OnQueryDragIcon)
+    // ---- table logic and drawing
+    ON_WM_TIMER()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    // ----
 END_MESSAGE_MAP()
 // clang-format on
 
 CMarquinDlg::CMarquinDlg(CWnd* parent)
     : CDialog(kTemplateId, parent),
-      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(128))), m_rightTop(0, 0) {
+      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(128))), m_rightTop(0, 0),
+      m_link(GetGameContext()) {
     CGameContext* context = GetGameContext();
     m_myId = context->m_playerId;
     m_playerName = context->m_playerId;
+    CreateTable();
 }
 
 CMarquinDlg::~CMarquinDlg() {
@@ -126,8 +136,8 @@ BOOL CMarquinDlg::DestroyWindow() {
         delete m_pScreenDC;
         m_pScreenDC = nullptr;
     }
-    m_offscreen.DeleteObject();
     KillTimer(kTickTimer);
+    ClearDirtyList();
     return CDialog::DestroyWindow();
 }
 
@@ -177,9 +187,12 @@ BOOL CMarquinDlg::OnInitDialog() {
     GetClientRect(&m_clientRect);
     m_pScreenDC = new CDC;
     m_pScreenDC->Attach(::GetDC(m_hWnd));
-    m_offscreen.CreateCompatibleBitmap(m_pScreenDC, m_clientRect.Width(), m_clientRect.Height());
+    m_back.Prepare(*m_pScreenDC, m_clientRect.Size());
 
     if (!ReadSettings()) return FALSE;
+    m_logic->SetPingText(std::string(m_pingText));
+    m_logic->SetTimeLimits(m_time1, m_time2);
+    m_logic->SetSoundOn(m_soundOn);
 
     PlaceWindowButtons();
     ModifyStyle(0, WS_MINIMIZEBOX);
@@ -398,12 +411,6 @@ BOOL CMarquinDlg::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
-void CMarquinDlg::OnPaint() {
-    CPaintDC dc(this);
-    // The scene is composed by the table's tick; until then, the desk.
-    if (m_pBackground) m_pBackground->Draw(dc, 0, 0);
-}
-
 int CMarquinDlg::StatusKind() const {
     // Game over (state 15) arrives with the table's game state.
     return m_tableLaidOut ? kStatusLaidOut : kStatusNotLaidOut;
@@ -420,8 +427,17 @@ BOOL CALLBACK CMarquinDlg::SendStatusToLobby(HWND window, LPARAM table) {
     // Without a seat record of the player the lobby keeps its figures.
     record.money = -1.0;
     record.second = 0;
+    ULONG_PTR kind = static_cast<ULONG_PTR>(dlg->StatusKind());
+    if (dlg->m_hasReport) {
+        // The table's own report: its kind and figures.
+        std::memset(record.name, 0, sizeof(record.name));
+        std::strncpy(record.name, dlg->m_report.name.c_str(), sizeof(record.name) - 1);
+        record.money = dlg->m_report.money;
+        record.second = dlg->m_report.second;
+        kind = static_cast<ULONG_PTR>(dlg->m_report.kind);
+    }
     COPYDATASTRUCT data;
-    data.dwData = static_cast<ULONG_PTR>(dlg->StatusKind());
+    data.dwData = kind;
     data.cbData = sizeof(record);
     data.lpData = &record;
     ::SendMessageA(window, WM_COPYDATA, reinterpret_cast<WPARAM>(dlg->m_hWnd),

@@ -17,12 +17,22 @@
 #include "XImgButton.h"
 // clang-format on
 
+// ---- table logic and drawing
+#include "BackBuffer.h"
+#include "GameContextLink.h"
+#include "TableClock.h"
+#include "TableLogic.h"
+#include "TableScene.h"
+#include "TableView.h"
+// ----
+
+#include <memory>
 #include <string>
 
 class CDlgRight;
 class CxImage;
 
-class CMarquinDlg : public CDialog {
+class CMarquinDlg : public CDialog, public ITableView {
 public:
     static const UINT kTemplateId = 102;
     static const UINT_PTR kTickTimer = 0x24604F39;
@@ -45,8 +55,70 @@ public:
 
     // The image button of a control id, or null.
     CXImgButton* Button(int id);
-    bool IsLaidOut() const { return m_tableLaidOut != 0; }
     int SoundSwitch() const { return m_soundOn; }
+
+    // ---- table logic and drawing (MarquinDlgView.cpp, MarquinDlgPaint.cpp,
+    // MarquinDlgFilms.cpp)
+    CTableLogic& Logic() { return *m_logic; }
+    CTableScene& Scene() { return *m_scene; }
+    // The window's clock: GetTickCount and the multimedia timer.
+    class CWindowClock : public ITableClock {
+    public:
+        uint32_t TickCount() override;
+        uint32_t Time() override;
+    };
+
+    // ITableView
+    void ShowButton(int id, bool show) override;
+    void EnableButton(int id, bool enable) override;
+    bool IsButtonEnabled(int id) override;
+    void SetButtonCaption(int id, const std::string& caption) override;
+    int MessageBox(const std::string& text, const char* caption, int type, int countdown,
+                   bool unparented) override;
+    void PlaySound(const std::string& path) override;
+    void AppendChat(const std::string& line, uint32_t colour) override;
+    void ReportToLobby(const TableStatusReport& report) override;
+    void AddDirtyRect(const TableRect& rect) override;
+    void InvalidateAll() override;
+    void Compose() override;
+    bool IsForeground() override;
+    void BringToForeground() override;
+    void Flash() override;
+    void BeginWindowDrag(const TablePoint& point) override;
+    bool IsLaidOut() override;
+    int ClientWidth() override;
+    int ClientHeight() override;
+    int ImageWidth(int slot) override;
+    int ImageHeight(int slot) override;
+    bool IsGroupPaneShown() override;
+    void CloseGroupPane() override;
+    void ShowGroupPane() override;
+    void CloseResultWindow() override;
+    void OnContinue() override;
+    void OnCancel() override;
+    void FilmCleanUp() override;
+    void FilmSteps() override;
+    void DealFilmStep() override;
+    void PrepareDeal() override;
+
+    // Drawing.
+    void AddDirtyRect(int x, int y, int width, int height);
+    void ClearDirtyList();
+    bool IntersectsDirty(const TableRect& rect) const;
+    bool IntersectsDirtyArea(int left, int top, int right, int bottom) const;
+    // Composes the dirty parts of the scene and copies them to target.
+    void Compose(CDC* target);
+    void QueueEffect(int kind);
+    void StepAnimations();
+    void StepFilm();
+    void StepDeal();
+    // Makes the table logic and the scene (construction).
+    void CreateTable();
+    // Opens the result window of the game just ended.
+    void ShowResultWindow();
+    // The back buffer holding the last composed scene.
+    CBackBuffer& BackBuffer() { return m_back; }
+    // ----
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -55,6 +127,14 @@ protected:
 
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
+    // ---- table logic and drawing
+    void OnTimer(UINT_PTR id);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    // ----
     LRESULT OnLoadingDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnNetworkError(WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
@@ -92,7 +172,6 @@ private:
     CxImage* m_pPeopleNum2 = nullptr;
     CRect m_clientRect;
     CDC* m_pScreenDC = nullptr;
-    CBitmap m_offscreen;
     int m_tableLaidOut = 0;
     CLoading m_loading;
     CString m_pingText;
@@ -110,4 +189,14 @@ private:
     static const int kButtonIds[kButtonCount];
     CXImgButton m_buttons[kButtonCount];
     CWnd m_combo;
+
+    // ---- table logic and drawing
+    CWindowClock m_clock;
+    CGameContextLink m_link;
+    std::unique_ptr<CTableLogic> m_logic;
+    std::unique_ptr<CTableScene> m_scene;
+    CBackBuffer m_back;
+    TableStatusReport m_report;
+    bool m_hasReport = false;
+    // ----
 };

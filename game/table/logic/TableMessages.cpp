@@ -269,6 +269,7 @@ void CTableLogic::OnSendCard(CMessage* message) {
     for (CPlayerSeat* seat : m_seats)
         if (seat) seat->m_dealProgress = 0;
     m_pairCursor = m_tripleCursor = 0;
+    m_view->PrepareDeal();
 }
 
 void CTableLogic::StartTurnClock(int total, int remainSeconds) {

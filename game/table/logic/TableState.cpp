@@ -88,6 +88,8 @@ void CTableLogic::ResetRound() {
     m_someoneFinished = 0;
     m_bombCount = 0;
     m_resultKind = -1;
+    // A MingPai card belongs to its round.
+    m_mingPaiCard = m_mingPaiSeat = -1;
     ShowButtons({kBtnCancelAutoPlay, kBtnAutoPlay, kBtnSort, kBtnNextPair, kBtnNextTriple}, false,
                 false);
     for (CCard*& card : m_bottomCards)

@@ -103,4 +103,6 @@ public:
     virtual void FilmCleanUp() = 0;
     virtual void FilmSteps() = 0;
     virtual void DealFilmStep() = 0;
+    // A deal begins: the drawing places its anchors.
+    virtual void PrepareDeal() {}
 };

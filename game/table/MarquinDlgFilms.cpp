@@ -1,0 +1,35 @@
+// The table window's films: the per-tick steps the logic's tick runs.
+#include "MarquinDlg.h"
+
+void CMarquinDlg::FilmCleanUp() {
+    ClearDirtyList();
+}
+
+void CMarquinDlg::FilmSteps() {
+    StepAnimations();
+    StepFilm();
+}
+
+void CMarquinDlg::DealFilmStep() {
+    StepDeal();
+}
+
+void CMarquinDlg::PrepareDeal() {
+    m_scene->PrepareDeal();
+}
+
+void CMarquinDlg::QueueEffect(int kind) {
+    m_scene->QueueEffect(kind);
+}
+
+void CMarquinDlg::StepAnimations() {
+    m_scene->StepAnimations();
+}
+
+void CMarquinDlg::StepFilm() {
+    m_scene->StepFilm();
+}
+
+void CMarquinDlg::StepDeal() {
+    m_scene->StepDeal();
+}
