@@ -21,12 +21,7 @@
 namespace {
 
 std::string DistDir() {
-    const char* dist = std::getenv("VESK_DIST_DIR");
-    std::string d = dist ? dist : "";
-    if (!d.empty() && d[0] == '/') d = "Z:" + d;
-    for (char& c : d)
-        if (c == '/') c = '\\';
-    return d;
+    return CLobbyStandIn::InstalledFolder();
 }
 
 // Copies a folder tree; false when a file could not be copied.
@@ -165,6 +160,43 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
         EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
     }
     EXPECT_EQ(n, 1);
+}
+
+// A match desk: the group pane covers the table until the desk is full and
+// again after the result (with the sound, sort and pick buttons hidden); its
+// return button sends Leaving.
+TEST(ClientMatchGame, ThePaneCoversTheWaitsAndItsReturnEndsTheClient) {
+    testpeers::PeerHost host;
+    testpeers::Peer server = host.Start("game_server.py --game 7 --match-wait");
+    const std::string out = wintest::OutputDir("e2e-match");
+    {
+        CLobbyStandIn lobby(out + "lobby-reports.txt");
+        std::vector<std::string> fields = {
+            "127.0.0.1", kPlayer, std::to_string(server.port), "5", "ticket", "0", "0", "0", "1",
+            "1",         "0"};
+        ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), fields));
+        ASSERT_NE(lobby.WaitTable(30000), nullptr);
+        EXPECT_NE(lobby.GroupPane(), nullptr);
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.GroupPane() == nullptr; }, 30000));
+
+        CStandInPlayer player(lobby, "");
+        EXPECT_TRUE(player.PlayOneGame(110000, [&] { return lobby.GroupPane() != nullptr; }))
+            << player.Failure();
+        EXPECT_EQ(player.m_readies, 0); // a match desk gets ready by itself
+        lobby.WaitFor([] { return false; }, 500);
+        lobby.SaveShot(out + "pane-after-result.png");
+        for (int id : {1047, 1058, 1057, 1061, 1062})
+            EXPECT_FALSE(lobby.Shown(id)) << id;
+
+        // The return button asks the server to let the player go.
+        ASSERT_TRUE(lobby.PressPaneReturn());
+        lobby.WaitFor([] { return false; }, 2000);
+    }
+    const std::vector<std::string> lines = host.Stop(server);
+    int leavings = 0;
+    for (const std::string& l : lines)
+        leavings += l.find("RECV text Leaving") == 0;
+    EXPECT_EQ(leavings, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ClientFullGame,

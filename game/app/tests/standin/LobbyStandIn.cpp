@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 const char CLobbyStandIn::kLobbyTitle[] = "游戏大厅";
@@ -51,6 +52,15 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
 }
 
 } // namespace
+
+std::string CLobbyStandIn::InstalledFolder() {
+    const char* dist = std::getenv("VESK_DIST_DIR");
+    std::string d = dist ? dist : "";
+    if (!d.empty() && d[0] == '/') d = "Z:" + d;
+    for (char& c : d)
+        if (c == '/') c = '\\';
+    return d;
+}
 
 CLobbyStandIn::CLobbyStandIn(const std::string& reportFile, const char* title)
     : m_reportFile(reportFile) {
@@ -212,6 +222,27 @@ HWND CLobbyStandIn::ResultDialog() const {
     for (HWND h : children)
         if (::GetParent(h) == table && IsDialog(h) && ::IsWindowVisible(h)) return h;
     return nullptr;
+}
+
+HWND CLobbyStandIn::GroupPane() const {
+    HWND table = Table();
+    if (!table) return nullptr;
+    std::vector<HWND> children;
+    ::EnumChildWindows(table, &CollectChild, reinterpret_cast<LPARAM>(&children));
+    for (HWND h : children) {
+        char cls[64] = "";
+        ::GetClassNameA(h, cls, sizeof(cls));
+        if (std::strcmp(cls, "LoomFlashStandin") == 0 && ::IsWindowVisible(h)) return h;
+    }
+    return nullptr;
+}
+
+bool CLobbyStandIn::PressPaneReturn() const {
+    HWND pane = GroupPane();
+    HWND button = pane ? ::GetDlgItem(pane, 1) : nullptr;
+    if (!button) return false;
+    ::PostMessageA(button, BM_CLICK, 0, 0);
+    return true;
 }
 
 bool CLobbyStandIn::Shown(int id) const {

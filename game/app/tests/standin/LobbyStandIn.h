@@ -44,6 +44,9 @@ public:
     CLobbyStandIn(const CLobbyStandIn&) = delete;
     CLobbyStandIn& operator=(const CLobbyStandIn&) = delete;
 
+    // The build's installation folder ($VESK_DIST_DIR) as a Windows path.
+    static std::string InstalledFolder();
+
     HWND Window() const { return m_window; }
     const std::vector<Report>& Reports() const { return m_reports; }
     // The text of the kind-2 answer to a kind-1 record.
@@ -71,6 +74,10 @@ public:
     HWND Box(int buttonId) const;
     // The result dialog: a visible child dialog of the table.
     HWND ResultDialog() const;
+    // The group pane: the table's visible Flash child window; null when none.
+    HWND GroupPane() const;
+    // Presses the movie's own return button in the group pane.
+    bool PressPaneReturn() const;
 
     bool Shown(int id) const;
     bool Enabled(int id) const;

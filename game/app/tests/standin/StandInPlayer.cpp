@@ -27,7 +27,7 @@ bool CStandInPlayer::CloseBox() {
     return false;
 }
 
-bool CStandInPlayer::PlayOneGame(int ms) {
+bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) {
     CLobbyStandIn& l = m_lobby;
     const DWORD start = ::GetTickCount();
     DWORD gameStart = 0;
@@ -51,8 +51,10 @@ bool CStandInPlayer::PlayOneGame(int ms) {
             // The table waits for the next game: Start comes back.
             if (m_pictures.find("play.png") == std::string::npos && !m_outDir.empty())
                 m_pictures += " play.png";
-            if (!l.WaitFor([&] { return l.Ready(kStart); }, 15000)) {
-                m_failure = "no start button after the result";
+            const std::function<bool()> ready =
+                nextGame ? nextGame : [&] { return l.Ready(kStart); };
+            if (!l.WaitFor(ready, 15000)) {
+                m_failure = "the table did not get ready for the next game";
                 return false;
             }
             return true;

@@ -8,6 +8,7 @@
 
 #include "LobbyStandIn.h"
 
+#include <functional>
 #include <string>
 
 class CStandInPlayer {
@@ -34,7 +35,9 @@ public:
 
     // Plays until the result dialog has been answered and the table is ready
     // for the next game, or ms pass. Returns whether the game was played out.
-    bool PlayOneGame(int ms);
+    // nextGame tells when the table is ready for the next game (by default:
+    // its Start button shows).
+    bool PlayOneGame(int ms, const std::function<bool()>& nextGame = nullptr);
     // Why PlayOneGame stopped, when it failed.
     const std::string& Failure() const { return m_failure; }
 
