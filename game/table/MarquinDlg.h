@@ -223,6 +223,8 @@ private:
     void ReportQuitting();
     void PlaySelectSound();
     void SetSoundSwitch(int on);
+    // The sound button or the silent button, by the switch.
+    void ShowSoundPair();
     void WriteSoundSetting(const char* value);
     // The scrolling notice's step of the tick.
     void StepNotice();

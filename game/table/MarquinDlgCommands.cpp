@@ -48,13 +48,18 @@ void CMarquinDlg::WriteSoundSetting(const char* value) {
     ::WritePrivateProfileStringA("system", "soundon", value, path.c_str());
 }
 
+void CMarquinDlg::ShowSoundPair() {
+    const bool on = m_logic->m_soundOn == 1;
+    EnableButton(1047, on);
+    ShowButton(1047, on);
+    EnableButton(1058, !on);
+    ShowButton(1058, !on);
+}
+
 void CMarquinDlg::SetSoundSwitch(int on) {
     m_soundOn = on;
     m_logic->SetSoundOn(on);
-    EnableButton(1047, on == 1);
-    ShowButton(1047, on == 1);
-    EnableButton(1058, on == 0);
-    ShowButton(1058, on == 0);
+    ShowSoundPair();
 }
 
 void CMarquinDlg::OnSoundOff() {

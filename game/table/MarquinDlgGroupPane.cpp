@@ -43,8 +43,10 @@ void CMarquinDlg::ShowGroupPane() {
     if (!m_pGroupPane) {
         auto* pane = new CShockwaveflash;
         if (!pane->Create("FLASH", "flash", WS_CHILD | WS_VISIBLE, client, this, kGroupPaneId)) {
-            // No player: the table goes on without the pane.
+            // No player: the table goes on without the pane, as at a desk
+            // outside a match.
             delete pane;
+            ShowSoundPair();
             return;
         }
         m_pGroupPane = pane;
@@ -85,11 +87,7 @@ void CMarquinDlg::CloseGroupPane() {
         pane->DestroyWindow();
         delete pane;
     }
-    const bool on = m_logic->m_soundOn == 1;
-    EnableButton(1047, on);
-    ShowButton(1047, on);
-    EnableButton(1058, !on);
-    ShowButton(1058, !on);
+    ShowSoundPair();
     for (int id : {1057, 1061, 1062}) {
         EnableButton(id, true);
         ShowButton(id, true);

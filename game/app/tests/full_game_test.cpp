@@ -24,25 +24,6 @@ std::string DistDir() {
     return CLobbyStandIn::InstalledFolder();
 }
 
-// Copies a folder tree; false when a file could not be copied.
-bool CopyTree(const std::string& from, const std::string& to) {
-    ::CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = CopyTree(from + "\\" + name, to + "\\" + name) && ok;
-        else
-            ok = ::CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && ok;
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return ok;
-}
-
 // The installation folder for a send type: the build's own for type 0, a
 // copy with "sendtype=1" for the packet form.
 std::string Installation(int sendType) {
@@ -53,8 +34,8 @@ std::string Installation(int sendType) {
     const std::string root =
         std::string(temp) + "qtz_e2e_" + std::to_string(::GetCurrentProcessId());
     ::CreateDirectoryA(root.c_str(), nullptr);
-    EXPECT_TRUE(CopyTree(dist + "\\qtz", root + "\\qtz"));
-    EXPECT_TRUE(CopyTree(dist + "\\Skin", root + "\\Skin"));
+    EXPECT_TRUE(CLobbyStandIn::CopyFolder(dist + "\\qtz", root + "\\qtz"));
+    EXPECT_TRUE(CLobbyStandIn::CopyFolder(dist + "\\Skin", root + "\\Skin"));
     std::ifstream in(dist + "\\qtz\\config.ini", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();

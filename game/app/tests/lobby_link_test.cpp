@@ -114,4 +114,32 @@ TEST_F(LobbyLinkTest, EscapeInAGameQuitsTheLeaveButtonAsksTheServer) {
     }
 }
 
+// Without the Flash player a match table cannot open its group pane: it goes
+// on as a table without one, its desk drawn and its sound button shown.
+TEST_F(LobbyLinkTest, AMatchTableWithoutTheFlashPlayerStillShowsItsDesk) {
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string folder =
+        std::string(temp) + "qtz_noflash_" + std::to_string(::GetCurrentProcessId());
+    ASSERT_TRUE(CLobbyStandIn::CopyFolder(DistDir(), folder, "Loomflash.dll"));
+    testpeers::Peer server = host.Start("game_server.py");
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(folder, folder, Fields(server.port, "1")));
+        HWND table = lobby.WaitTable(30000);
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(lobby.WaitFor([&] { return lobby.Shown(1047); }, 10000));
+        EXPECT_EQ(lobby.GroupPane(), nullptr);
+        EXPECT_TRUE(lobby.ClientRunning());
+        // The desk's felt shows in the middle of the play area.
+        lobby.WaitFor([] { return false; }, 1000);
+        RECT r;
+        ::GetClientRect(table, &r);
+        const wintest::Image shot = lobby.Shot();
+        const COLORREF middle = shot.At((r.right - 200) / 2, r.bottom / 3);
+        EXPECT_GT(GetGValue(middle), GetRValue(middle) + 40);
+    }
+    host.Stop(server);
+}
+
 } // namespace

@@ -62,6 +62,26 @@ std::string CLobbyStandIn::InstalledFolder() {
     return d;
 }
 
+bool CLobbyStandIn::CopyFolder(const std::string& from, const std::string& to,
+                               const std::string& skip) {
+    ::CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == ".." || name == skip) continue;
+        const std::string source = from + "\\" + name, target = to + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = CopyFolder(source, target, skip) && ok;
+        else
+            ok = ::CopyFileA(source.c_str(), target.c_str(), FALSE) && ok;
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return ok;
+}
+
 CLobbyStandIn::CLobbyStandIn(const std::string& reportFile, const char* title)
     : m_reportFile(reportFile) {
     WNDCLASSA wc{};

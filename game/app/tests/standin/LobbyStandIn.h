@@ -46,6 +46,10 @@ public:
 
     // The build's installation folder ($VESK_DIST_DIR) as a Windows path.
     static std::string InstalledFolder();
+    // Copies a folder tree, leaving out files named skip; false when a file
+    // could not be copied.
+    static bool CopyFolder(const std::string& from, const std::string& to,
+                           const std::string& skip = "");
 
     HWND Window() const { return m_window; }
     const std::vector<Report>& Reports() const { return m_reports; }
