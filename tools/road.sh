@@ -31,7 +31,10 @@ work=$(mktemp -d)
 server_pid=
 
 stop_all() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
   wine_down
   rm -rf "$work"
 }
