@@ -6,6 +6,8 @@
 #include "ImageSet.h"
 #include "TableStatusRecord.h"
 #include "WinApp.h"
+#include "ReslutDlg.h"
+#include "ControlHost.h"
 #include "qtzWickbox.h"
 
 #include <cstdlib>
@@ -90,6 +92,20 @@ BEGIN_MESSAGE_MAP(CMarquinDlg, CDialog)
     ON_WM_RBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     // ----
+    // ---- lobby link, result window, group pane and window plumbing
+    ON_WM_COPYDATA()
+    ON_MESSAGE(CReslutDlg::kResultChoiceMessage, &CMarquinDlg::OnResultDialog)
+    ON_MESSAGE(WM_SYSCOMMAND, &CMarquinDlg::OnSysCommand)
+    ON_BN_CLICKED(1001, &CMarquinDlg::OnLeave)
+    ON_BN_CLICKED(1002, &CMarquinDlg::OnContinue)
+    ON_BN_CLICKED(1003, &CMarquinDlg::OnBackToLobby)
+    ON_BN_CLICKED(1047, &CMarquinDlg::OnSoundOff)
+    ON_BN_CLICKED(1058, &CMarquinDlg::OnSoundOn)
+    ON_BN_CLICKED(1063, &CMarquinDlg::OnCancel)
+    ON_BN_CLICKED(1064, &CMarquinDlg::OnMinimize)
+    ON_COMMAND_RANGE(1000, 1079, &CMarquinDlg::OnActionCommand)
+    ON_EVENT(CMarquinDlg, 1054, 0x96, &CMarquinDlg::OnFlashCommand, VTS_BSTR VTS_BSTR)
+    // ----
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -109,6 +125,7 @@ CMarquinDlg::~CMarquinDlg() {
           m_pSilentUp, m_pSilentOn, m_pRightBg, m_pPeopleNum, m_pPeopleNum2})
         delete image;
     delete m_pRight;
+    DestroyLinkWindows();
     // The members go next in reverse order: the buttons, then the loading
     // step, whose destructor waits for a running load.
 }
@@ -197,11 +214,15 @@ BOOL CMarquinDlg::OnInitDialog() {
     PlaceWindowButtons();
     ModifyStyle(0, WS_MINIMIZEBOX);
     CreateRightPanel();
-    // Match mode's group pane arrives with its own control; until then the
-    // sound pair shows by the switch.
-    CXImgButton* shown = Button(m_soundOn == 1 ? 1047 : 1058);
-    shown->EnableButton(TRUE);
-    shown->ShowWindow(SW_SHOW);
+    // A match desk waits under the group pane; otherwise the sound pair
+    // shows by the switch.
+    if (GetGameContext()->m_vip == 0 && GetGameContext()->m_match) {
+        ShowGroupPane();
+    } else {
+        CXImgButton* shown = Button(m_soundOn == 1 ? 1047 : 1058);
+        shown->EnableButton(TRUE);
+        shown->ShowWindow(SW_SHOW);
+    }
     Button(1047)->SetToolTipText("关闭音效", TRUE);
     Button(1058)->SetToolTipText("打开音效", TRUE);
     SetUpSystemMenu();
@@ -446,9 +467,4 @@ BOOL CALLBACK CMarquinDlg::SendStatusToLobby(HWND window, LPARAM table) {
 
 void CMarquinDlg::ReportToLobby() {
     ::EnumWindows(&CMarquinDlg::SendStatusToLobby, reinterpret_cast<LPARAM>(this));
-}
-
-void CMarquinDlg::QuitTable() {
-    ReportToLobby();
-    CDialog::OnCancel();
 }

@@ -34,6 +34,9 @@
 class CDlgRight;
 class CxImage;
 struct RankRow;
+class CReslutDlg;
+class CShockwaveflash;
+struct LobbyNotice;
 
 class CMarquinDlg : public CDialog, public ITableView {
 public:
@@ -55,6 +58,29 @@ public:
     void ReportToLobby();
     // EnumWindows callback of a report; table is the CMarquinDlg. Always TRUE.
     static BOOL CALLBACK SendStatusToLobby(HWND window, LPARAM table);
+
+    // ---- lobby link, result window, group pane and window plumbing
+    // (MarquinDlgLobbyLink.cpp, MarquinDlgGroupPane.cpp, MarquinDlgCommands.cpp)
+    // Whether window is the lobby's: its title is exactly kLobbyTitle.
+    static bool IsLobbyWindow(HWND window);
+    // Reads a WM_COPYDATA block into notice when it is a whole notice record
+    // (1032 bytes, dwData 0) from the lobby's window; false otherwise.
+    static bool ReadNoticeFrom(HWND sender, const COPYDATASTRUCT* data, LobbyNotice* notice);
+    // A notice record of the lobby, already read and checked.
+    void TakeLobbyNotice(const LobbyNotice& notice);
+    void OnLeave();
+    void OnBackToLobby();
+    // The result dialog's choice: wParam 1 continue, 0 back to the lobby.
+    LRESULT OnResultDialog(WPARAM wParam, LPARAM lParam);
+    void CallFlash(const std::string& request);
+    void SetGroupCount(int playerCount);
+    void OnFlashCommand(const char* command, const char* argument);
+    void OnSoundOff();
+    void OnSoundOn();
+    void OnMinimize();
+    // The scrolling notice's repeats left (the tick scrolls while above 0).
+    int NoticeRepeats() const { return m_noticeRepeats; }
+    // ----
 
     // The image button of a control id, or null.
     CXImgButton* Button(int id);
@@ -204,6 +230,31 @@ private:
     int m_groupCount = 0; // players waiting to be arranged, for the group pane
     CPoint m_rightTop;
     int m_resultFlag = 0;
+
+    // ---- lobby link, result window, group pane and window plumbing
+    BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
+    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    void OnActionCommand(UINT id);
+    bool AskToLeave();
+    void SendLeaving();
+    // Whether a way out ends the table without asking the server.
+    bool QuitsAtOnce();
+    // My money -1.0 when I have a record, then the report.
+    void ReportQuitting();
+    void PlaySelectSound();
+    void SetSoundSwitch(int on);
+    // The sound button or the silent button, by the switch.
+    void ShowSoundPair();
+    void WriteSoundSetting(const char* value);
+    // The scrolling notice's step of the tick.
+    void StepNotice();
+    // The group pane and the result window, at the table's end.
+    void DestroyLinkWindows();
+    CReslutDlg* m_pResult = nullptr;
+    CShockwaveflash* m_pGroupPane = nullptr;
+    int m_noticeOffset = 0;
+    int m_noticeRepeats = 0;
+    // ----
 
     static const int kButtonCount = 27;
     static const int kButtonIds[kButtonCount];

@@ -100,37 +100,10 @@ int CMarquinDlg::ImageHeight(int slot) {
     return image ? static_cast<int>(image->GetHeight()) : 0;
 }
 
-bool CMarquinDlg::IsGroupPaneShown() {
-    return false; // lobby link
-}
-
-void CMarquinDlg::CloseGroupPane() {
-    // lobby link
-}
-
-void CMarquinDlg::ShowGroupPane() {
-    // lobby link
-}
-
-void CMarquinDlg::CloseResultWindow() {
-    // lobby link
-}
-
-void CMarquinDlg::ShowResultWindow() {
-    // lobby link
-}
-
-void CMarquinDlg::OnContinue() {
-    // lobby link
-}
-
-void CMarquinDlg::OnCancel() {
-    CDialog::OnCancel(); // lobby link
-}
-
 void CMarquinDlg::OnTimer(UINT_PTR id) {
     if (id != kTickTimer) return;
     m_logic->OnTimer(CTableLogic::kTimerId);
+    StepNotice();
 }
 
 void CMarquinDlg::OnLButtonDown(UINT, CPoint point) {

@@ -3,7 +3,8 @@
 
     game_server.py [--table QTZMsg.ini] [--mode text|packet] [--ticket T]
                    [--no-validate] [--script FILE] [--do "CMD;; CMD"]
-                   [--game SEED [--show-card N] [--cut-game G --cut-after P]]
+                   [--game SEED [--show-card N] [--cut-game G --cut-after P]
+                    [--match-wait]]
 
 It speaks the game protocol in text frames and in packet frames, the packet
 form built from its own reading of the message-id table (game_wire.py).
@@ -262,6 +263,7 @@ class Server:
         self.show_card = args.show_card
         self.cut_game = args.cut_game
         self.cut_after = args.cut_after
+        self.match_wait = args.match_wait
         self.games = {}
         self.out = out
 
@@ -279,6 +281,8 @@ def main():
     ap.add_argument("--show-card", type=int, default=0)
     ap.add_argument("--cut-game", type=int, default=0)
     ap.add_argument("--cut-after", type=int, default=0)
+    ap.add_argument("--match-wait", action="store_true",
+                    help="after a result, waittingArrange instead of the next desk")
     args = ap.parse_args()
     server = Server(args)
     srv = socket.socket()

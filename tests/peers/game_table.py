@@ -10,7 +10,8 @@ calling (JiaoFen) or by grabbing (AskForLandLord), alternating from game to
 game, SendRemainCard, doubling by the farmers, the play (the robots and, in
 auto-play, the client played by game_rules.robot_play; each ChuPai of the
 client checked against its hand and the play to beat), GameResult, then
-DeskPlayerInfo again. Lines printed per game:
+DeskPlayerInfo again (with --match-wait, waittingArrange instead, and the
+next desk only on the client's next RequestDesk). Lines printed per game:
     GAME <n> <call|grab> landlord=<id> score=<call score>
     PLAY <n> <id> <cards as (value, suit) pairs>
     RESULT <n> landlord=<id> spring=<0|1|2> bombs=<n> scores=<a>,<b>,<c>
@@ -181,6 +182,12 @@ class Game:
                     while self.take({"ReadyForPlaying"}, timeout=3600) is not None:
                         self.send("ReadyForPlaying", [_player([("id", self.client.pid)])])
                         self.play_one()
+                        if self.server.match_wait:
+                            # A match desk: the players wait to be arranged
+                            # again; the next desk comes on the next RequestDesk.
+                            self.send("waittingArrange",
+                                      [wire.Element(b"arrange", [(b"playerCount", b"2")])])
+                            break
                         self.desk_info()
         except Exception as e:  # report; the test sees it in the output
             self.out("ERROR game: %r" % (e,))

@@ -1,7 +1,10 @@
-// Text helpers of the tests: bytes shown as hexadecimal.
+// Text helpers of the tests: bytes shown as hexadecimal, lines of a
+// scripted peer taken apart.
 #pragma once
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace testtext {
 
@@ -17,6 +20,24 @@ inline std::string Hex(const std::string& bytes, const char* sep = "") {
         out += kDigits[c & 15];
     }
     return out;
+}
+
+// The pieces of text between separators.
+inline std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+// The value of "key=" in a peer's line, up to the next blank ("" when absent).
+inline std::string Field(const std::string& line, const std::string& key) {
+    const size_t at = line.find(key + "=");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + key.size() + 1;
+    return line.substr(from, line.find(' ', from) - from);
 }
 
 } // namespace testtext

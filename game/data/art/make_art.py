@@ -380,6 +380,18 @@ def plate(w, h, fill, rim, text=None, font="cjk18", ink=(255, 255, 255), radius=
     return c
 
 
+def result_face():
+    """The result dialog's face: its title and the column heads over the rows
+    the dialog writes at y 170, 193, 216 (x 70, 174, 239, 307, 387), the bomb
+    label before the count at (120, 242); the buttons sit at the bottom right."""
+    c = plate(520, 320, (250, 240, 210), (150, 100, 40), radius=14)
+    draw_text_centered(c, "cjk28", "小局积分", 260, 60, (150, 60, 20))
+    for x, head in ((70, "斗友"), (174, "胜败"), (239, "积分"), (387, "倍数")):
+        draw_text(c, "cjk14", head, x, 145, (120, 90, 60))
+    draw_text(c, "cjk14", "炸弹", 80, 242, (120, 90, 60))
+    return c
+
+
 def prompt(text):
     w = text_width("cjk28", text) + 16
     c = Canvas(w, 40)
@@ -555,8 +567,9 @@ def main(root):
     save(felt(), os.path.join(desk, "bg.jpg.png"))
     os.replace(os.path.join(desk, "bg.jpg.png"), os.path.join(desk, "bg.jpg"))
     save(plate(60, 24, (60, 60, 80), (30, 30, 40), "托管", font="cjk14"), os.path.join(desk, "AutoPlay.png"))
-    save(plate(120, 44, (200, 60, 30), (110, 20, 10), "地主胜利"), os.path.join(desk, "BankerResult.png"))
-    save(plate(120, 44, (40, 110, 200), (10, 50, 110), "农民胜利"), os.path.join(desk, "FarmerResult.png"))
+    # the result dialog's role marks, one per row (rows are 23 pixels apart)
+    save(plate(22, 22, (200, 60, 30), (110, 20, 10), "地", font="cjk14"), os.path.join(desk, "BankerResult.png"))
+    save(plate(22, 22, (40, 110, 200), (10, 50, 110), "农", font="cjk14"), os.path.join(desk, "FarmerResult.png"))
     for level in range(1, 7):
         save(ping_bars(level), os.path.join(desk, "Ping%d.png" % level))
     # My info box: name, money and stake in dark green lines at +10, +30 and
@@ -564,9 +577,9 @@ def main(root):
     save(plate(224, 96, (236, 226, 190), (150, 120, 60), alpha=235), os.path.join(desk, "countbg.png"))
     save(plate(24, 24, (230, 180, 40), (140, 90, 10), "局", font="cjk14"), os.path.join(desk, "countlogo.png"))
     save(plate(16, 16, (220, 40, 40), (120, 10, 10), radius=8), os.path.join(desk, "drop.png"))
-    save(plate(420, 260, (250, 240, 210), (150, 100, 40), radius=14), os.path.join(desk, "PromptBg.png"))
-    save(plate(140, 60, (240, 120, 150), (150, 30, 60), "春天", font="cjk28"), os.path.join(desk, "Spring.png"))
-    save(plate(140, 60, (120, 150, 240), (30, 50, 150), "反春", font="cjk28"), os.path.join(desk, "AntiSpring.png"))
+    save(result_face(), os.path.join(desk, "PromptBg.png"))
+    save(plate(80, 40, (240, 120, 150), (150, 30, 60), "春天", font="cjk18"), os.path.join(desk, "Spring.png"))
+    save(plate(80, 40, (120, 150, 240), (30, 50, 150), "反春", font="cjk18"), os.path.join(desk, "AntiSpring.png"))
     save(person(80, 96, (60, 120, 220), (50, 35, 25), False),
          os.path.join(root, "Skin", "Style1", "png", "gg.png"))
     save(person(80, 96, (230, 90, 140), (60, 30, 20), True), os.path.join(root, "Skin", "Style1", "png", "mm.png"))

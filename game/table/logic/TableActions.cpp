@@ -241,8 +241,7 @@ void CTableLogic::ShowAutoPlayButton(int flag) {
     }
     if (m_state == kStateResult) return;
     if (flag == 1) {
-        m_view->EnableButton(kBtnAutoPlay, false);
-        m_view->ShowButton(kBtnAutoPlay, true);
+        ShowButtons({kBtnAutoPlay}, true, true);
         ShowButtons({kBtnCancelAutoPlay}, false, false);
     } else {
         ShowButtons({kBtnCancelAutoPlay}, true, true);

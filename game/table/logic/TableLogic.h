@@ -139,6 +139,9 @@ public:
     void InvalidateClock();
     void SetTurnPlayer(const std::string& id);
 
+    // The table's status to the lobby (ITableView::ReportToLobby).
+    void ReportToLobby();
+
     // ---- tick and reconnection
     void OnTimer(int timerId);
     void Reconnect();
@@ -284,7 +287,6 @@ private:
     void ChatLine(const CPlayerSeat* seat, const std::string& suffix);
     int Box(const std::string& text, const char* caption, int type, int countdown);
     void Foreground();
-    void ReportToLobby();
     void ShowButtons(std::initializer_list<int> ids, bool show, bool enable);
     void StartTurnClock(int total, int remainSeconds);
     void ClearRefusals();

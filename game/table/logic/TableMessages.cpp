@@ -201,8 +201,7 @@ void CTableLogic::OnDeskPlayerInfo(CMessage* message) {
     if (m_playerCount == 3 && !m_clockRunning && anyReady) SetTurnPlayer(m_myId);
     if (m_playerCount == 3 && m_link->Vip() == 0 && m_link->Match()) {
         m_view->CloseGroupPane();
-        m_view->EnableButton(kBtnAutoPlay, false);
-        m_view->ShowButton(kBtnAutoPlay, true);
+        ShowButtons({kBtnAutoPlay}, true, true);
     }
 }
 
@@ -221,8 +220,8 @@ void CTableLogic::OnGameStart(CMessage*) {
     StopClock();
     ShowButtons({kBtnStart}, false, false);
     m_gameStarted = 1;
-    m_view->EnableButton(kBtnAutoPlay, false);
-    m_view->ShowButton(kBtnAutoPlay, true);
+    // Auto-play stays within the player's reach for the whole game.
+    ShowButtons({kBtnAutoPlay}, true, true);
     ShowButtons({kBtnSort, kBtnNextPair, kBtnNextTriple}, true, true);
     if (m_state != kStateStartEffect && m_soundOn == 1) {
         if (m_state != kStateOffline) SetGameState(kStateStartEffect);

@@ -206,9 +206,12 @@ int CTableLogic::Box(const std::string& text, const char* caption, int type, int
 void CTableLogic::ReportToLobby() {
     TableStatusReport report;
     report.kind = m_state == kStateResult ? 2 : (m_view->IsLaidOut() ? 0 : 1);
-    report.name = m_myId;
+    // The name the table started with: a desk's memberId does not change it.
+    report.name = m_link->PlayerId();
     report.money = -1.0;
-    if (CPlayerSeat* me = MySeat()) {
+    CPlayerSeat* me = MySeat();
+    // A game of kind "3" leaves the lobby's figures alone.
+    if (me && m_gameInfo != "3") {
         report.money = me->m_money;
         report.second = me->m_totalScore;
     }

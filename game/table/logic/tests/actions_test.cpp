@@ -151,3 +151,25 @@ TEST_F(Actions, PassOnlyWhenEnabledInMyTurn) {
 }
 
 } // namespace
+
+namespace {
+
+// The auto-play button is shown pressable from the game's start, and the
+// cancel button takes its place while auto-play is on.
+TEST_F(Actions, AutoPlayButtonCanBePressedDuringTheGame) {
+    SeatThree();
+    Handle(new CStartGameMsg);
+    EXPECT_TRUE(m_view.Shown(kBtnAutoPlay));
+    EXPECT_TRUE(m_view.Enabled(kBtnAutoPlay));
+    m_table.m_state = kStateOtherPlay;
+    m_table.ShowAutoPlayButton(0);
+    EXPECT_FALSE(m_view.Shown(kBtnAutoPlay));
+    EXPECT_TRUE(m_view.Shown(kBtnCancelAutoPlay));
+    EXPECT_TRUE(m_view.Enabled(kBtnCancelAutoPlay));
+    m_table.ShowAutoPlayButton(1);
+    EXPECT_TRUE(m_view.Shown(kBtnAutoPlay));
+    EXPECT_TRUE(m_view.Enabled(kBtnAutoPlay));
+    EXPECT_FALSE(m_view.Shown(kBtnCancelAutoPlay));
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "GameMessages.h"
 #include "GameProtocol.h"
 #include "PeerHost.h"
+#include "TestText.h"
 #include "TableLogic.h"
 
 #include <gtest/gtest.h>
@@ -247,22 +248,8 @@ template <class Done> bool Play(CTableLogic& table, TablePlayer& player, Done do
     return true;
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    std::string part;
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
-}
-
-// The value of "key=" in a server line.
-std::string Field(const std::string& line, const std::string& key) {
-    const size_t at = line.find(key + "=");
-    if (at == std::string::npos) return std::string();
-    const size_t from = at + key.size() + 1;
-    return line.substr(from, line.find(' ', from) - from);
-}
+using testtext::Field;
+using testtext::Split;
 
 int CountLines(const std::vector<std::string>& lines, const std::string& start) {
     int n = 0;

@@ -279,3 +279,38 @@ TEST_F(Messages, ShownCardCorrection) {
 }
 
 } // namespace
+
+namespace {
+
+// The lobby hears the name the table started with and my figures, except
+// in a game of kind "3", which reports -1.0 and 0.
+TEST_F(TableTest, LobbyReportsCarryTheStartNameAndKeepFiguresOfGameKindThree) {
+    struct Case {
+        const char* gameType;
+        double money, second;
+    };
+    const Case cases[] = {{"1", 140, 40}, {"3", -1.0, 0}};
+    for (const Case& c : cases) {
+        m_table.ResetTable();
+        m_view.m_reports.clear();
+        auto* validated = new CValidateSuccessMsg;
+        validated->gameType = c.gameType;
+        Handle(validated);
+        // The desk names me by another member id.
+        Handle(Desk({"1001x", "1002", "1003"}, {}, "1001x"));
+        auto* m = new CGameResultMsg;
+        m->id[0] = "1001x";
+        m->id[1] = "1002";
+        m->id[2] = "1003";
+        m->score[0] = 40;
+        Handle(m);
+        ASSERT_FALSE(m_view.m_reports.empty());
+        const TableStatusReport& r = m_view.m_reports.back();
+        EXPECT_EQ(r.kind, 2) << c.gameType;
+        EXPECT_EQ(r.name, "1001") << c.gameType;
+        EXPECT_EQ(r.money, c.money) << c.gameType;
+        EXPECT_EQ(r.second, c.second) << c.gameType;
+    }
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// A whole game end to end: the lobby stand-in starts qtz.exe from the
+// installation folder against the scripted game server on 127.0.0.1, the
+// player plays one game through the table's own buttons, and what the lobby
+// heard is checked against what the server dealt. Runs in the text form and
+// in the packet form; keeps four pictures and the lobby's records in the
+// test output ("e2e" and "e2e-packet").
+#include "LobbyStandIn.h"
+#include "PeerHost.h"
+#include "StandInPlayer.h"
+#include "TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string DistDir() {
+    return CLobbyStandIn::InstalledFolder();
+}
+
+// The installation folder for a send type: the build's own for type 0, a
+// copy with "sendtype=1" for the packet form.
+std::string Installation(int sendType) {
+    const std::string dist = DistDir();
+    if (sendType == 0) return dist;
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string root =
+        std::string(temp) + "qtz_e2e_" + std::to_string(::GetCurrentProcessId());
+    ::CreateDirectoryA(root.c_str(), nullptr);
+    EXPECT_TRUE(CLobbyStandIn::CopyFolder(dist + "\\qtz", root + "\\qtz"));
+    EXPECT_TRUE(CLobbyStandIn::CopyFolder(dist + "\\Skin", root + "\\Skin"));
+    std::ifstream in(dist + "\\qtz\\config.ini", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string config = s.str();
+    const size_t at = config.find("sendtype=");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) config.replace(at, 10, "sendtype=1");
+    std::ofstream(root + "\\qtz\\config.ini", std::ios::binary) << config;
+    return root;
+}
+
+using testtext::Field;
+using testtext::Split;
+
+struct Form {
+    const char* name;
+    int sendType;
+    const char* output;
+};
+
+class ClientFullGame : public ::testing::TestWithParam<Form> {
+protected:
+    testpeers::PeerHost m_host;
+};
+
+const char kPlayer[] = "tester";
+const double kStartMoney = 1000.0; // the scripted desk's money for every seat
+
+TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
+    const Form form = GetParam();
+    testpeers::Peer server =
+        m_host.Start(std::string("game_server.py --game 7 --mode ") + form.name);
+    const std::string out = wintest::OutputDir(form.output);
+    const std::string folder = Installation(form.sendType);
+
+    std::vector<CLobbyStandIn::Report> reports;
+    {
+        CLobbyStandIn lobby(out + "lobby-reports.txt");
+        // Program in the build's folder, data in the installation folder.
+        ASSERT_TRUE(lobby.StartClient(DistDir(), folder,
+                                      {"127.0.0.1", kPlayer, std::to_string(server.port), "5",
+                                       "ticket", "0", "0", "0", "0", "1", "0"}));
+        ASSERT_NE(lobby.WaitTable(30000), nullptr);
+        CStandInPlayer player(lobby, out);
+        const bool played = player.PlayOneGame(110000);
+        EXPECT_TRUE(played) << player.Failure() << " (turns " << player.m_turns << ", bids "
+                            << player.m_bids << ", grabs " << player.m_grabs << ")";
+        EXPECT_EQ(player.m_readies, 1);
+        EXPECT_GE(player.m_bids + player.m_grabs, 1);
+        EXPECT_GE(player.m_hints, 1);
+        EXPECT_EQ(player.m_autoPresses, 1);
+        EXPECT_TRUE(player.m_sawResult);
+        for (const char* picture : {"deal.png", "bidding.png", "play.png", "result.png"})
+            EXPECT_NE(::GetFileAttributesA((out + picture).c_str()), INVALID_FILE_ATTRIBUTES)
+                << picture;
+        // The first record asked for the room's path: one answer went back.
+        EXPECT_GE(lobby.NoticesSent(), 1);
+        reports = lobby.Reports();
+    }
+    const std::vector<std::string> lines = m_host.Stop(server);
+    if (HasFailure())
+        for (const std::string& l : lines)
+            if (l.find("PingData") == std::string::npos) std::printf("  server: %s\n", l.c_str());
+
+    // What the server dealt: my seat, my score.
+    std::vector<std::string> seats;
+    std::string result;
+    for (const std::string& l : lines) {
+        if (l.compare(0, 6, "SEATS ") == 0) seats = Split(l.substr(6), ',');
+        if (l.compare(0, 9, "RESULT 1 ") == 0) result = l;
+    }
+    ASSERT_EQ(seats.size(), 3u);
+    ASSERT_FALSE(result.empty());
+    const std::vector<std::string> scores = Split(Field(result, "scores"), ',');
+    ASSERT_EQ(scores.size(), 3u);
+    double myScore = 0;
+    for (size_t k = 0; k < 3; ++k)
+        if (seats[k] == kPlayer) myScore = std::atof(scores[k].c_str());
+
+    // The lobby's records: kind 1 with -1.0 at the start; kind 0 with the
+    // desk's money; kind 2 after the result with the money and the score.
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports[0].kind, 1u);
+    EXPECT_EQ(reports[0].money, -1.0);
+    EXPECT_EQ(reports[0].second, 0.0);
+    bool deskMoney = false, resultMoney = false;
+    for (const CLobbyStandIn::Report& r : reports) {
+        EXPECT_EQ(r.name, kPlayer);
+        deskMoney = deskMoney || (r.kind == 0 && r.money == kStartMoney);
+        if (r.kind == 2) {
+            resultMoney = true;
+            EXPECT_EQ(r.money, kStartMoney + myScore);
+            EXPECT_EQ(r.second, myScore);
+        }
+    }
+    EXPECT_TRUE(deskMoney);
+    EXPECT_TRUE(resultMoney);
+
+    int n = 0;
+    for (const std::string& l : lines) {
+        n += l.find("RECV " + std::string(form.name) + " AutoPlay ") == 0;
+        EXPECT_EQ(l.find("REJECTED"), std::string::npos) << l;
+        EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+    }
+    EXPECT_EQ(n, 1);
+}
+
+// A match desk: the group pane covers the table until the desk is full and
+// again after the result (with the sound, sort and pick buttons hidden); its
+// return button sends Leaving.
+TEST(ClientMatchGame, ThePaneCoversTheWaitsAndItsReturnEndsTheClient) {
+    testpeers::PeerHost host;
+    testpeers::Peer server = host.Start("game_server.py --game 7 --match-wait");
+    const std::string out = wintest::OutputDir("e2e-match");
+    {
+        CLobbyStandIn lobby(out + "lobby-reports.txt");
+        std::vector<std::string> fields = {
+            "127.0.0.1", kPlayer, std::to_string(server.port), "5", "ticket", "0", "0", "0", "1",
+            "1",         "0"};
+        ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), fields));
+        ASSERT_NE(lobby.WaitTable(30000), nullptr);
+        EXPECT_NE(lobby.GroupPane(), nullptr);
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.GroupPane() == nullptr; }, 30000));
+
+        CStandInPlayer player(lobby, "");
+        EXPECT_TRUE(player.PlayOneGame(110000, [&] { return lobby.GroupPane() != nullptr; }))
+            << player.Failure();
+        EXPECT_EQ(player.m_readies, 0); // a match desk gets ready by itself
+        lobby.WaitFor([] { return false; }, 500);
+        lobby.SaveShot(out + "pane-after-result.png");
+        for (int id : {1047, 1058, 1057, 1061, 1062})
+            EXPECT_FALSE(lobby.Shown(id)) << id;
+
+        // The return button asks the server to let the player go.
+        ASSERT_TRUE(lobby.PressPaneReturn());
+        lobby.WaitFor([] { return false; }, 2000);
+    }
+    const std::vector<std::string> lines = host.Stop(server);
+    int leavings = 0;
+    for (const std::string& l : lines)
+        leavings += l.find("RECV text Leaving") == 0;
+    EXPECT_EQ(leavings, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ClientFullGame,
+                         ::testing::Values(Form{"text", 0, "e2e"}, Form{"packet", 1, "e2e-packet"}),
+                         [](const ::testing::TestParamInfo<Form>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

@@ -1,0 +1,145 @@
+// The client's links beyond the game, driven from the lobby's stand-in:
+// which windows hear its reports, the ways out of a game, and the system
+// menu's move.
+#include "LobbyStandIn.h"
+#include "PeerHost.h"
+#include "StandInPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string DistDir() {
+    return CLobbyStandIn::InstalledFolder();
+}
+
+std::vector<std::string> Fields(int port, const char* match = "0") {
+    return {"127.0.0.1", "tester", std::to_string(port), "5", "ticket", "0", "0", "0", match,
+            "1",         "0"};
+}
+
+int CountLines(const std::vector<std::string>& lines, const std::string& start) {
+    int n = 0;
+    for (const std::string& l : lines)
+        n += l.compare(0, start.size(), start) == 0;
+    return n;
+}
+
+struct LobbyLinkTest : ::testing::Test {
+    testpeers::PeerHost host;
+};
+
+TEST_F(LobbyLinkTest, EveryLobbyWindowHearsTheReportsAndNoOtherTitle) {
+    testpeers::Peer server = host.Start("game_server.py");
+    {
+        CLobbyStandIn first, second, longer("", "游戏大厅 (2)");
+        ASSERT_TRUE(first.StartClient(DistDir(), DistDir(), Fields(server.port)));
+        ASSERT_NE(first.WaitTable(30000), nullptr);
+        EXPECT_TRUE(first.WaitFor(
+            [&] { return !first.Reports().empty() && !second.Reports().empty(); }, 10000));
+        ASSERT_FALSE(second.Reports().empty());
+        EXPECT_EQ(first.Reports()[0].kind, 1u);
+        EXPECT_EQ(second.Reports()[0].kind, 1u);
+        EXPECT_EQ(second.Reports()[0].money, -1.0);
+        first.WaitFor([] { return false; }, 500);
+        EXPECT_TRUE(longer.Reports().empty());
+    }
+    host.Stop(server);
+}
+
+TEST_F(LobbyLinkTest, TheMenusMoveMinimisesACaptionDragMoves) {
+    testpeers::Peer server = host.Start("game_server.py");
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), Fields(server.port)));
+        HWND table = lobby.WaitTable(30000);
+        ASSERT_NE(table, nullptr);
+        // A drag started from the caption (SC_MOVE with HTCAPTION) is no minimise.
+        ::PostMessageA(table, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+        lobby.WaitFor([] { return false; }, 500);
+        EXPECT_FALSE(::IsIconic(table));
+        ::PostMessageA(table, WM_SYSCOMMAND, SC_MOVE, 0);
+        EXPECT_TRUE(lobby.WaitFor([&] { return ::IsIconic(table) != FALSE; }, 5000));
+        ::PostMessageA(table, WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_TRUE(lobby.WaitFor([&] { return !::IsIconic(table); }, 5000));
+        // The minimise button.
+        lobby.Click(1064);
+        EXPECT_TRUE(lobby.WaitFor([&] { return ::IsIconic(table) != FALSE; }, 5000));
+    }
+    host.Stop(server);
+}
+
+// Escape during a game asks, then leaves at once; the Leave button in the same
+// situation asks the server (Leaving) and goes when it answers.
+TEST_F(LobbyLinkTest, EscapeInAGameQuitsTheLeaveButtonAsksTheServer) {
+    struct Case {
+        bool escape;
+        int leavings;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        SCOPED_TRACE(c.escape ? "escape" : "leave");
+        testpeers::Peer server = host.Start("game_server.py --game 3");
+        {
+            CLobbyStandIn lobby;
+            ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), Fields(server.port)));
+            HWND table = lobby.WaitTable(30000);
+            ASSERT_NE(table, nullptr);
+            ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(CStandInPlayer::kStart); }, 30000));
+            lobby.Click(CStandInPlayer::kStart);
+            // The game is under way once the sort button shows.
+            ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Shown(CStandInPlayer::kSort); }, 30000));
+            if (c.escape)
+                wintest::PostKey(table, VK_ESCAPE);
+            else
+                lobby.Click(1001);
+            HWND box = nullptr;
+            ASSERT_TRUE(lobby.WaitFor([&] { return (box = lobby.Box(6)) != nullptr; }, 10000));
+            lobby.Click(6, box);
+            if (c.escape) {
+                // Gone at once, money -1.0 reported.
+                EXPECT_GE(lobby.WaitClientEnd(20000), 0);
+                ASSERT_FALSE(lobby.Reports().empty());
+                EXPECT_EQ(lobby.Reports().back().money, -1.0);
+            } else {
+                // Leaving is on its way; the server's answer decides.
+                lobby.WaitFor([] { return false; }, 2000);
+            }
+        }
+        const std::vector<std::string> lines = host.Stop(server);
+        EXPECT_EQ(CountLines(lines, "RECV text Leaving"), c.leavings);
+    }
+}
+
+// Without the Flash player a match table cannot open its group pane: it goes
+// on as a table without one, its desk drawn and its sound button shown.
+TEST_F(LobbyLinkTest, AMatchTableWithoutTheFlashPlayerStillShowsItsDesk) {
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string folder =
+        std::string(temp) + "qtz_noflash_" + std::to_string(::GetCurrentProcessId());
+    ASSERT_TRUE(CLobbyStandIn::CopyFolder(DistDir(), folder, "Loomflash.dll"));
+    testpeers::Peer server = host.Start("game_server.py");
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(folder, folder, Fields(server.port, "1")));
+        HWND table = lobby.WaitTable(30000);
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(lobby.WaitFor([&] { return lobby.Shown(1047); }, 10000));
+        EXPECT_EQ(lobby.GroupPane(), nullptr);
+        EXPECT_TRUE(lobby.ClientRunning());
+        // The desk's felt shows in the middle of the play area.
+        lobby.WaitFor([] { return false; }, 1000);
+        RECT r;
+        ::GetClientRect(table, &r);
+        const wintest::Image shot = lobby.Shot();
+        const COLORREF middle = shot.At((r.right - 200) / 2, r.bottom / 3);
+        EXPECT_GT(GetGValue(middle), GetRValue(middle) + 40);
+    }
+    host.Stop(server);
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+#include "LobbyStandIn.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char CLobbyStandIn::kLobbyTitle[] = "游戏大厅";
+const char CLobbyStandIn::kTableTitle[] = "Vesk斗地主";
+
+namespace {
+
+const char kClassName[] = "VeskLobbyStandIn";
+const size_t kStatusSize = 272;
+const size_t kNoticeSize = 1032;
+
+struct ProcessWindows {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectProcessWindow(HWND h, LPARAM p) {
+    auto* search = reinterpret_cast<ProcessWindows*>(p);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    if (pid == search->process) search->found.push_back(h);
+    return TRUE;
+}
+
+std::vector<HWND> WindowsOf(DWORD process) {
+    ProcessWindows search{process, {}};
+    if (process) ::EnumWindows(&CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string TitleOf(HWND h) {
+    char title[256] = "";
+    ::GetWindowTextA(h, title, sizeof(title));
+    return title;
+}
+
+bool IsDialog(HWND h) {
+    char cls[32] = "";
+    ::GetClassNameA(h, cls, sizeof(cls));
+    return std::strcmp(cls, "#32770") == 0;
+}
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
+    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+    return TRUE;
+}
+
+} // namespace
+
+std::string CLobbyStandIn::InstalledFolder() {
+    const char* dist = std::getenv("VESK_DIST_DIR");
+    std::string d = dist ? dist : "";
+    if (!d.empty() && d[0] == '/') d = "Z:" + d;
+    for (char& c : d)
+        if (c == '/') c = '\\';
+    return d;
+}
+
+bool CLobbyStandIn::CopyFolder(const std::string& from, const std::string& to,
+                               const std::string& skip) {
+    ::CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == ".." || name == skip) continue;
+        const std::string source = from + "\\" + name, target = to + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = CopyFolder(source, target, skip) && ok;
+        else
+            ok = ::CopyFileA(source.c_str(), target.c_str(), FALSE) && ok;
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return ok;
+}
+
+CLobbyStandIn::CLobbyStandIn(const std::string& reportFile, const char* title)
+    : m_reportFile(reportFile) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &CLobbyStandIn::WindowProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClassName;
+    ::RegisterClassA(&wc); // a second object finds the class registered
+    // Off the screen: the lobby's window is not what the pictures show.
+    m_window = ::CreateWindowExA(0, kClassName, title, WS_OVERLAPPED, -3000, -3000, 200, 100,
+                                 nullptr, nullptr, wc.hInstance, this);
+    if (!m_reportFile.empty()) {
+        FILE* f = std::fopen(m_reportFile.c_str(), "wb");
+        if (f) std::fclose(f);
+    }
+}
+
+CLobbyStandIn::~CLobbyStandIn() {
+    KillClient();
+    if (m_window) {
+        ::SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
+        ::DestroyWindow(m_window);
+    }
+}
+
+LRESULT CALLBACK CLobbyStandIn::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        ::SetWindowLongPtrA(hwnd, GWLP_USERDATA,
+                            reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<CLobbyStandIn*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (message == WM_COPYDATA && self) {
+        self->OnStatus(reinterpret_cast<HWND>(wParam),
+                       reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        return TRUE;
+    }
+    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void CLobbyStandIn::OnStatus(HWND sender, const COPYDATASTRUCT* data) {
+    if (!data || data->cbData != kStatusSize || !data->lpData) return;
+    const char* p = static_cast<const char*>(data->lpData);
+    Report r;
+    r.kind = data->dwData;
+    r.name.assign(p, strnlen(p, 256));
+    std::memcpy(&r.money, p + 256, 8);
+    std::memcpy(&r.second, p + 264, 8);
+    m_reports.push_back(r);
+    if (!m_reportFile.empty()) {
+        if (FILE* f = std::fopen(m_reportFile.c_str(), "ab")) {
+            std::fprintf(f, "%u %s %.2f %.2f\n", static_cast<unsigned>(r.kind), r.name.c_str(),
+                         r.money, r.second);
+            std::fclose(f);
+        }
+    }
+    // The lobby answers a table that is not laid out yet with the room's
+    // path, for every table ("0"), while the table waits in its SendMessage.
+    if (r.kind == 1) {
+        HWND table = ::FindWindowA(nullptr, kTableTitle);
+        SendNoticeTo(table ? table : sender, m_roomPath, "0", 2, 0);
+    }
+}
+
+void CLobbyStandIn::SendNoticeTo(HWND table, const std::string& text, const std::string& targets,
+                                 int kind, int parameter) {
+    unsigned char block[kNoticeSize] = {};
+    std::memcpy(block, text.data(), text.size() < 511 ? text.size() : 511);
+    std::memcpy(block + 512, targets.data(), targets.size() < 511 ? targets.size() : 511);
+    std::memcpy(block + 1024, &kind, 4);
+    std::memcpy(block + 1028, &parameter, 4);
+    COPYDATASTRUCT cd;
+    cd.dwData = 0;
+    cd.cbData = kNoticeSize;
+    cd.lpData = block;
+    ::SendMessageA(table, WM_COPYDATA, reinterpret_cast<WPARAM>(m_window),
+                   reinterpret_cast<LPARAM>(&cd));
+    ++m_noticesSent;
+}
+
+bool CLobbyStandIn::SendNotice(const std::string& text, const std::string& targets, int kind,
+                               int parameter) {
+    HWND table = Table();
+    if (!table) return false;
+    SendNoticeTo(table, text, targets, kind, parameter);
+    return true;
+}
+
+bool CLobbyStandIn::StartClient(const std::string& programFolder, const std::string& folder,
+                                const std::vector<std::string>& fields) {
+    std::string parameters;
+    for (const std::string& f : fields)
+        parameters += (parameters.empty() ? "" : " ") + f;
+    const std::string program = programFolder + "\\qtz.exe";
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.hwnd = m_window;
+    info.lpVerb = "open";
+    info.lpFile = program.c_str();
+    info.lpParameters = parameters.c_str();
+    info.lpDirectory = folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExA(&info) || !info.hProcess) return false;
+    m_client = info.hProcess;
+    m_clientId = ::GetProcessId(info.hProcess);
+    return true;
+}
+
+bool CLobbyStandIn::ClientRunning() const {
+    return m_client && ::WaitForSingleObject(m_client, 0) == WAIT_TIMEOUT;
+}
+
+int CLobbyStandIn::WaitClientEnd(int ms) {
+    if (!m_client) return -1;
+    if (!WaitFor([&] { return !ClientRunning(); }, ms)) return -1;
+    DWORD code = 0;
+    ::GetExitCodeProcess(m_client, &code);
+    return static_cast<int>(code);
+}
+
+void CLobbyStandIn::KillClient() {
+    if (!m_client) return;
+    if (ClientRunning()) {
+        ::TerminateProcess(m_client, 1);
+        ::WaitForSingleObject(m_client, 10000);
+    }
+    ::CloseHandle(m_client);
+    m_client = nullptr;
+}
+
+HWND CLobbyStandIn::Table() const {
+    for (HWND h : WindowsOf(m_clientId))
+        if (TitleOf(h) == kTableTitle) return h;
+    return nullptr;
+}
+
+HWND CLobbyStandIn::WaitTable(int ms) {
+    HWND table = nullptr;
+    WaitFor([&] { return (table = Table()) != nullptr && ::IsWindowVisible(table); }, ms);
+    return table;
+}
+
+HWND CLobbyStandIn::Box(int buttonId) const {
+    HWND table = Table();
+    for (HWND h : WindowsOf(m_clientId)) {
+        if (h == table || !IsDialog(h) || !::IsWindowVisible(h)) continue;
+        HWND button = ::GetDlgItem(h, buttonId);
+        if (button && ::IsWindowVisible(button)) return h;
+    }
+    return nullptr;
+}
+
+HWND CLobbyStandIn::ResultDialog() const {
+    HWND table = Table();
+    if (!table) return nullptr;
+    std::vector<HWND> children;
+    ::EnumChildWindows(table, &CollectChild, reinterpret_cast<LPARAM>(&children));
+    for (HWND h : children)
+        if (::GetParent(h) == table && IsDialog(h) && ::IsWindowVisible(h)) return h;
+    return nullptr;
+}
+
+HWND CLobbyStandIn::GroupPane() const {
+    HWND table = Table();
+    if (!table) return nullptr;
+    std::vector<HWND> children;
+    ::EnumChildWindows(table, &CollectChild, reinterpret_cast<LPARAM>(&children));
+    for (HWND h : children) {
+        char cls[64] = "";
+        ::GetClassNameA(h, cls, sizeof(cls));
+        if (std::strcmp(cls, "LoomFlashStandin") == 0 && ::IsWindowVisible(h)) return h;
+    }
+    return nullptr;
+}
+
+bool CLobbyStandIn::PressPaneReturn() const {
+    HWND pane = GroupPane();
+    HWND button = pane ? ::GetDlgItem(pane, 1) : nullptr;
+    if (!button) return false;
+    ::PostMessageA(button, BM_CLICK, 0, 0);
+    return true;
+}
+
+bool CLobbyStandIn::Shown(int id) const {
+    HWND table = Table();
+    HWND button = table ? ::GetDlgItem(table, id) : nullptr;
+    return button && ::IsWindowVisible(button);
+}
+
+bool CLobbyStandIn::Enabled(int id) const {
+    HWND table = Table();
+    HWND button = table ? ::GetDlgItem(table, id) : nullptr;
+    return button && ::IsWindowEnabled(button);
+}
+
+void CLobbyStandIn::Click(int id, HWND dialog) const {
+    HWND owner = dialog ? dialog : Table();
+    HWND button = owner ? ::GetDlgItem(owner, id) : nullptr;
+    // Posted: a handler that opens a box must not hold this thread.
+    if (button) ::PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+bool CLobbyStandIn::WaitFor(const std::function<bool()>& condition, int ms) {
+    return wintest::WaitFor(condition, ms, true);
+}
+
+wintest::Image CLobbyStandIn::Shot() const {
+    RECT r{};
+    if (HWND table = Table()) ::GetWindowRect(table, &r);
+    return wintest::CaptureScreen(r);
+}
+
+bool CLobbyStandIn::SaveShot(const std::string& path) const {
+    return wintest::SavePng(Shot(), path);
+}

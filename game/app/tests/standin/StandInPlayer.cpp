@@ -1,0 +1,127 @@
+#include "StandInPlayer.h"
+
+CStandInPlayer::CStandInPlayer(CLobbyStandIn& lobby, const std::string& outDir)
+    : m_lobby(lobby), m_outDir(outDir) {}
+
+void CStandInPlayer::Keep(const char* name) {
+    if (m_outDir.empty()) return;
+    // The right-hand panel is a window of its own over the table; with no
+    // window manager under the test display it is raised as one would.
+    m_lobby.SaveShot(m_outDir + name);
+    m_pictures += std::string(m_pictures.empty() ? "" : " ") + name;
+}
+
+void CStandInPlayer::Settle(int ms) {
+    m_lobby.WaitFor([] { return false; }, ms);
+}
+
+bool CStandInPlayer::CloseBox() {
+    for (int id : {1, 6}) {
+        if (HWND box = m_lobby.Box(id)) {
+            m_lobby.Click(id, box);
+            ++m_boxesClosed;
+            m_lobby.WaitFor([&] { return !::IsWindowVisible(box); }, 3000);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) {
+    CLobbyStandIn& l = m_lobby;
+    const DWORD start = ::GetTickCount();
+    DWORD gameStart = 0;
+    bool dealKept = false, biddingKept = false, playKept = false;
+    while (static_cast<int>(::GetTickCount() - start) < ms) {
+        if (!l.ClientRunning()) {
+            m_failure = "the client ended";
+            return false;
+        }
+        if (CloseBox()) continue;
+
+        if (HWND result = l.ResultDialog()) {
+            m_sawResult = true;
+            Settle(400); // the dimmed table and the dialog's face
+            Keep("result.png");
+            l.Click(kResultContinue, result);
+            if (!l.WaitFor([&] { return l.ResultDialog() == nullptr; }, 5000)) {
+                m_failure = "the result dialog stayed";
+                return false;
+            }
+            // The table waits for the next game: Start comes back.
+            if (m_pictures.find("play.png") == std::string::npos && !m_outDir.empty())
+                m_pictures += " play.png";
+            const std::function<bool()> ready =
+                nextGame ? nextGame : [&] { return l.Ready(kStart); };
+            if (!l.WaitFor(ready, 15000)) {
+                m_failure = "the table did not get ready for the next game";
+                return false;
+            }
+            return true;
+        }
+        if (l.Ready(kStart) && !m_sawResult) {
+            l.Click(kStart);
+            ++m_readies;
+            l.WaitFor([&] { return !l.Ready(kStart); }, 5000);
+            continue;
+        }
+        if (!gameStart && l.Shown(kSort)) gameStart = ::GetTickCount();
+        // Halfway into the deal (after the start effect of 1.5 s).
+        if (gameStart && !dealKept && ::GetTickCount() - gameStart >= 3000) {
+            dealKept = true;
+            Keep("deal.png");
+        }
+        if (l.Ready(kNoScore)) {
+            if (!biddingKept) {
+                biddingKept = true;
+                Settle(200);
+                Keep("bidding.png");
+            }
+            l.Click(l.Enabled(kScore1) ? kScore1 : kNoScore);
+            ++m_bids;
+            l.WaitFor([&] { return !l.Shown(kNoScore); }, 5000);
+            continue;
+        }
+        if (l.Ready(kGrab)) {
+            l.Click(kGrab);
+            ++m_grabs;
+            l.WaitFor([&] { return !l.Shown(kGrab); }, 5000);
+            continue;
+        }
+        for (int id : {kDouble, kFollow}) {
+            if (l.Ready(id)) {
+                l.Click(id);
+                ++m_doubles;
+                l.WaitFor([&] { return !l.Shown(id); }, 5000);
+            }
+        }
+        if (l.Ready(kHint)) {
+            ++m_turns;
+            if (m_turns == 2 && m_autoPresses == 0 && l.Ready(kAuto)) {
+                // This turn is played by auto-play.
+                l.Click(kAuto);
+                ++m_autoPresses;
+                l.WaitFor([&] { return l.Ready(kCancelAuto); }, 10000);
+                l.Click(kCancelAuto);
+                ++m_autoCancels;
+                l.WaitFor([&] { return l.Ready(kAuto) || l.ResultDialog(); }, 10000);
+                continue;
+            }
+            l.Click(kHint);
+            ++m_hints;
+            // The hint's cards raised, the others' plays on the table: the
+            // first turn's picture stands until the third turn's replaces it.
+            if (!playKept && (m_turns == 1 || m_turns >= 3)) {
+                Settle(300);
+                playKept = m_turns >= 3;
+                if (!m_outDir.empty()) m_lobby.SaveShot(m_outDir + "play.png");
+            }
+            l.Click(kPlay);
+            l.WaitFor([&] { return !l.Shown(kHint); }, 5000);
+            continue;
+        }
+        Settle(25);
+    }
+    m_failure = "out of time";
+    return false;
+}
