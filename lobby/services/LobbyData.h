@@ -121,6 +121,7 @@ public:
     int m_sex = 0;
     std::string m_ticket;
     bool m_loginStarted = false;
+    int m_reconnected = 0; // 1 after the lobby connection was made again
 
     // Games in the order of the last "GameList"; guarded by m_lock.
     std::vector<GameEntry*> m_gameList;

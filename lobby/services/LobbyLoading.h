@@ -67,6 +67,8 @@ public:
     void OnLoaderDone(CLoaderBase* step, int ok) override;
     void OnError(CLoaderBase* step, int* ok) override;
     void OnAllDone() override;
+    // The current step's status text (null when none), for the login window.
+    using CLoadingBase::GetCurrentStatusText;
 
     CLoaderRes m_engineStep;
     CLoaderNotice m_noticeStep;

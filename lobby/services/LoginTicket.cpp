@@ -6,7 +6,7 @@
 
 #include <cctype>
 
-const char* const kDefaultLoginSalt = "vekmoqtz";
+const char* const kDefaultLoginSalt = "tuvomirk";
 
 std::string ChooseLoginSalt(const std::string& configured) {
     return configured.empty() ? std::string(kDefaultLoginSalt) : configured;

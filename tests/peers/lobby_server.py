@@ -58,7 +58,7 @@ import time
 from lobby_wire import DEFAULT_TABLE, FIXED, REQUEST_FIELDS, frame, read_table, recv_exact
 
 # The lobby's default login salt (its setting "loginsalt" overrides it).
-DEFAULT_SALT = "vekmoqtz"
+DEFAULT_SALT = "tuvomirk"
 
 OUT_LOCK = threading.Lock()
 

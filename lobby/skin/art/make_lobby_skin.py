@@ -292,6 +292,15 @@ def shaped_window(w, h, r=8):
     return rounded(pix, r, outline=NAVY)
 
 
+def download_window(w, h, r=8):
+    """Dark, so that the dialog's white texts read; a trough for the
+    progress bar, which the dialog draws at (5, 4)."""
+    pix = vgradient(w, h, (44, 90, 158), (14, 40, 92))
+    for y in range(3, 15):
+        pix[y] = pix[y][:4] + [(8, 24, 58)] * (w - 8) + pix[y][w - 4:]
+    return rounded(pix, r, outline=NAVY)
+
+
 def face(n, frame):
     """24 x 24 round face; the eyes blink and the mouth moves by frame."""
     hue = [(255, 210, 60), (250, 170, 80), (140, 200, 250), (160, 230, 140)][n % 4]
@@ -501,7 +510,7 @@ def main():
     # The download dialog names its files from the program folder.
     upd = "Skin\\Style1\\update\\"
     bar = vgradient(310, 10, (120, 220, 120), (30, 150, 60))
-    for name, pixels, kind in [("dlg_bk.bmp", shaped_window(320, 175), "bmp"),
+    for name, pixels, kind in [("dlg_bk.bmp", download_window(320, 175), "bmp"),
                                ("dlg_pro.png", bar, "png"),
                                ("btn_c_down.png", button_cell(80, 24, 1, caption="取消"), "png"),
                                ("btn_c_on.png", button_cell(80, 24, 2, caption="取消"), "png"),

@@ -1,0 +1,103 @@
+// CMyVeskGameDlg: the lobby's main window (template 102, "游戏大厅"). It
+// holds the four panes, takes one received lobby message per 50 ms tick
+// from the store's queue and dispatches it, shows queued message boxes
+// (3033) and pop-up notices (7144), exchanges records with the card-game
+// client (WM_COPYDATA), and reconnects with a new login worker when the
+// lobby connection is lost.
+//
+// Threads: the user-interface thread; the store lock is the only lock it
+// shares with the connection's thread, and it is never held across a modal
+// box or a message sent to another process.
+#pragma once
+
+#include "DSkinWin.h"
+#include "Dialog.h"
+#include "DlgMid.h"
+#include "LobbyPane.h"
+#include "PopMsgList.h"
+
+#include <string>
+
+class CMessage;
+class CNLogin;
+
+// Message 7690 from a web page's close button: wParam 0, lParam its tab id.
+const UINT WM_LOBBY_CLOSE_PAGE = 7690;
+
+class CMyVeskGameDlg : public CDialog {
+public:
+    static const int kMinWidth = 930;
+    static const int kMinHeight = 670;
+    static const UINT_PTR kPumpTimer = 0;
+    static const UINT_PTR kPageTimer = 1;
+    static const UINT_PTR kAdvTimer = 1000;
+    static const DWORD kReconnectWait = 10000;
+
+    CMyVeskGameDlg();
+    ~CMyVeskGameDlg() override;
+
+    void LayoutPanes();
+    int HideLeftPane();
+    int ShowLeftPane();
+    int HideRightPane();
+    int ShowRightPane();
+    int IsRightPaneShown() const { return m_rightHidden ? 0 : 1; }
+    bool CanSwitchRoom(int tabId);
+    int GetRoomPageId() const { return m_roomPageId; }
+    void ShowPopup(const char* text, const char* caption, int displayTime, int style);
+    // Sends a notice record to the card-game table window, if one is open.
+    void SendToGameClient(const std::string& text, const std::string& targets, int kind,
+                          int parameter);
+    void CloseRoomEngine();
+    void DispatchLobbyMessage(CMessage* message);
+    void StartReconnect();
+    void ReconnectStep();
+    void SendFirstRequest();
+
+    CDlgMid& Mid() { return m_mid; }
+    CPopMsgList& Popups() { return m_popups; }
+    int IsReconnecting() const { return m_reconnecting; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnClose();
+    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnEraseBkgnd(CDC* dc);
+    BOOL OnCopyData(CWnd* sender, COPYDATASTRUCT* data);
+    void OnTimer(UINT_PTR id);
+    LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowMessageBox(WPARAM wParam, LPARAM lParam);
+    LRESULT OnClosePage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPopupMessage(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void CreatePanes();
+    void SetRoundRegion();
+    void HandleNotice(CMessage* message);
+    void SendRoomListRequest();
+
+    CLobbyPane m_top;
+    CLobbyPane m_left;
+    CDlgMid m_mid;
+    CLobbyPane m_right;
+    CSize m_topSize, m_leftSize, m_rightSize;
+    int m_leftHidden = 0;
+    int m_rightHidden = 1;
+    CDSkinWin m_skinWin;
+    CPopMsgList m_popups;
+    int m_mainPageId = -1;
+    int m_waitPageId = -1;
+    int m_explainPageId = -1;
+    int m_roomPageId = -1;
+    int m_lastRoomId = 0;
+    int m_reconnecting = 0;
+    CNLogin* m_reconnectLogin = nullptr;
+    DWORD m_reconnectStart = 0;
+    int m_initialised = 0;
+    // A message is being handled: ticks inside its modal boxes dispatch
+    // nothing, so no nested handler destroys the window under it.
+    bool m_dispatching = false;
+};
