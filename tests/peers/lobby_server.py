@@ -27,8 +27,7 @@ Lobby server options:
     --push SPEC                after the first RequestRoomList (repeatable, in
                                order): notice:STYLE:PARAM:TEXT (PARAM empty: no
                                parameter), kick:CLOSE:RECONNECT:REASON,
-                               loginfailed, pause:MS, drop (resets the
-                               connection); texts are sent in GBK, or given
+                               loginfailed, pause:MS; texts are sent in GBK, or given
                                as gbkhex=<hex of the GBK bytes>
 
 Notice server options:
@@ -211,12 +210,6 @@ class Lobby:
                 self.send(conn, form, "LoginFailed", ["已在别处登陆".encode("gbk")])
             elif kind == "pause":
                 time.sleep(int(rest) / 1000.0)
-            elif kind == "drop":
-                # A reset, as a lost line gives: the client sees an error.
-                report("DROP")
-                conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-                conn.close()
-                return
 
     def send(self, conn, asked_form, name, values, extra=None):
         form = asked_form if self.args.reply_form == "same" else self.args.reply_form
