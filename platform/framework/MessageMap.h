@@ -288,6 +288,18 @@ template <auto F> bool DrawItem(CCmdTarget* t, MsgContext& m) {
     return true;
 }
 
+// A reflected WM_CTLCOLOR*: the control picks its own colours. A null
+// brush leaves the message to the parent.
+template <auto F> bool CtlColorReflect(CCmdTarget* t, MsgContext& m) {
+    static_assert(kSignature<F, HBRUSH, CDC*, UINT>,
+                  "handler must be HBRUSH CtlColor(CDC*, UINT ctlType)");
+    CDC dc(reinterpret_cast<HDC>(m.wParam)); // borrowed for the call
+    const UINT type = m.message - kReflectBase - WM_CTLCOLORMSGBOX;
+    HBRUSH brush = (Target<F>(t)->*F)(&dc, type);
+    m.result = reinterpret_cast<LRESULT>(brush);
+    return brush != nullptr;
+}
+
 } // namespace loom::thunk
 
 // ---- entry macros ---------------------------------------------------------
@@ -310,6 +322,7 @@ template <auto F> bool DrawItem(CCmdTarget* t, MsgContext& m) {
 #define ON_WM_RBUTTONDOWN() LOOM_ENTRY(WM_RBUTTONDOWN, Mouse, OnRButtonDown)
 #define ON_WM_RBUTTONUP() LOOM_ENTRY(WM_RBUTTONUP, Mouse, OnRButtonUp)
 #define ON_WM_MOUSELEAVE() LOOM_ENTRY(WM_MOUSELEAVE, Void, OnMouseLeave)
+#define ON_WM_MOUSEHOVER() LOOM_ENTRY(WM_MOUSEHOVER, Mouse, OnMouseHover)
 #define ON_WM_SETCURSOR() LOOM_ENTRY(WM_SETCURSOR, SetCursor, OnSetCursor)
 #define ON_WM_NCHITTEST() LOOM_ENTRY(WM_NCHITTEST, NcHitTest, OnNcHitTest)
 #define ON_WM_NCLBUTTONDOWN() LOOM_ENTRY(WM_NCLBUTTONDOWN, NcMouse, OnNcLButtonDown)
@@ -332,6 +345,12 @@ template <auto F> bool DrawItem(CCmdTarget* t, MsgContext& m) {
     LOOM_ENTRY(WM_CTLCOLORLISTBOX, CtlColor, OnCtlColor)                                           \
     LOOM_ENTRY(WM_CTLCOLORSCROLLBAR, CtlColor, OnCtlColor)                                         \
     LOOM_ENTRY(WM_CTLCOLORSTATIC, CtlColor, OnCtlColor)
+
+#define ON_WM_CTLCOLOR_REFLECT()                                                                   \
+    LOOM_ENTRY(::loom::kReflectBase + WM_CTLCOLORBTN, CtlColorReflect, CtlColor)                   \
+    LOOM_ENTRY(::loom::kReflectBase + WM_CTLCOLOREDIT, CtlColorReflect, CtlColor)                  \
+    LOOM_ENTRY(::loom::kReflectBase + WM_CTLCOLORLISTBOX, CtlColorReflect, CtlColor)               \
+    LOOM_ENTRY(::loom::kReflectBase + WM_CTLCOLORSTATIC, CtlColorReflect, CtlColor)
 
 #define ON_MESSAGE(msg, memberFn) {(msg), 0, 0, 0, &::loom::thunk::Message<memberFn>},
 

@@ -103,3 +103,62 @@ HINSTANCE AfxGetInstanceHandle() {
 CWnd* AfxGetMainWnd() {
     return g_programApp ? g_programApp->m_pMainWnd : nullptr;
 }
+
+// ---- profile ----------------------------------------------------------------
+
+std::string CWinApp::ProfilePath() const {
+    if (m_pszProfileName && *m_pszProfileName) return m_pszProfileName;
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(m_hInstance, path, MAX_PATH);
+    std::string result = path;
+    const size_t dot = result.find_last_of('.');
+    const size_t slash = result.find_last_of('\\');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) result.resize(dot);
+    return result + ".ini";
+}
+
+BOOL CWinApp::GetProfileBinary(const char* section, const char* entry, BYTE** data, UINT* bytes) {
+    if (!data || !bytes) return FALSE;
+    *data = nullptr;
+    *bytes = 0;
+    std::string text(4096, '\0');
+    for (;;) {
+        const DWORD got = ::GetPrivateProfileStringA(
+            section, entry, "", &text[0], static_cast<DWORD>(text.size()), ProfilePath().c_str());
+        if (got + 2 < text.size()) {
+            text.resize(got);
+            break;
+        }
+        text.assign(text.size() * 2, '\0');
+    }
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    if (text.empty() || text.size() % 2) return FALSE;
+    auto* block = new BYTE[text.size() / 2];
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = nibble(text[i]), low = nibble(text[i + 1]);
+        if (high < 0 || low < 0) {
+            delete[] block;
+            return FALSE;
+        }
+        block[i / 2] = static_cast<BYTE>(high << 4 | low);
+    }
+    *data = block;
+    *bytes = static_cast<UINT>(text.size() / 2);
+    return TRUE;
+}
+
+BOOL CWinApp::WriteProfileBinary(const char* section, const char* entry, const BYTE* data,
+                                 UINT bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (UINT i = 0; i < bytes; ++i) {
+        text += kDigits[data[i] >> 4];
+        text += kDigits[data[i] & 15];
+    }
+    return ::WritePrivateProfileStringA(section, entry, text.c_str(), ProfilePath().c_str());
+}

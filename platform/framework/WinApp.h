@@ -38,6 +38,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 class CWnd;
 
 class LOOMFRAME_API CWinApp : public CCmdTarget {
@@ -69,6 +71,14 @@ public:
     HINSTANCE GetResourceHandle() const { return m_hResource ? m_hResource : m_hInstance; }
     void SetResourceHandle(HINSTANCE resources) { m_hResource = resources; }
 
+    // The profile: an INI file, the program's path with ".ini" unless
+    // m_pszProfileName names another (set it before the first use).
+    // Binary values are kept as two hexadecimal digits per byte. The caller
+    // frees *data with delete[].
+    const char* m_pszProfileName = nullptr;
+    BOOL GetProfileBinary(const char* section, const char* entry, BYTE** data, UINT* bytes);
+    BOOL WriteProfileBinary(const char* section, const char* entry, const BYTE* data, UINT bytes);
+
     // The program's application object, if the program has one.
     static CWinApp* GetProgramApp();
 
@@ -76,6 +86,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    std::string ProfilePath() const;
+
     HINSTANCE m_hResource = nullptr;
     int m_exitCode = 0;
 };

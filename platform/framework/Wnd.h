@@ -205,6 +205,7 @@ protected:
     void OnRButtonDown(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     void OnMouseLeave();
+    void OnMouseHover(UINT flags, CPoint point);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     LRESULT OnNcHitTest(CPoint point);
     void OnNcLButtonDown(UINT hitTest, CPoint point);

@@ -44,6 +44,9 @@ void CWnd::OnRButtonUp(UINT, CPoint) {
 void CWnd::OnMouseLeave() {
     Default();
 }
+void CWnd::OnMouseHover(UINT, CPoint) {
+    Default();
+}
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {
     return static_cast<BOOL>(Default());
 }
