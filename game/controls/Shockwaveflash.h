@@ -1,0 +1,28 @@
+// CShockwaveflash: the window wrapper of the Flash player control. Create
+// makes the control by its class id as a child window; the members below
+// are its dispatch members. Its FSCommand event (dispatch id 0x96: command,
+// argument) reaches the parent's message map through ON_EVENT
+// (ControlHost.h). A failed call throws COleDispatchException.
+#pragma once
+
+#include "ControlHost.h"
+#include "Wnd.h"
+
+class CShockwaveflash : public CWnd {
+public:
+    static const CLSID& GetClsid();
+
+    // className is not used. FALSE when the Flash player is not there.
+    BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+                CWnd* parent, UINT id) override;
+
+    void SetMovie(const char* path);
+    CString GetMovie();
+    void SetMenu(BOOL menu);
+    BOOL GetMenu();
+    BOOL GetPlaying();
+    void Play();
+    void Stop();
+    // Calls a function of the movie with an invoke request; its answer.
+    CString CallFunction(const char* request);
+};
