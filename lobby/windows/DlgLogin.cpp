@@ -252,8 +252,7 @@ int CDlgLogin::ShowNotice(const char* text) {
     ::SetWindowLongPtrA(m_hWnd, GWL_EXSTYLE, (style & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
     CRect window;
     GetWindowRect(&window);
-    SetWindowPos(reinterpret_cast<const CWnd*>(HWND_TOP), window.left, window.top, 0, 0,
-                 SWP_NOACTIVATE);
+    ::SetWindowPos(m_hWnd, HWND_TOP, window.left, window.top, 0, 0, SWP_NOACTIVATE);
     return 1;
 }
 

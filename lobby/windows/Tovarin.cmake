@@ -23,3 +23,30 @@ add_custom_target(lobby_install_data ALL
           ${VESK_DIST_DIR}/Updater/config.ini
   DEPENDS ${LOBBY_INSTALL_FILES} ${CMAKE_SOURCE_DIR}/lobby/data/Updater/config.ini
   COMMENT "Copying the lobby's server list and updater settings")
+
+# Window tests: Tovarin.exe under Wine and Xvfb against the scripted lobby
+# server, driven through its windows.
+add_executable(lobby_stub_updater tests/stub_updater.cpp)
+set_target_properties(lobby_stub_updater PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
+target_link_options(lobby_stub_updater PRIVATE -mconsole)
+add_dependencies(lobby_stub_updater runtime_dlls)
+
+add_library(lobby_driver STATIC tests/LobbyDriver.cpp
+            ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp)
+target_include_directories(lobby_driver PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/support
+                                               ${CMAKE_SOURCE_DIR}/lobby/services/tests)
+target_link_libraries(lobby_driver PUBLIC LobbyServices window_test_support gtest)
+
+vesk_test(lobby_start_tests SOURCES tests/lobby_start_test.cpp
+  LIBS lobby_driver PEERS TIMEOUT 600
+  ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+add_dependencies(lobby_start_tests Tovarin lobby_stub_updater)
+# It starts lobbies that take the machine-wide single-instance semaphore and
+# reads their windows from the screen: nothing beside it.
+set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
+
+# The message box in the test's own process (its templates linked in).
+vesk_test(lobby_box_tests SOURCES tests/box_test.cpp Tovarin.rc
+  LIBS LobbyWindows window_test_support TIMEOUT 120
+  ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+add_dependencies(lobby_box_tests lobby_skin)

@@ -24,6 +24,11 @@ Lobby server options:
     --msgini PATH              the message-id table (default: the lobby's)
     --stall-accept MS          connections wait this long before they are
                                established (the listen queue is kept full)
+    --push SPEC                after the first RequestRoomList (repeatable, in
+                               order): notice:STYLE:PARAM:TEXT (PARAM empty: no
+                               parameter), kick:CLOSE:RECONNECT:REASON,
+                               loginfailed, pause:MS; texts are sent in GBK, or given
+                               as gbkhex=<hex of the GBK bytes>
 
 Notice server options:
     --status N                 HTTP status (default 200)
@@ -180,8 +185,31 @@ class Lobby:
             parts = spec.split(":")
             self.accounts[parts[0]] = (parts[1] if len(parts) > 1 else "", parts[2:])
         self.by_name, self.by_id = {}, {}
+        self.pushed = False
         if os.path.isfile(args.msgini):
             self.by_id, self.by_name = read_table(args.msgini)
+
+    def run_pushes(self, conn, form):
+        import base64
+
+        def text_bytes(text):
+            # "gbkhex=<hex>" gives the bytes themselves (command lines stay ASCII).
+            return bytes.fromhex(text[7:]) if text.startswith("gbkhex=") else text.encode("gbk")
+        for spec in self.args.push:
+            kind, _, rest = spec.partition(":")
+            if kind == "notice":
+                style, param, text = rest.split(":", 2)
+                body = base64.b64encode(text_bytes(text))
+                self.send(conn, form, "Notice", [body, style.encode()],
+                          extra=param.encode("gbk") if param else None)
+            elif kind == "kick":
+                close, reconnect, reason = rest.split(":", 2)
+                self.send(conn, form, "KickPlayer",
+                          [text_bytes(reason), close.encode(), reconnect.encode()])
+            elif kind == "loginfailed":
+                self.send(conn, form, "LoginFailed", ["已在别处登陆".encode("gbk")])
+            elif kind == "pause":
+                time.sleep(int(rest) / 1000.0)
 
     def send(self, conn, asked_form, name, values, extra=None):
         form = asked_form if self.args.reply_form == "same" else self.args.reply_form
@@ -294,6 +322,13 @@ class Lobby:
                        b"1", b"56", b"9"], extra=b"x1")
         elif name == "MACAddr":
             report("MAC %s %s" % (form, values[0].decode("latin-1")))
+        elif name == "RequestRoomList":
+            report("RECV %s %s" % (form, name))
+            with OUT_LOCK:
+                first = not self.pushed
+                self.pushed = True
+            if first and self.args.push:
+                self.run_pushes(conn, form)
         else:
             report("RECV %s %s" % (form, name))
 
@@ -422,6 +457,7 @@ def main():
     p.add_argument("--msgini", default=DEFAULT_TABLE)
     p.add_argument("--stall-accept", type=int, default=0)
     p.add_argument("--hang", action="store_true")
+    p.add_argument("--push", action="append", default=[])
     p.add_argument("--status", type=int, default=200)
     p.add_argument("--notice", default=None)
     p.add_argument("--body-hex", default=None)

@@ -112,9 +112,12 @@ TEST(BoxText, WrapsAtFortyEightBytes) {
     const std::string a100(100, 'a');
     EXPECT_EQ(std::string(48, 'a') + "\r\n" + std::string(48, 'a') + "\r\n" + std::string(4, 'a'),
               boxtext::WrapText(a100 + " ", 48));
-    // A double-byte character starting at byte 48 ends a 49-byte line.
-    const std::string wide = std::string(47, 'a') + "牌" + "bc";
-    EXPECT_EQ(std::string(47, 'a') + "牌" + "\r\n" + "bc", boxtext::WrapText(wide + " ", 48));
+    // A double-byte character starting at byte 48 ends a 49-byte line (the
+    // bytes of 牌 in code page 936, written out: the native build keeps
+    // literals in UTF-8).
+    const std::string pai = "\xC5\xC6";
+    const std::string wide = std::string(47, 'a') + pai + "bc";
+    EXPECT_EQ(std::string(47, 'a') + pai + "\r\n" + "bc", boxtext::WrapText(wide + " ", 48));
     // A line feed starts the count again.
     EXPECT_EQ("ab\ncd", boxtext::WrapText("ab\ncd ", 3));
     EXPECT_EQ("abc\r\n", boxtext::WrapText("abc ", 3));
@@ -242,7 +245,7 @@ TEST(NoticeRecord, BytesOfALongText) {
     // Double-byte text is cut before a character that would not fit.
     std::string wide;
     for (int i = 0; i < 300; ++i)
-        wide += "牌";
+        wide += "\xC5\xC6"; // 牌 in code page 936
     FillNoticeRecord(record, wide, "12,13", 0, -1);
     EXPECT_EQ(510u, std::strlen(record.text));
     EXPECT_STREQ("12,13", record.targets);

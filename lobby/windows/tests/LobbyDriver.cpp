@@ -1,0 +1,204 @@
+#include "LobbyDriver.h"
+
+#include "WindowTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace lobbydriver {
+
+namespace {
+
+std::string DistDir() {
+    const char* dist = std::getenv("VESK_DIST_DIR");
+    std::string d = dist ? dist : "";
+    for (char& c : d)
+        if (c == '/') c = '\\';
+    if (!d.empty() && d.back() != '\\') d += '\\';
+    return d;
+}
+
+std::string TestDir() {
+    const char* dir = std::getenv("VESK_TEST_DIR");
+    std::string d = dir ? dir : "";
+    for (char& c : d)
+        if (c == '/') c = '\\';
+    if (!d.empty() && d.back() != '\\') d += '\\';
+    return d;
+}
+
+struct Search {
+    DWORD pid;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK Collect(HWND h, LPARAM p) {
+    auto* search = reinterpret_cast<Search*>(p);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    if (pid == search->pid && (!search->visibleOnly || ::IsWindowVisible(h)))
+        search->found.push_back(h);
+    return TRUE;
+}
+
+} // namespace
+
+Installation::Installation() {
+    namespace fs = std::filesystem;
+    const fs::path dist(DistDir());
+    const fs::path to(Folder());
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dist, ec)) {
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), to / entry.path().filename(),
+                          fs::copy_options::overwrite_existing, ec);
+    }
+    fs::copy(dist / "Skin", to / "Skin", fs::copy_options::recursive, ec);
+    fs::create_directories(to / "Updater", ec);
+    SetConfig("SYSTEM", "notice_url", "");
+    SetConfig("SYSTEM", "time4", "0");
+}
+
+void Installation::UseServer(int port, bool packets) {
+    const std::string p = std::to_string(port);
+    std::ostringstream servers;
+    servers << "[servercount]\r\ncount=1\r\n[server1]\r\nm_strName=test\r\nm_strIP=127.0.0.1\r\n"
+            << "m_strPort=" << p << "\r\nm_strComPort=" << p << "\r\nm_netType=1\r\n";
+    m_scratch.Write("serveraddr.ini", servers.str());
+    m_scratch.Write("Updater\\config.ini",
+                    "[system]\r\nsystem=<config><value ip=\"127.0.0.1\" port=\"" + p +
+                        "\" comport=\"" + p + "\"/></config>\r\n");
+    SetConfig("MsgType", "Type", packets ? "1" : "0");
+}
+
+void Installation::SetConfig(const char* section, const char* key, const char* value) const {
+    ::WritePrivateProfileStringA(section, key, value, (Folder() + "config.ini").c_str());
+}
+
+std::string Installation::Config(const char* section, const char* key) const {
+    char value[512] = "";
+    ::GetPrivateProfileStringA(section, key, "", value, sizeof(value),
+                               (Folder() + "config.ini").c_str());
+    return value;
+}
+
+void Installation::AddUpdater() const {
+    ::CopyFileA((TestDir() + "lobby_stub_updater.exe").c_str(), (Folder() + "Updater.exe").c_str(),
+                FALSE);
+}
+
+std::string Installation::UpdaterRecord() const {
+    std::ifstream in(Folder() + "updater-ran.txt", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Installation::AddDeveloperMarker() const {
+    m_scratch.Write("VeskDever.abc", "");
+}
+
+Lobby::Lobby(const Installation& install, const std::string& arguments) {
+    std::string line = "\"" + install.Folder() + "Tovarin.exe\"";
+    if (!arguments.empty()) line += " " + arguments;
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    m_started = ::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 install.Folder().c_str(), &si, &m_pi) != FALSE;
+}
+
+Lobby::~Lobby() {
+    if (!m_started) return;
+    Kill();
+    ::CloseHandle(m_pi.hThread);
+    ::CloseHandle(m_pi.hProcess);
+}
+
+void Lobby::Kill() {
+    if (::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(m_pi.hProcess, 1);
+        ::WaitForSingleObject(m_pi.hProcess, 10000);
+    }
+}
+
+bool Lobby::Ended(int ms) {
+    return WaitUntil([&] { return ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0; }, ms);
+}
+
+DWORD Lobby::ExitCode() const {
+    DWORD code = 0;
+    ::GetExitCodeProcess(m_pi.hProcess, &code);
+    return code;
+}
+
+std::vector<HWND> Lobby::Windows(bool visibleOnly) const {
+    Search search{m_pi.dwProcessId, visibleOnly, {}};
+    ::EnumWindows(&Collect, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND Lobby::Find(const char* title) const {
+    for (HWND h : Windows())
+        if (TextOf(h) == title) return h;
+    return nullptr;
+}
+
+HWND Lobby::WaitFor(const char* title, int ms) const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = Find(title)) != nullptr; }, ms);
+    return found;
+}
+
+std::string TextOf(HWND window) {
+    char text[1024] = "";
+    ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
+                          SMTO_ABORTIFHUNG, 2000, nullptr);
+    return text;
+}
+
+std::string ItemText(HWND dialog, int id) {
+    return TextOf(::GetDlgItem(dialog, id));
+}
+
+void SetItemText(HWND dialog, int id, const char* text) {
+    ::SendMessageA(::GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void Click(HWND dialog, int id) {
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+bool IsItemEnabled(HWND dialog, int id) {
+    return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int ms) {
+    return wintest::WaitFor(condition, ms, true);
+}
+
+void SaveShot(HWND window, const char* name) {
+    wintest::SavePng(wintest::CaptureWindow(window), wintest::OutputDir("lobby") + name);
+}
+
+} // namespace lobbydriver
+
+namespace lobbydriver {
+
+void SaveScreenShot(const std::vector<HWND>& windows, const char* name) {
+    RECT all{0, 0, 0, 0};
+    for (HWND h : windows) {
+        RECT r;
+        ::GetWindowRect(h, &r);
+        ::UnionRect(&all, &all, &r);
+    }
+    wintest::SavePng(wintest::CaptureScreen(all), wintest::OutputDir("lobby") + name);
+}
+
+} // namespace lobbydriver

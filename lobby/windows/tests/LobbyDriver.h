@@ -1,0 +1,69 @@
+// Drives the lobby program from a test: an installation of its own (a copy
+// of the installation folder with its settings pointed at scripted
+// loopback servers), the running program, and its windows, found by title
+// and worked with window messages as a player's clicks and keys would.
+#pragma once
+
+#include "TestFiles.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace lobbydriver {
+
+// A copy of the installation folder: the program, its libraries, data files
+// and skin, with "config.ini", "serveraddr.ini" and "Updater\config.ini"
+// naming the lobby server at 127.0.0.1:port.
+class Installation {
+public:
+    Installation();
+    const std::string& Folder() const { return m_scratch.Path(); }
+    // Points the settings at the lobby server; packets: [MsgType] "Type".
+    void UseServer(int port, bool packets);
+    void SetConfig(const char* section, const char* key, const char* value) const;
+    std::string Config(const char* section, const char* key) const;
+    // Puts the test's stand-in updater in as "Updater.exe".
+    void AddUpdater() const;
+    // The stand-in updater's record of its start (empty when it did not run).
+    std::string UpdaterRecord() const;
+    void AddDeveloperMarker() const;
+
+private:
+    lobbytest::ScratchFolder m_scratch;
+};
+
+// One run of Tovarin.exe of an installation, in its folder.
+class Lobby {
+public:
+    Lobby(const Installation& install, const std::string& arguments = "");
+    ~Lobby(); // ends the program if it still runs
+    bool Started() const { return m_started; }
+    bool Ended(int ms);
+    DWORD ExitCode() const;
+    std::vector<HWND> Windows(bool visibleOnly = true) const;
+    // A visible top-level window of the program with that title.
+    HWND Find(const char* title) const;
+    HWND WaitFor(const char* title, int ms) const;
+    void Kill();
+
+private:
+    PROCESS_INFORMATION m_pi{};
+    bool m_started = false;
+};
+
+std::string TextOf(HWND window);
+std::string ItemText(HWND dialog, int id);
+void SetItemText(HWND dialog, int id, const char* text);
+// The button's command, as a click on it sends it.
+void Click(HWND dialog, int id);
+bool IsItemEnabled(HWND dialog, int id);
+// Waits, pumping this thread's messages.
+bool WaitUntil(const std::function<bool()>& condition, int ms);
+// Saves the window as it shows on screen under test-output/lobby/name.
+void SaveShot(HWND window, const char* name);
+// Saves the screen under the windows' joint rectangle.
+void SaveScreenShot(const std::vector<HWND>& windows, const char* name);
+
+} // namespace lobbydriver
