@@ -40,6 +40,7 @@ public:
     uint32_t LoginStamp() override { return 0; }
     void SetLoginStamp(uint32_t) override {}
     std::string VersionSetting() override { return ""; }
+    std::string SystemSetting(const std::string&) override { return ""; }
 };
 
 uint32_t CTableSceneRig::Clock::TickCount() {

@@ -78,6 +78,16 @@ public:
     void FilmSteps() override;
     void DealFilmStep() override;
     void PrepareDeal() override;
+    void OpenWebAddress(const std::string&) override {}
+    bool RunAndWait(const std::string&) override { return false; }
+    bool HasRightPanel() override { return false; }
+    void SetRankRows(const std::vector<RankRow>&) override {}
+    void SetRank(int, int) override {}
+    void SetNetResultText(const std::string&) override {}
+    void SetGameCount(int) override {}
+    void SetRemainTime(unsigned) override {}
+    void NavigateAd(const std::string&) override {}
+    void SetGroupCount(int) override {}
 
 private:
     class Clock : public ITableClock {
