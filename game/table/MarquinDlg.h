@@ -73,7 +73,6 @@ public:
     // The result dialog's choice: wParam 1 continue, 0 back to the lobby.
     LRESULT OnResultDialog(WPARAM wParam, LPARAM lParam);
     void CallFlash(const std::string& request);
-    void SetGroupCount(int playerCount);
     void OnFlashCommand(const char* command, const char* argument);
     void OnSoundOff();
     void OnSoundOn();

@@ -107,6 +107,7 @@ void CMarquinDlg::CallFlash(const std::string& request) {
 }
 
 void CMarquinDlg::SetGroupCount(int playerCount) {
+    m_groupCount = playerCount;
     CallFlash(SetTextRequest(playerCount, (ClientWidth() - 200) / 2 - 96, ClientHeight() - 200));
 }
 

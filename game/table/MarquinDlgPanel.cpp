@@ -70,8 +70,3 @@ void CMarquinDlg::OpenWebAddress(const std::string& address) {
 bool CMarquinDlg::RunAndWait(const std::string& commandLine) {
     return RunAndWaitForProgram(commandLine);
 }
-
-void CMarquinDlg::SetGroupCount(int count) {
-    // Kept for the group pane, which shows it.
-    m_groupCount = count;
-}
