@@ -47,6 +47,6 @@ set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 
 # The message box in the test's own process (its templates linked in).
 vesk_test(lobby_box_tests SOURCES tests/box_test.cpp Tovarin.rc
-  LIBS LobbyWindows window_test_support TIMEOUT 120
+  LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(lobby_box_tests lobby_skin)
