@@ -130,7 +130,9 @@ int CALLBACK CSortListCtrl::CompareFunction(LPARAM first, LPARAM second, LPARAM 
                    ? record->texts[column].GetString()
                    : "";
     };
-    const int order = sortcells::Compare(cell(a), cell(b), ::lstrcmpA);
+    // lstrcmpA is stdcall in 32-bit builds: called through a plain function.
+    const auto compare = [](const char* x, const char* y) { return ::lstrcmpA(x, y); };
+    const int order = sortcells::Compare(cell(a), cell(b), compare);
     return self->m_ascending ? order : -order;
 }
 

@@ -402,7 +402,8 @@ void CMyVeskGameDlg::ShowPopup(const char* text, const char* caption, int displa
     m_popups.Add(text, caption, displayTime, m_hWnd, style);
 }
 
-LRESULT CMyVeskGameDlg::OnClosePage(WPARAM, LPARAM) {
+LRESULT CMyVeskGameDlg::OnClosePage(WPARAM wParam, LPARAM lParam) {
+    if (wParam == 0) m_mid.ClosePage(static_cast<int>(lParam));
     return 0;
 }
 

@@ -6,10 +6,11 @@ add_library(LobbyWindows STATIC
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
   MyVeskGameDlg.cpp)
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin Loomframe
-                      gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
+target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin
+                      LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
 
-add_executable(Tovarin WIN32 TovarinMain.cpp Tovarin.rc ${DOWNLOAD_DIALOGS_RC})
+add_executable(Tovarin WIN32 TovarinMain.cpp Tovarin.rc ${DOWNLOAD_DIALOGS_RC}
+                             ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc)
 # The update service's public key, which the downloads are checked against.
 target_link_libraries(Tovarin PRIVATE LobbyWindows DownloadWindows LobbyServices UpdateKeyProduct)
 set_target_properties(Tovarin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_DIST_DIR})
@@ -45,8 +46,10 @@ add_dependencies(lobby_start_tests Tovarin lobby_stub_updater)
 # reads their windows from the screen: nothing beside it.
 set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 
-# The message box in the test's own process (its templates linked in).
-vesk_test(lobby_box_tests SOURCES tests/box_test.cpp Tovarin.rc
+# The message box and the middle pane in the test's own process (their
+# templates linked in).
+vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp Tovarin.rc
+  ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(lobby_box_tests lobby_skin)

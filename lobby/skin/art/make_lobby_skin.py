@@ -455,7 +455,7 @@ def main():
         ("color_key", "255 0 255"), ("color_edt_bk", "255 255 255"),
         ("color_edt_text", "16 52 110"), ("color_text", "16 52 110"), ("color_bk", "236 244 253"),
         ("user_edt_rect", "120 90 300 112"), ("pass_edt_rect", "120 124 300 146"),
-        ("login_info_rect", "40 150 320 168"), ("login_web", "8 32 472 280"),
+        ("login_info_rect", "40 64 320 82"), ("login_web", "8 32 472 280"),
         ("start_btn_x", 90), ("start_btn_y", 222), ("exit_btn_x", 200), ("exit_btn_y", 222),
         ("start_png1", png(out, "login\\start1.png", button_cell(80, 30, 0, caption="登录"))),
         ("start_png2", png(out, "login\\start2.png", button_cell(80, 30, 2, caption="登录"))),

@@ -64,6 +64,8 @@ std::string CLobbyStandIn::InstalledFolder() {
 
 bool CLobbyStandIn::CopyFolder(const std::string& from, const std::string& to,
                                const std::string& skip) {
+    // An empty source would be the root of the current drive.
+    if (from.empty() || to.empty()) return false;
     ::CreateDirectoryA(to.c_str(), nullptr);
     WIN32_FIND_DATAA found;
     HANDLE search = ::FindFirstFileA((from + "\\*").c_str(), &found);
