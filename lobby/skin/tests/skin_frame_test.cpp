@@ -31,7 +31,9 @@ int g_activations = 0;
 LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
-        ++g_activations;
+        // Only the test's own activation (marked by its "previous window"):
+        // the system may activate the window too while tests run beside it.
+        if (reinterpret_cast<HWND>(lParam) == ::GetDesktopWindow()) ++g_activations;
         break;
     case WM_ERASEBKGND:
         return TRUE;
@@ -184,7 +186,7 @@ TEST_F(SkinnedFrame, CaptionButtonsFollowTheWindowsWidth) {
 TEST_F(SkinnedFrame, ActivationReachesTheDialog) {
     HWND w = Open(false);
     g_activations = 0;
-    ::SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, 0);
+    ::SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(::GetDesktopWindow()));
     EXPECT_EQ(g_activations, 1);
 }
 
