@@ -1,5 +1,7 @@
 #include "SkinListCtrl.h"
 
+#include "FlatScrollBars.h"
+
 #include "CxImage.h"
 #include "PaintDC.h"
 #include "SkinPieces.h"
@@ -80,8 +82,7 @@ void CSkinListCtrl::Init(CxImage* headerBackground, CxImage* headerDivider, CxIm
 }
 
 void CSkinListCtrl::InitFlatScrollBars() {
-    ::InitializeFlatSB(m_hWnd);
-    ::FlatSB_EnableScrollBar(m_hWnd, SB_BOTH, ESB_DISABLE_BOTH);
+    DisableFlatScrollBars(m_hWnd, false);
     SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
 }
 

@@ -1,5 +1,7 @@
 #include "SkinRichEditCtrl.h"
 
+#include "FlatScrollBars.h"
+
 #include "SkinPieces.h"
 #include "WebAddress.h"
 
@@ -158,9 +160,7 @@ int CSkinRichEditCtrl::Init(CxImage* vTop, CxImage* vUp, CxImage* vTrack, CxImag
         if (!m_hBar.GetSafeHwnd()) m_hBar.Create("", style, none, GetParent(), 0xFFFF);
         m_hBar.SetControl(this);
     }
-    ::InitializeFlatSB(m_hWnd);
-    ::FlatSB_EnableScrollBar(m_hWnd, SB_BOTH, ESB_DISABLE_BOTH);
-    ::FlatSB_ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
+    DisableFlatScrollBars(m_hWnd, true);
     SetEventMask(kEventMask);
     PositionScrollBars();
     RequestResize();
