@@ -384,7 +384,7 @@ BOOL CDlgRight::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
-std::array<std::string, 3> CDlgRight::CountdownParts(int seconds) {
+std::array<std::string, 3> CDlgRight::CountdownFields(int seconds) {
     if (seconds < 0) seconds = 0;
     const int values[3] = {seconds / 3600, (seconds % 3600) / 60, seconds % 60};
     std::array<std::string, 3> parts;
@@ -445,7 +445,7 @@ void CDlgRight::PaintPanel(HDC dc) {
     // Remaining match time.
     x = 9 + DrawAt(dc, 9, 246, "比赛剩余时间:", kLabelColour).cx;
     HFONT digitsFont = MakeFont(12, 0, TRUE, "黑体");
-    const std::array<std::string, 3> parts = CountdownParts(m_remainSeconds);
+    const std::array<std::string, 3> parts = CountdownFields(m_remainSeconds);
     const char* const words[3] = {"小时", "分钟", "秒"};
     for (int i = 0; i < 3; ++i) {
         ::SelectObject(dc, digitsFont);

@@ -71,7 +71,7 @@ public:
     static std::string EscapeChat(std::string text);
     static std::string UnescapeChat(std::string text);
     // Hours, minutes and seconds of a countdown, each at least two digits.
-    static std::array<std::string, 3> CountdownParts(int seconds);
+    static std::array<std::string, 3> CountdownFields(int seconds);
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -294,8 +294,8 @@ void CDlgAliLogin::OnPaint() {
         m_background.Draw(&back, 0, 0, &whole, kMagenta, TRUE);
     }
     Gdiplus::Image* frame = m_animation == kFrameOne ? m_frameOne : m_frameTwo;
-    skinpicture::DrawPart(back.GetSafeHdc(), frame, 30, 77, 0, skinpicture::Width(frame),
-                          skinpicture::Height(frame));
+    skinpicture::DrawSlice(back.GetSafeHdc(), frame, 30, 77, 0, skinpicture::Width(frame),
+                           skinpicture::Height(frame));
     if (!m_status.IsEmpty()) {
         // "宋体" 12 with a one-pixel glow around the letters.
         HFONT font =

@@ -221,8 +221,8 @@ void CDlgDownload::Paint(CDC& dc) {
     const int percent = m_meter.Percent();
     if (percent > 0 && m_progressImage) {
         const int width = skinpicture::Width(m_progressImage) * percent / 100;
-        skinpicture::DrawPart(dc.GetSafeHdc(), m_progressImage, 5, 4, 0, width,
-                              skinpicture::Height(m_progressImage));
+        skinpicture::DrawSlice(dc.GetSafeHdc(), m_progressImage, 5, 4, 0, width,
+                               skinpicture::Height(m_progressImage));
     }
 
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));

@@ -31,7 +31,7 @@ int Height(Gdiplus::Image* image) {
     return image ? static_cast<int>(image->GetHeight()) : 0;
 }
 
-void DrawPart(HDC dc, Gdiplus::Image* image, int x, int y, int sourceX, int width, int height) {
+void DrawSlice(HDC dc, Gdiplus::Image* image, int x, int y, int sourceX, int width, int height) {
     if (!image || width <= 0 || height <= 0) return;
     Gdiplus::Graphics graphics(dc);
     graphics.DrawImage(image, Gdiplus::Rect(x, y, width, height), sourceX, 0, width, height,
@@ -50,7 +50,7 @@ void DrawButton(CWnd& parent, CMyBitmap& background, const DRAWITEMSTRUCT& item,
                            button.top + r.Height());
         background.DrawPlain(&dc, 0, 0, &source);
     }
-    DrawPart(item.hDC, image, 0, 0, sourceX, r.Width(), r.Height());
+    DrawSlice(item.hDC, image, 0, 0, sourceX, r.Width(), r.Height());
 }
 
 } // namespace skinpicture

@@ -18,7 +18,7 @@ Gdiplus::Image* Load(const char* path);
 int Width(Gdiplus::Image* image);
 int Height(Gdiplus::Image* image);
 // Draws width x height of image from (sourceX, 0) at (x, y); nothing for null.
-void DrawPart(HDC dc, Gdiplus::Image* image, int x, int y, int sourceX, int width, int height);
+void DrawSlice(HDC dc, Gdiplus::Image* image, int x, int y, int sourceX, int width, int height);
 // An owner-drawn button of parent: the background's pixels under the button,
 // then the cell of image from sourceX, the button's size.
 void DrawButton(CWnd& parent, CMyBitmap& background, const DRAWITEMSTRUCT& item,

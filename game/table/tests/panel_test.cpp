@@ -127,7 +127,7 @@ TEST(PanelText, ChatEscapesBothWays) {
     EXPECT_EQ(CDlgRight::UnescapeChat(CDlgRight::EscapeChat("@_1")), "\\");
 }
 
-TEST(PanelText, CountdownParts) {
+TEST(PanelText, CountdownFields) {
     struct Case {
         int seconds;
         const char* h;
@@ -140,7 +140,7 @@ TEST(PanelText, CountdownParts) {
                           {59, "00", "00", "59"},
                           {360000, "100", "00", "00"}};
     for (const Case& c : cases) {
-        const auto parts = CDlgRight::CountdownParts(c.seconds);
+        const auto parts = CDlgRight::CountdownFields(c.seconds);
         EXPECT_EQ(parts[0], c.h) << c.seconds;
         EXPECT_EQ(parts[1], c.m) << c.seconds;
         EXPECT_EQ(parts[2], c.s) << c.seconds;

@@ -110,7 +110,7 @@ TEST(MessageBox, CountdownClosesWithOk) {
     EXPECT_LT(took, 6000u);
 }
 
-TEST(MessageBox, LinkPartThatDoesNotSplitIsShownWhole) {
+TEST(MessageBox, LinkTextThatDoesNotSplitIsShownWhole) {
     CDlgMes box;
     box.SetMessage("请充值$立即充值 http://127.0.0.1/pay$", "提示", 1);
     EXPECT_EQ(0, box.GetLinkMode());
