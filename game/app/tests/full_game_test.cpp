@@ -145,7 +145,7 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
 
 // A match desk: the group pane covers the table until the desk is full and
 // again after the result (with the sound, sort and pick buttons hidden); its
-// return button sends Leaving.
+// return button sends Leaving, and the server's answer ends the client.
 TEST(ClientMatchGame, ThePaneCoversTheWaitsAndItsReturnEndsTheClient) {
     testpeers::PeerHost host;
     testpeers::Peer server = host.Start("game_server.py --game 7 --match-wait");
@@ -169,9 +169,12 @@ TEST(ClientMatchGame, ThePaneCoversTheWaitsAndItsReturnEndsTheClient) {
         for (int id : {1047, 1058, 1057, 1061, 1062})
             EXPECT_FALSE(lobby.Shown(id)) << id;
 
-        // The return button asks the server to let the player go.
+        // The return button asks the server to let the player go; its answer
+        // ends the client, which tells the lobby it has gone.
         ASSERT_TRUE(lobby.PressPaneReturn());
-        lobby.WaitFor([] { return false; }, 2000);
+        EXPECT_GE(lobby.WaitClientEnd(20000), 0);
+        ASSERT_FALSE(lobby.Reports().empty());
+        EXPECT_EQ(lobby.Reports().back().money, -1.0);
     }
     const std::vector<std::string> lines = host.Stop(server);
     int leavings = 0;
