@@ -64,9 +64,4 @@ CString CutBrowserCommand(const char* command) {
     return text;
 }
 
-bool IsWebAddress(const char* address) {
-    if (!address) return false;
-    return ::_strnicmp(address, "http:", 5) == 0 || ::_strnicmp(address, "https:", 6) == 0;
-}
-
 } // namespace hyperlink

@@ -26,7 +26,4 @@ CString ErrorText(int code);
 // first %1, else whole.
 CString CutBrowserCommand(const char* command);
 
-// Whether address is a web address (scheme http or https, any letter case).
-bool IsWebAddress(const char* address);
-
 } // namespace hyperlink

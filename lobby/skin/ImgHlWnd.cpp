@@ -2,6 +2,7 @@
 
 #include "GlowText.h"
 #include "HyperLinkSupport.h"
+#include "WebAddress.h"
 
 // clang-format off
 #include <windows.h>
@@ -25,7 +26,7 @@ BOOL CImgHlWnd::Create(const char* text, const char* address, COLORREF textColou
 }
 
 void CImgHlWnd::OnPress() {
-    if (hyperlink::IsWebAddress(m_address)) OpenAddress(m_address);
+    if (IsWebAddress(m_address.GetString())) OpenAddress(m_address);
 }
 
 void CImgHlWnd::OpenAddress(const char* address) {

@@ -1,7 +1,5 @@
 #include "BoxText.h"
 
-#include <cctype>
-
 namespace boxtext {
 
 std::string WrapText(const std::string& text, int width) {
@@ -48,13 +46,6 @@ bool IsAsciiText(const std::string& text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) > 128) return false;
     return true;
-}
-
-bool IsWebAddress(const std::string& address) {
-    std::string lower;
-    for (size_t i = 0; i < address.size() && i < 8; ++i)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(address[i])));
-    return lower.compare(0, 7, "http://") == 0 || lower.compare(0, 8, "https://") == 0;
 }
 
 std::string NextDots(int& counter) {

@@ -22,9 +22,6 @@ bool SplitLink(const std::string& text, std::string& message, std::string& linkT
 // True when no byte is above 128 (128 itself passes).
 bool IsAsciiText(const std::string& text);
 
-// True for an address with the scheme http or https (any letter case).
-bool IsWebAddress(const std::string& address);
-
 // The next run of the status line's dots: 1 to 6 dots, then again from 1.
 std::string NextDots(int& counter);
 

@@ -7,6 +7,7 @@
 // clang-format on
 
 #include "BoxText.h"
+#include "WebAddress.h"
 #include "LobbyData.h"
 #include "LoginInput.h"
 #include "LoginTicket.h"
@@ -244,7 +245,7 @@ int CDlgLogin::ShowNotice(const char* text) {
         m_top.PostMessage(WM_LOGIN_NOTICE, 0,
                           reinterpret_cast<LPARAM>(new CString(notice.text.c_str())));
     // The address comes from the notice server: only web addresses open.
-    if ((notice.kind >= 2 && notice.kind <= 4) && boxtext::IsWebAddress(notice.address))
+    if ((notice.kind >= 2 && notice.kind <= 4) && IsWebAddress(notice.address))
         App().OpenBrowserWindow(notice.address.c_str(), 0, 0, notice.width, notice.height, this);
     if (notice.exclusive != 1) return 1;
     if (notice.kind != 2) return 0;

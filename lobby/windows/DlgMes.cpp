@@ -4,6 +4,7 @@
 // clang-format on
 
 #include "BoxText.h"
+#include "WebAddress.h"
 #include "MyVeskGameApp.h"
 #include "PaintDC.h"
 #include "SkinButtonPaint.h"
@@ -240,7 +241,7 @@ void CDlgMes::OnLinkStatic() {
 
 LRESULT CDlgMes::OnLinkClicked(WPARAM wParam, LPARAM lParam) {
     auto* address = reinterpret_cast<CString*>(lParam);
-    if (wParam == 0 && address && boxtext::IsWebAddress(address->Str()))
+    if (wParam == 0 && address && IsWebAddress(address->Str()))
         ::ShellExecuteA(nullptr, "open", *address, nullptr, nullptr, SW_SHOWNORMAL);
     delete address;
     return 0;

@@ -4,6 +4,7 @@
 // clang-format on
 
 #include "BoxText.h"
+#include "WebAddress.h"
 #include "MyVeskGameApp.h"
 #include "PaintDC.h"
 #include "SkinButtonPaint.h"
@@ -222,7 +223,7 @@ const CDlgPopMsg::Piece* CDlgPopMsg::LinkAt(CPoint point) const {
 void CDlgPopMsg::OnLButtonDown(UINT, CPoint point) {
     const Piece* link = LinkAt(point);
     // Addresses come from the server: only web addresses are opened.
-    if (link && boxtext::IsWebAddress(link->address))
+    if (link && IsWebAddress(link->address))
         ::ShellExecuteA(nullptr, "open", link->address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

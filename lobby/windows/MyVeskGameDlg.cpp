@@ -4,6 +4,7 @@
 #include "MyVeskGameDlg.h"
 
 #include "BoxText.h"
+#include "WebAddress.h"
 #include "DlgPopMsg.h"
 #include "LobbyData.h"
 #include "LobbyMessages.h"
@@ -287,8 +288,7 @@ void CMyVeskGameDlg::DispatchLobbyMessage(CMessage* received) {
                 text = money->text;
                 address = money->address;
             }
-            if (App().ModalMessageBox(text.c_str(), "提示信息", 1) == IDOK &&
-                boxtext::IsWebAddress(address))
+            if (App().ModalMessageBox(text.c_str(), "提示信息", 1) == IDOK && IsWebAddress(address))
                 ::ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
             break;
         }

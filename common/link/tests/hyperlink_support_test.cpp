@@ -45,15 +45,6 @@ TEST(HyperLinkSupport, BrowserCommandIsCutWhereTheAddressGoes) {
         EXPECT_EQ(hyperlink::CutBrowserCommand(c.command), c.cut) << c.command;
 }
 
-TEST(HyperLinkSupport, OnlyWebAddressesAreWebAddresses) {
-    for (const char* yes : {"http://a.cn/", "HTTPS://a.cn/x?y=1", "Http://x"})
-        EXPECT_TRUE(hyperlink::IsWebAddress(yes)) << yes;
-    for (const char* no : std::initializer_list<const char*>{
-             "C:\\Windows\\notepad.exe", "file:///C:/x", "javascript:alert(1)", "mailto:a@b.cn",
-             "httpx://a", "", nullptr})
-        EXPECT_FALSE(hyperlink::IsWebAddress(no)) << (no ? no : "(null)");
-}
-
 TEST(HyperLinkSupport, TheHandCursorIsACopyOrNothing) {
     // Wine's winhlp32.exe carries no cursors: then there is none.
     HCURSOR hand = hyperlink::LoadHandCursor();

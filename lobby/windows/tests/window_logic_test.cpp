@@ -155,14 +155,6 @@ TEST(BoxText, SplitLink) {
     }
 }
 
-TEST(BoxText, WebAddresses) {
-    for (const char* yes : {"http://127.0.0.1/", "HTTPS://127.0.0.1/x", "Http://a"})
-        EXPECT_TRUE(boxtext::IsWebAddress(yes)) << yes;
-    for (const char* no :
-         {"file:///c:/windows/system32/calc.exe", "c:\\x.exe", "javascript:alert(1)", "http:", ""})
-        EXPECT_FALSE(boxtext::IsWebAddress(no)) << no;
-}
-
 TEST(BoxText, DotRuns) {
     int counter = 0;
     std::string runs;
