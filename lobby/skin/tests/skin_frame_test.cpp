@@ -264,6 +264,9 @@ int Whitish(const wintest::Image& image, int left, int top, int right, int botto
 TEST_F(SkinnedFrame, SkinnedDialogLooksFinished) {
     HWND w = Open(false);
     ::SetWindowTextA(w, kTitle);
+    // Windows of tests running beside this one may hold the activation; the picture is of an
+    // active dialog, whose title is white.
+    ::SendMessageA(w, WM_NCACTIVATE, TRUE, 0);
     ::RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     Pump();
     const wintest::Image shot = wintest::CaptureWindow(w);
