@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "InstalledFolder.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ const char kTableTitle[] = "Vesk斗地主";
 const char kLobbyTitle[] = "游戏大厅";
 
 std::string DistDir() {
-    const char* dist = std::getenv("VESK_DIST_DIR");
-    std::string d = dist ? dist : "";
-    for (char& c : d)
-        if (c == '/') c = '\\';
-    return d;
+    return testenv::InstalledFolder();
 }
 
 std::string ReadFile(const std::string& path) {

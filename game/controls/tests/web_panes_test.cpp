@@ -11,18 +11,12 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "InstalledFolder.h"
 
 namespace {
 
 std::string DistFolder() {
-    const char* value = std::getenv("VESK_DIST_DIR");
-    std::string path = value ? value : "";
-    if (!path.empty() && path[0] == '/') {
-        for (char& c : path)
-            if (c == '/') c = '\\';
-        path = "Z:" + path;
-    }
-    return path + "\\";
+    return testenv::InstalledFolder() + "\\";
 }
 
 // Notes its before-navigate and document-complete handling.

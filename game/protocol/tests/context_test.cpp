@@ -23,20 +23,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "InstalledFolder.h"
 
 namespace {
 
-// A path the Windows calls take: Unix paths of the build tree live on Z:.
-std::string WindowsPath(std::string path) {
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 std::string InstalledTable() {
-    const char* dist = std::getenv("VESK_DIST_DIR");
-    return WindowsPath(std::string(dist ? dist : ".") + "/qtz/QTZMsg.ini");
+    return testenv::InstalledFolder() + "\\qtz\\QTZMsg.ini";
 }
 
 // A client folder of its own: <dir>\qtz\config.ini as given and the installed

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "InstalledFolder.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ template <typename F> Figures Measure(int rounds, F compose) {
 
 int main(int argc, char** argv) {
     std::string folder = argc > 1 ? argv[1] : "";
-    if (folder.empty()) {
-        const char* dist = std::getenv("VESK_DIST_DIR");
-        folder = dist ? dist : ".";
-    }
+    if (folder.empty()) folder = testenv::InstalledFolder();
     for (char& c : folder)
         if (c == '/') c = '\\';
     CTableSceneRig rig(folder);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include "InstalledFolder.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ struct InFolder {
 };
 
 std::string DistDir() {
-    const char* dist = std::getenv("VESK_DIST_DIR");
-    return dist ? dist : "";
+    return testenv::InstalledFolder();
 }
 
 std::string EmptyFolder() {

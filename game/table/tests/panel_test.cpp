@@ -22,12 +22,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "InstalledFolder.h"
 
 namespace {
 
 std::string DistDir() {
-    const char* dist = std::getenv("VESK_DIST_DIR");
-    return dist ? dist : "";
+    return testenv::InstalledFolder();
 }
 
 // The installation's pictures, loaded once with the current directory at

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "InstalledFolder.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ CImageSet* Images() {
         loaded = true;
         char previous[MAX_PATH];
         ::GetCurrentDirectoryA(MAX_PATH, previous);
-        const char* dist = std::getenv("VESK_DIST_DIR");
-        ::SetCurrentDirectoryA(dist ? dist : ".");
+        ::SetCurrentDirectoryA(testenv::InstalledFolder().c_str());
         GetGameContext()->CreateImageSet();
         ::SetCurrentDirectoryA(previous);
     }

@@ -16,15 +16,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include "InstalledFolder.h"
 
 namespace {
 
 std::string DistDir() {
-    const char* dist = std::getenv("VESK_DIST_DIR");
-    std::string d = dist ? dist : "";
-    for (char& c : d)
-        if (c == '/') c = '\\';
-    return d;
+    return testenv::InstalledFolder();
 }
 
 bool Near(COLORREF a, COLORREF b, int tolerance) {

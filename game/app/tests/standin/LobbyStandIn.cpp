@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "InstalledFolder.h"
 
 const char CLobbyStandIn::kLobbyTitle[] = "游戏大厅";
 const char CLobbyStandIn::kTableTitle[] = "Vesk斗地主";
@@ -54,12 +55,7 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
 } // namespace
 
 std::string CLobbyStandIn::InstalledFolder() {
-    const char* dist = std::getenv("VESK_DIST_DIR");
-    std::string d = dist ? dist : "";
-    if (!d.empty() && d[0] == '/') d = "Z:" + d;
-    for (char& c : d)
-        if (c == '/') c = '\\';
-    return d;
+    return testenv::InstalledFolder();
 }
 
 bool CLobbyStandIn::CopyFolder(const std::string& from, const std::string& to,

@@ -26,18 +26,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "InstalledFolder.h"
 
 namespace {
 
 const char kPing[] =
     R"(<GameMessage game="QTZ"><Message name="PingData" type="Request"/></GameMessage>)";
-
-std::string WindowsPath(std::string path) {
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
 
 // A client folder of the test's own: qtz\config.ini with the send form and
 // the installed message-id table.
@@ -53,8 +47,7 @@ public:
         std::ofstream(m_path + "\\qtz\\config.ini", std::ios::binary)
             << "[SYSTEM]\r\nsendtype=" << sendType
             << "\r\nversion=<client name=\"QTZ\" version=\"1.0.0.1\"/>\r\n";
-        const char* dist = std::getenv("VESK_DIST_DIR");
-        const std::string table = WindowsPath(std::string(dist ? dist : ".") + "/qtz/QTZMsg.ini");
+        const std::string table = testenv::InstalledFolder() + "\\qtz\\QTZMsg.ini";
         EXPECT_TRUE(CopyFileA(table.c_str(), (m_path + "\\qtz\\QTZMsg.ini").c_str(), FALSE))
             << table;
     }
