@@ -58,8 +58,9 @@ vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tes
 add_dependencies(lobby_box_tests lobby_skin)
 
 # The start-up step that copies and registers ImageOle.dll, with the class
-# unregistered and registered.
+# unregistered and registered, in the test's process and in a lobby's start.
 vesk_test(lobby_gif_install_tests SOURCES tests/gif_install_test.cpp
-  LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest test_support TIMEOUT 120)
-add_dependencies(lobby_gif_install_tests ImageOle)
+  LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest lobby_driver test_support
+  TIMEOUT 180 ENV "VESK_DIST_DIR=${VESK_DIST_DIR}")
+add_dependencies(lobby_gif_install_tests ImageOle Tovarin)
 set_tests_properties(lobby_gif_install_tests PROPERTIES RESOURCE_LOCK imageole_registration)

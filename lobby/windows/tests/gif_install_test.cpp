@@ -1,9 +1,12 @@
 // The start-up step for the chat's animated-picture control, in the test's
 // own process: nothing happens while the class can be created; without it,
 // "ImageOle.dll" of the program folder is copied into the Windows folder and
-// that copy registered, after which the class is created from there.
+// that copy registered, after which the class is created from there. Then
+// the same in a start of Tovarin.exe (first, before this process holds the
+// Windows folder's copy loaded).
 #include "GifControlInstall.h"
 #include "GifEmbed.h"
+#include "LobbyDriver.h"
 #include "MyVeskGameApp.h"
 #include "RunProgram.h"
 #include "TestFolders.h"
@@ -45,6 +48,28 @@ std::string RegisteredServer() {
 
 bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A lobby started while the class is missing installs it before its login
+// window shows.
+TEST(GifControlInstall, LobbyStartInstallsTheMissingControl) {
+    CoInitialize(nullptr);
+    Regsvr32("/u", WindowsCopy());
+    Regsvr32("/u", testfolders::DistFolder() + "ImageOle.dll");
+    ASSERT_EQ("", RegisteredServer());
+
+    lobbydriver::Installation install;
+    // Beside any other lobby of the machine.
+    install.AddDeveloperMarker();
+    lobbydriver::Lobby lobby(install);
+    ASSERT_TRUE(lobby.Started());
+    EXPECT_TRUE(lobby.WaitFor("Tovarin", 30000));
+    EXPECT_EQ(0, _stricmp(WindowsCopy().c_str(), RegisteredServer().c_str())) << RegisteredServer();
+    EXPECT_TRUE(FileExists(WindowsCopy()));
+    EXPECT_EQ(S_OK, imageole::ProbeGifControl());
+    lobby.Kill();
+    Regsvr32("/u", WindowsCopy());
+    CoUninitialize();
 }
 
 TEST(GifControlInstall, CopiesAndRegistersOnlyWhenTheControlIsMissing) {
