@@ -4,17 +4,20 @@
 add_library(LobbyWindows STATIC
   MyVeskGameApp.cpp InitGDIPlus.cpp SkinButtonPaint.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
-  MyVeskGameDlg.cpp)
+  MyVeskGameDlg.cpp GifControlInstall.cpp)
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin
                       LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
+# The chat's animated-picture control: the creation test and the embedding;
+# the program installs ImageOle.dll from its folder.
+target_link_libraries(LobbyWindows PUBLIC ImageOleEmbed)
 
 add_executable(Tovarin WIN32 TovarinMain.cpp Tovarin.rc ${DOWNLOAD_DIALOGS_RC}
                              ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc)
 # The update service's public key, which the downloads are checked against.
 target_link_libraries(Tovarin PRIVATE LobbyWindows DownloadWindows LobbyServices UpdateKeyProduct)
 set_target_properties(Tovarin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_DIST_DIR})
-add_dependencies(Tovarin lobby_data lobby_skin runtime_dlls lobby_install_data)
+add_dependencies(Tovarin lobby_data lobby_skin runtime_dlls lobby_install_data ImageOle)
 
 set(LOBBY_INSTALL_FILES ${CMAKE_SOURCE_DIR}/lobby/data/serveraddr.ini)
 add_custom_target(lobby_install_data ALL
@@ -53,3 +56,11 @@ vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tes
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(lobby_box_tests lobby_skin)
+
+# The start-up step that copies and registers ImageOle.dll, with the class
+# unregistered and registered, in the test's process and in a lobby's start.
+vesk_test(lobby_gif_install_tests SOURCES tests/gif_install_test.cpp
+  LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest lobby_driver test_support
+  TIMEOUT 180 ENV "VESK_DIST_DIR=${VESK_DIST_DIR}")
+add_dependencies(lobby_gif_install_tests ImageOle Tovarin)
+set_tests_properties(lobby_gif_install_tests PROPERTIES RESOURCE_LOCK imageole_registration)
