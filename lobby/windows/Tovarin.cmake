@@ -50,7 +50,7 @@ set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 # The message box and the middle pane in the test's own process (their
 # templates linked in).
 vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp Tovarin.rc
-  ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc tests/room_tree_test.cpp
+  ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc tests/room_tree_test.cpp tests/left_pane_test.cpp
   ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")

@@ -269,4 +269,21 @@ TEST_F(RoomEntry, RefusedRoomsAreWalkedAndTheLastReasonShown) {
     EXPECT_LT(at("ENTER text id=alice room=101"), at("ENTER text id=alice room=102"));
 }
 
+// The list replies change the tree in place: counts, a new group sorted
+// into its category, a group whose last room goes.
+TEST_F(RoomEntry, ListRepliesChangeTheTree) {
+    ASSERT_NO_FATAL_FAILURE(Open("--push pause:1500 --push count:101|10 --push "
+                                 "addroom:105|gbkhex=" +
+                                 lobbydriver::Hex("新房") +
+                                 "|127.0.0.1|9001|false|1|0|2|1||1|11 --push removeroom:301"));
+    const std::vector<std::string> changed = {
+        "斗地主",   "  新手场",      "    新手一房(12人)",
+        "  普通场", "    新房(1人)", "    普通房(5人)",
+        "  高手场", "  比赛场",      "    周赛房(4人,比赛中)",
+    };
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == changed; }, 20000))
+        << ::testing::PrintToString(m_tree->Lines());
+    Close();
+}
+
 } // namespace
