@@ -90,7 +90,9 @@ void CQDTreeCtrl::OnCustomDraw(NMHDR* header, LRESULT* result) {
         *result = CDRF_NOTIFYITEMDRAW;
         break;
     case CDDS_ITEMPREPAINT: {
-        if (draw->nmcd.uItemState == (CDIS_SELECTED | CDIS_FOCUS)) break;
+        // The selection keeps the control's colours while the tree has the
+        // focus; without it the item stands in its own colour.
+        if (draw->nmcd.uItemState == (CDIS_SELECTED | CDIS_FOCUS) && ::GetFocus() == m_hWnd) break;
         TreeGuard lock(&m_dataList);
         auto* data = reinterpret_cast<CTreeData*>(draw->nmcd.lItemlParam);
         if (data) draw->clrText = data->m_colour;

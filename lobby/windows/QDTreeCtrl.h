@@ -1,7 +1,8 @@
 // CQDTreeCtrl: the game tree of the left pane. Every item's item data points
 // to its CTreeData, kept in the tree's own CTreeDataList, whose lock is the
 // tree lock. Items are drawn in their data's colour, except the selected
-// and focused item, which keeps the control's selection colours.
+// and focused item of the focused tree, which keeps the control's selection
+// colours.
 //
 // Threads: the user-interface thread only.
 #pragma once

@@ -173,8 +173,9 @@ protected:
         lobbydriver::WaitUntil([] { return !::FindWindowA(nullptr, kTableTitle); }, 10000);
     }
     // The scripted server with these arguments, the lobby logged in as
-    // alice, and its game tree showing the scripted game list.
-    void Open(const std::string& serverArguments) {
+    // alice, and its game tree showing the scripted game list (unless
+    // pushes change it at once).
+    void Open(const std::string& serverArguments, bool scriptedTree = true) {
         m_server = m_host.Start("lobby_server.py --user alice:secret --rooms " + serverArguments);
         m_install.UseServer(m_server.port, false);
         m_lobby.reset(new Lobby(m_install));
@@ -185,6 +186,7 @@ protected:
             [&] { return (window = FindDescendant(m_main, "SysTreeView32", nullptr)); }, 20000));
         m_tree.reset(new RemoteTree(window));
         ASSERT_TRUE(m_tree->Ready());
+        if (!scriptedTree) return;
         ASSERT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == kScriptedTree; }, 20000))
             << ::testing::PrintToString(m_tree->Lines());
     }
@@ -274,8 +276,9 @@ TEST_F(RoomEntry, RefusedRoomsAreWalkedAndTheLastReasonShown) {
 TEST_F(RoomEntry, ListRepliesChangeTheTree) {
     ASSERT_NO_FATAL_FAILURE(Open("--push pause:1500 --push count:101|10 --push "
                                  "addroom:105|gbkhex=" +
-                                 lobbydriver::Hex("新房") +
-                                 "|127.0.0.1|9001|false|1|0|2|1||1|11 --push removeroom:301"));
+                                     lobbydriver::Hex("新房") +
+                                     "|127.0.0.1|9001|false|1|0|2|1||1|11 --push removeroom:301",
+                                 false));
     const std::vector<std::string> changed = {
         "斗地主",   "  新手场",      "    新手一房(12人)",
         "  普通场", "    新房(1人)", "    普通房(5人)",
@@ -284,6 +287,27 @@ TEST_F(RoomEntry, ListRepliesChangeTheTree) {
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == changed; }, 20000))
         << ::testing::PrintToString(m_tree->Lines());
     Close();
+}
+
+// A ticket that is not one word would shift the client's later fields: no
+// client starts, a box says so.
+TEST_F(RoomEntry, TicketThatIsNoWordStartsNothing) {
+    ASSERT_NO_FATAL_FAILURE(Open("--enter 101:ready:gbkhex=" + lobbydriver::Hex("T K")));
+    HTREEITEM group = m_tree->Find("新手一房(5人)");
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    HWND box = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            for (HWND h : m_lobby->Windows())
+                if (lobbydriver::TextOf(h) == "提示" && ::GetDlgItem(h, IDOK)) return (box = h);
+            return static_cast<HWND>(nullptr);
+        },
+        20000));
+    EXPECT_FALSE(std::filesystem::exists(m_install.Folder() + "qtz-command-line.txt"));
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
 }
 
 } // namespace

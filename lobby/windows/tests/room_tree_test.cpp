@@ -297,8 +297,13 @@ TEST_F(RoomTree, CustomDrawUsesTheDataColourExceptForTheSelection) {
     EXPECT_EQ(draw.clrText, kMatch);
     draw.nmcd.uItemState = CDIS_SELECTED | CDIS_FOCUS;
     draw.clrText = 0x123456;
+    m_tree.SetFocus();
     ::SendMessageA(m_owner.GetSafeHwnd(), WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&draw));
     EXPECT_EQ(draw.clrText, 0x123456u);
+    // Without the focus the selection would fade into the background.
+    ::SetFocus(nullptr);
+    ::SendMessageA(m_owner.GetSafeHwnd(), WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&draw));
+    EXPECT_EQ(draw.clrText, kMatch);
 }
 
 } // namespace
