@@ -310,4 +310,23 @@ TEST_F(RoomEntry, TicketThatIsNoWordStartsNothing) {
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
 }
 
+// Without the category file the tree keeps the first game node only and a
+// box asks for a new download.
+TEST_F(RoomEntry, MissingCategoryFileIsReported) {
+    std::filesystem::remove(m_install.Folder() + "QTZRoomTree.ini");
+    ASSERT_NO_FATAL_FAILURE(Open("", false));
+    HWND box = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            for (HWND h : m_lobby->Windows())
+                if (lobbydriver::TextOf(h) == "错误") return (box = h);
+            return static_cast<HWND>(nullptr);
+        },
+        20000));
+    EXPECT_EQ("找不到QTZRoomTree.ini,请重新下载客户端!", lobbydriver::ItemText(box, 0xFFFF));
+    EXPECT_EQ(m_tree->Lines(), std::vector<std::string>{"斗地主"});
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    Close();
+}
+
 } // namespace
