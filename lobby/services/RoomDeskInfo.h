@@ -26,6 +26,9 @@ public:
     // The first player with that id, or null.
     DeskPlayer* FindPlayer(const std::string& playerId);
     int GetPlayerCount();
+    // The owner's lock (none without an owner), for reading the fields.
+    void Lock();
+    void Unlock();
 
     int m_autoArrange = 1; // the room's auto-arrange flag
     int m_start = 0;       // 1 while a game runs at this desk

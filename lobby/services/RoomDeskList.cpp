@@ -3,28 +3,16 @@
 #include <memory>
 #include <new>
 
-namespace {
+void CRoomDeskInfo::Lock() {
+    if (m_owner) m_owner->Lock();
+}
 
-// The owner's lock for the scope, when the desk has an owner.
-class OwnerLock {
-public:
-    explicit OwnerLock(CRoomDeskList* owner) : m_owner(owner) {
-        if (m_owner) m_owner->Lock();
-    }
-    ~OwnerLock() {
-        if (m_owner) m_owner->Unlock();
-    }
-    OwnerLock(const OwnerLock&) = delete;
-    OwnerLock& operator=(const OwnerLock&) = delete;
-
-private:
-    CRoomDeskList* m_owner;
-};
-
-} // namespace
+void CRoomDeskInfo::Unlock() {
+    if (m_owner) m_owner->Unlock();
+}
 
 CRoomDeskInfo::~CRoomDeskInfo() {
-    OwnerLock guard(m_owner);
+    CAutoLock<CRoomDeskInfo> guard(this);
     for (DeskPlayer* player : m_players)
         delete player;
     m_players.clear();
@@ -39,7 +27,7 @@ DeskPlayer* CRoomDeskInfo::AddPlayer(const std::string& playerId, const std::str
         player->m_seatNo = seatNo;
         player->m_ready = ready;
         player->m_sex = sex;
-        OwnerLock guard(m_owner);
+        CAutoLock<CRoomDeskInfo> guard(this);
         m_players.push_back(player.get());
         return player.release();
     } catch (const std::bad_alloc&) {
@@ -48,7 +36,7 @@ DeskPlayer* CRoomDeskInfo::AddPlayer(const std::string& playerId, const std::str
 }
 
 int CRoomDeskInfo::RemovePlayerAtSeat(const std::string& seatNo) {
-    OwnerLock guard(m_owner);
+    CAutoLock<CRoomDeskInfo> guard(this);
     for (auto it = m_players.begin(); it != m_players.end(); ++it) {
         if ((*it)->m_seatNo != seatNo) continue;
         delete *it;
@@ -59,14 +47,14 @@ int CRoomDeskInfo::RemovePlayerAtSeat(const std::string& seatNo) {
 }
 
 DeskPlayer* CRoomDeskInfo::FindPlayer(const std::string& playerId) {
-    OwnerLock guard(m_owner);
+    CAutoLock<CRoomDeskInfo> guard(this);
     for (DeskPlayer* player : m_players)
         if (player->m_playerId == playerId) return player;
     return nullptr;
 }
 
 int CRoomDeskInfo::GetPlayerCount() {
-    OwnerLock guard(m_owner);
+    CAutoLock<CRoomDeskInfo> guard(this);
     return static_cast<int>(m_players.size());
 }
 
