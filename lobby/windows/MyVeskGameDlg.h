@@ -16,10 +16,12 @@
 #include "LobbyPane.h"
 #include "PopMsgList.h"
 
+#include <memory>
 #include <string>
 
 class CMessage;
 class CNLogin;
+class CRoomWnd;
 
 // Message 7690 from a web page's close button: wParam 0, lParam its tab id.
 const UINT WM_LOBBY_CLOSE_PAGE = 7690;
@@ -78,6 +80,10 @@ private:
     void SetRoundRegion();
     void HandleNotice(CMessage* message);
     void SendRoomListRequest();
+    // The room page's messages (MyVeskGameDlgDesk.cpp).
+    void HandleRoomPageMessage(std::unique_ptr<CMessage>& message);
+    void OnDeskInfo(std::unique_ptr<CMessage>& message);
+    CRoomWnd* GetRoomPage();
 
     CLobbyPane m_top;
     CLobbyPane m_left;

@@ -28,7 +28,12 @@ Lobby server options:
                                order): notice:STYLE:PARAM:TEXT (PARAM empty: no
                                parameter), kick:CLOSE:RECONNECT:REASON,
                                loginfailed, pause:MS; texts are sent in GBK, or given
-                               as gbkhex=<hex of the GBK bytes>
+                               as gbkhex=<hex of the GBK bytes>;
+                               desklist:AUTO:ROOM:DESKS (always as XML text; DESKS is
+                               desks joined by ";", each ID/START/PLAYERS, PLAYERS
+                               joined by ",", each ID.NAME.SEAT.READY.SEX, NAME in
+                               gbkhex form or plain), gamestart:ROOM:DESK,
+                               gameover:ROOM:DESK
 
 Notice server options:
     --status N                 HTTP status (default 200)
@@ -210,6 +215,32 @@ class Lobby:
                 self.send(conn, form, "LoginFailed", ["已在别处登陆".encode("gbk")])
             elif kind == "pause":
                 time.sleep(int(rest) / 1000.0)
+            elif kind == "desklist":
+                auto, room, desks = rest.split(":", 2)
+                self.send_desk_list(conn, auto, room, desks, text_bytes)
+            elif kind in ("gamestart", "gameover"):
+                room, desk = rest.split(":", 1)
+                self.send(conn, form, "GameStart" if kind == "gamestart" else "GameOver",
+                          [room.encode(), desk.encode()])
+
+    def send_desk_list(self, conn, auto, room, desks, text_bytes):
+        out = b'<Room AutoArrange="' + auto.encode() + b'">'
+        for desk in filter(None, desks.split(";")):
+            desk_id, start, players = (desk.split("/") + ["", ""])[:3]
+            people = [p.split(".") for p in filter(None, players.split(","))]
+            out += (b'<desk Name="D' + desk_id.encode() + b'" RoomId="' + room.encode() +
+                    b'" DeskId="' + desk_id.encode() + b'" playerCount="' +
+                    str(len(people)).encode() + b'" start="' + start.encode() + b'">')
+            for pid, name, seat, ready, sex in people:
+                out += (b'<player PlayerId="' + xml_escape(pid.encode()) + b'" NiChen="' +
+                        xml_escape(text_bytes(name)) + b'" SeatNo="' + seat.encode() +
+                        b'" ready="' + ready.encode() + b'" sex="' + sex.encode() + b'"/>')
+            out += b"</desk>"
+        out += b"</Room>"
+        payload = (b'<GameMessage game="QTZ"><Message name="DeskList" type="Request">' + out +
+                   b"</Message></GameMessage>")
+        conn.sendall(frame(1, payload))
+        report("SENT text DeskList")
 
     def send(self, conn, asked_form, name, values, extra=None):
         form = asked_form if self.args.reply_form == "same" else self.args.reply_form
