@@ -5,7 +5,6 @@
 
 #include "DeskGrid.h"
 #include "DlgCartoon.h"
-#include "GameCommandLine.h"
 #include "LobbyData.h"
 #include "LobbyMessages.h"
 #include "LobbyProtocol.h"
@@ -15,6 +14,7 @@
 #include "PaintDC.h"
 #include "PngButton.h"
 #include "RoomDeskList.h"
+#include "SeatPathLine.h"
 #include "SeatPicker.h"
 #include "SelectGuard.h"
 #include "SkinRes.h"
@@ -421,9 +421,8 @@ void CExScrollView::LaunchGameClient(int success) {
             }
             RoomEntry* room = store->FindRoomById(static_cast<int>(std::atol(m_roomId.c_str())));
             if (!room) return;
-            if (!BuildGameCommandLine(SeatPathFields(*room, store->m_userName, m_roomId,
-                                                     m_validation, m_chosenDesk, m_chosenSeat),
-                                      line)) {
+            if (!SeatPathLine(*room, store->m_userName, m_roomId, m_validation, m_chosenDesk,
+                              m_chosenSeat, line)) {
                 QueueBox("游戏信息不完整,无法启动游戏!", "提示", 0);
                 return;
             }

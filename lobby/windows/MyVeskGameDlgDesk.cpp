@@ -26,10 +26,13 @@ CRoomWnd* CMyVeskGameDlg::GetRoomPage() {
 
 void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
     CAutoLock<LobbyStoreLock> guard(&CLobbyData::Instance()->m_lock);
-    if (m_waitPageId != -1) m_mid.ClosePage(m_waitPageId);
-    m_waitPageId = -1;
+    // The room answered: a walk over a room list is over, so later room
+    // lists are heard again.
+    EndMatchWalk();
+    CloseWaitPage();
     std::unique_ptr<CDeskInfoMsg> desks(static_cast<CDeskInfoMsg*>(message.release()));
-    OpenRoomPage(m_mid, m_roomPageId, std::move(desks), m_lastRoomId, kValidation);
+    if (OpenRoomPage(m_mid, m_roomPageId, std::move(desks), m_lastRoomId, kValidation))
+        m_roomPageRoomId = GetRoomPage() ? GetRoomPage()->GetRoomId() : 0;
 }
 
 void CMyVeskGameDlg::HandleRoomPageMessage(std::unique_ptr<CMessage>& message) {

@@ -65,6 +65,10 @@ bool WaitUntil(const std::function<bool()>& condition, int ms);
 HWND LogIn(Lobby& lobby, const char* user, const char* pass);
 // Saves the window as it shows on screen under test-output/lobby/name.
 void SaveShot(HWND window, const char* name);
+// The hexadecimal digits of the bytes (for "gbkhex=" arguments of peers).
+std::string Hex(const std::string& bytes);
+// The full path of a test program built beside the tests.
+std::string TestProgram(const char* name);
 // Saves the screen under the windows' joint rectangle.
 void SaveScreenShot(const std::vector<HWND>& windows, const char* name);
 
