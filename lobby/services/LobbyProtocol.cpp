@@ -249,7 +249,8 @@ CMessage* ParseDeskList(Walk& w) {
             std::string seatNo = w.Take();
             int ready = FlagUnlessFalse(w.Take());
             int sex = ClampedAtoi(w.Take());
-            desk->AddPlayer(playerId, nickname, seatNo, ready, sex);
+            // A desk that could not be allocated takes no players.
+            if (desk) desk->AddPlayer(playerId, nickname, seatNo, ready, sex);
             w.Next();
         }
     }

@@ -52,6 +52,8 @@ public:
     void SetBkColor(COLORREF colour) { m_bkColor = colour; }
     void SetTitle(const char* text) { m_title = text; }
     void ShowTitle(int show) { m_showTitle = show; }
+    const CString& GetTitle() const { return m_title; }
+    int IsTitleShown() const { return m_showTitle; }
 
     // A tab at the next place; its id, or -1.
     int AddTab(const char* caption);

@@ -304,6 +304,14 @@ void CMyVeskGameDlg::DispatchLobbyMessage(CMessage* received) {
                 ::ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
             break;
         }
+        case LOBBY_MSG_DESK_INFO:
+        case LOBBY_MSG_PLAYER_CHANGE:
+        case LOBBY_MSG_ENTER_DESK_AK:
+        case LOBBY_MSG_PLAYER_STATE:
+        case LOBBY_MSG_GAME_START:
+        case LOBBY_MSG_GAME_OVER:
+            HandleRoomPageMessage(message);
+            break;
         default:
             break;
         }

@@ -18,10 +18,12 @@
 #include "MatchQueue.h"
 #include "PopMsgList.h"
 
+#include <memory>
 #include <string>
 
 class CMessage;
 class CNLogin;
+class CRoomWnd;
 class CRejectStartGame;
 class CStartGameMsg;
 class CPlayerCountList;
@@ -110,6 +112,10 @@ private:
     void SetRoundRegion();
     void HandleNotice(CMessage* message);
     void SendRoomListRequest();
+    // The room page's messages (MyVeskGameDlgDesk.cpp).
+    void HandleRoomPageMessage(std::unique_ptr<CMessage>& message);
+    void OnDeskInfo(std::unique_ptr<CMessage>& message);
+    CRoomWnd* GetRoomPage();
     // Codes 4 to 6 and 20 to 24 of the dispatcher.
     void DispatchRoomMessage(CMessage* message);
     void SendEnterRoomRequest(int roomId);

@@ -6,6 +6,9 @@ add_library(LobbyWindows STATIC
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
   MyVeskGameDlg.cpp GifControlInstall.cpp MyVeskGameDlgTree.cpp DlgLeft.cpp QDTreeCtrl.cpp
   RoomTreeBuilder.cpp)
+# The room page and its desk view.
+target_sources(LobbyWindows PRIVATE ExScrollView.cpp RoomWnd.cpp RoomPageOpener.cpp
+                                    MyVeskGameDlgDesk.cpp)
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin
                       LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
@@ -43,7 +46,7 @@ target_include_directories(lobby_driver PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                ${CMAKE_SOURCE_DIR}/lobby/services/tests)
 target_link_libraries(lobby_driver PUBLIC LobbyServices window_test_support gtest)
 
-vesk_test(lobby_start_tests SOURCES tests/lobby_start_test.cpp
+vesk_test(lobby_start_tests SOURCES tests/lobby_start_test.cpp tests/lobby_room_test.cpp
   LIBS lobby_driver PEERS TIMEOUT 600
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(lobby_start_tests Tovarin lobby_stub_updater)
@@ -54,6 +57,7 @@ set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 # The message box and the middle pane in the test's own process (their
 # templates linked in).
 vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp Tovarin.rc
+  tests/room_page_test.cpp
   ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc tests/room_tree_test.cpp tests/left_pane_test.cpp
   ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120

@@ -10,6 +10,8 @@
 //   Wnd.h            CWnd: binding, ownership, the window procedure
 //   CurrentMessage.h the message being handled, for CWnd::Default
 //   Dialog.h         CDialog
+//   FrameWnd.h       CFrameWnd, with View.h (CView) and ScrollView.h (CScrollView)
+//   RuntimeClass.h   CRuntimeClass, DECLARE_DYNCREATE: dynamic creation
 //   DataExchange.h   CDataExchange, DDX_Control
 //   Gdi.h            the GDI wrappers (one header each, listed there)
 //   Controls.h       the control wrappers (one header each, listed there)
@@ -23,8 +25,11 @@
 #include "StringArray.h"
 #include "Controls.h"
 #include "Dialog.h"
+#include "FrameWnd.h"
 #include "Gdi.h"
 #include "Geometry.h"
 #include "MessageMap.h"
+#include "RuntimeClass.h"
+#include "ScrollView.h"
 #include "WinApp.h"
 #include "Wnd.h"

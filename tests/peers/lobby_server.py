@@ -31,7 +31,12 @@ Lobby server options:
                                addgame:ID|CODE|NAME|VERSION, removegame:ID,
                                addroom:<the twelve room values joined by |>,
                                removeroom:ID, count:ROOM|N; texts are sent in
-                               GBK, or given as gbkhex=<hex of the GBK bytes>
+                               GBK, or given as gbkhex=<hex of the GBK bytes>;
+                               desklist:AUTO:ROOM:DESKS (always as XML text; DESKS is
+                               desks joined by ";", each ID/START/PLAYERS, PLAYERS
+                               joined by ",", each ID.NAME.SEAT.READY.SEX, NAME in
+                               gbkhex form or plain), gamestart:ROOM:DESK,
+                               gameover:ROOM:DESK
     --rooms                    answer every RequestRoomList with the scripted
                                game list (ROOMS below; text form) before the
                                pushes
@@ -39,6 +44,8 @@ Lobby server options:
                                ReadyToEnterRoom (repeatable; ROOM * = any room)
     --enter ROOM:fail:REASON   ... with EnterRoomFailed (the reason in GBK or
                                gbkhex=, sent in Base64)
+    --enter ROOM:desks:AUTO    ... with a DeskList of two desks, the auto-arrange
+                               flag AUTO
     --enter-delay MS           wait this long before each such answer
 
 Notice server options:
@@ -268,10 +275,36 @@ class Lobby:
                 self.send(conn, form, "LoginFailed", ["已在别处登陆".encode("gbk")])
             elif kind == "pause":
                 time.sleep(int(rest) / 1000.0)
+            elif kind == "desklist":
+                auto, room, desks = rest.split(":", 2)
+                self.send_desk_list(conn, auto, room, desks, text_bytes)
+            elif kind in ("gamestart", "gameover"):
+                room, desk = rest.split(":", 1)
+                self.send(conn, form, "GameStart" if kind == "gamestart" else "GameOver",
+                          [room.encode(), desk.encode()])
             elif kind in LIST_REPLIES:
                 name, item, attrs = LIST_REPLIES[kind]
                 values = [text_bytes(v) for v in rest.split("|")]
                 self.send_text(conn, name, element_text(item, attrs, values))
+
+    def send_desk_list(self, conn, auto, room, desks, text_bytes):
+        out = b'<Room AutoArrange="' + auto.encode() + b'">'
+        for desk in filter(None, desks.split(";")):
+            desk_id, start, players = (desk.split("/") + ["", ""])[:3]
+            people = [p.split(".") for p in filter(None, players.split(","))]
+            out += (b'<desk Name="D' + desk_id.encode() + b'" RoomId="' + room.encode() +
+                    b'" DeskId="' + desk_id.encode() + b'" playerCount="' +
+                    str(len(people)).encode() + b'" start="' + start.encode() + b'">')
+            for pid, name, seat, ready, sex in people:
+                out += (b'<player PlayerId="' + xml_escape(pid.encode()) + b'" NiChen="' +
+                        xml_escape(text_bytes(name)) + b'" SeatNo="' + seat.encode() +
+                        b'" ready="' + ready.encode() + b'" sex="' + sex.encode() + b'"/>')
+            out += b"</desk>"
+        out += b"</Room>"
+        payload = (b'<GameMessage game="QTZ"><Message name="DeskList" type="Request">' + out +
+                   b"</Message></GameMessage>")
+        conn.sendall(frame(1, payload))
+        report("SENT text DeskList")
 
     def send_text(self, conn, name, inner):
         conn.sendall(frame(1, list_text(name, inner)))
@@ -298,6 +331,9 @@ class Lobby:
             elif kind == "fail":
                 self.send(conn, form, "EnterRoomFailed",
                           [player, room.encode(), base64.b64encode(data)])
+            elif kind == "desks":
+                self.send_desk_list(conn, value, room, "1/false/;2/true/",
+                                    lambda t: t.encode("gbk"))
             return
 
     def send(self, conn, asked_form, name, values, extra=None):

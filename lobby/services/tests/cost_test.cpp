@@ -70,8 +70,8 @@ TEST_F(PacketCostTest, DeskListBuildsAtMostARoomOfDesksWithThreeSeats) {
 
         auto* desks = dynamic_cast<CDeskInfoMsg*>(message.get());
         ASSERT_TRUE(desks && desks->desks) << c.desks;
-        ASSERT_EQ(desks->desks->desks.size(), c.keptDesks) << c.desks;
-        EXPECT_EQ(desks->desks->desks[0]->seats.size(), c.keptSeats) << c.desks;
+        ASSERT_EQ(desks->desks->m_desks.size(), c.keptDesks) << c.desks;
+        EXPECT_EQ(desks->desks->m_desks[0]->m_players.size(), c.keptSeats) << c.desks;
     }
 }
 

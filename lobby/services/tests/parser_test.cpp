@@ -426,26 +426,26 @@ TEST_F(ParserTest, DeskListBuildsTheDeskModel) {
     EXPECT_EQ(m->autoArrange, 0);
     ASSERT_NE(m->desks, nullptr);
     std::unique_ptr<CRoomDeskList> desks(m->TakeDesks()); // the consumer takes the list over
-    ASSERT_EQ(desks->desks.size(), 2u);
-    const CRoomDeskInfo& d1 = *desks->desks[0];
-    EXPECT_EQ(d1.name, "D1");
-    EXPECT_EQ(d1.roomId, "3");
-    EXPECT_EQ(d1.deskId, "1");
-    EXPECT_EQ(d1.started, 1);
-    EXPECT_EQ(d1.autoArrange, 0);
-    EXPECT_EQ(d1.owner, desks.get());
-    ASSERT_EQ(d1.seats.size(), 2u);
-    EXPECT_EQ(d1.seats[0]->PlayerId, "a");
-    EXPECT_EQ(d1.seats[0]->NiChen, "A");
-    EXPECT_EQ(d1.seats[0]->SeatNo, "0");
-    EXPECT_EQ(d1.seats[0]->ready, 0);
-    EXPECT_EQ(d1.seats[0]->sex, 1);
-    EXPECT_EQ(d1.seats[1]->ready, 1);
-    EXPECT_EQ(d1.seats[1]->sex, 0);
-    const CRoomDeskInfo& d2 = *desks->desks[1];
-    EXPECT_EQ(d2.deskId, "2");
-    EXPECT_EQ(d2.started, 0);
-    EXPECT_TRUE(d2.seats.empty());
+    ASSERT_EQ(desks->m_desks.size(), 2u);
+    const CRoomDeskInfo& d1 = *desks->m_desks[0];
+    EXPECT_EQ(d1.m_name, "D1");
+    EXPECT_EQ(d1.m_roomId, "3");
+    EXPECT_EQ(d1.m_deskId, "1");
+    EXPECT_EQ(d1.m_start, 1);
+    EXPECT_EQ(d1.m_autoArrange, 0);
+    EXPECT_EQ(d1.m_owner, desks.get());
+    ASSERT_EQ(d1.m_players.size(), 2u);
+    EXPECT_EQ(d1.m_players[0]->m_playerId, "a");
+    EXPECT_EQ(d1.m_players[0]->m_nickname, "A");
+    EXPECT_EQ(d1.m_players[0]->m_seatNo, "0");
+    EXPECT_EQ(d1.m_players[0]->m_ready, 0);
+    EXPECT_EQ(d1.m_players[0]->m_sex, 1);
+    EXPECT_EQ(d1.m_players[1]->m_ready, 1);
+    EXPECT_EQ(d1.m_players[1]->m_sex, 0);
+    const CRoomDeskInfo& d2 = *desks->m_desks[1];
+    EXPECT_EQ(d2.m_deskId, "2");
+    EXPECT_EQ(d2.m_start, 0);
+    EXPECT_TRUE(d2.m_players.empty());
 }
 
 // A desk list message deleted before anybody took its list (a reset purging
@@ -459,15 +459,15 @@ TEST_F(ParserTest, DeskListNotTakenIsFreedWithTheMessage) {
         auto unread = ParseAs<CDeskInfoMsg>(reply, 8);
         ASSERT_TRUE(unread);
         ASSERT_NE(unread->desks, nullptr);
-        EXPECT_EQ(unread->desks->desks.size(), 1u);
+        EXPECT_EQ(unread->desks->m_desks.size(), 1u);
     }
     auto m = ParseAs<CDeskInfoMsg>(reply, 8);
     ASSERT_TRUE(m);
     std::unique_ptr<CRoomDeskList> taken(m->TakeDesks());
     EXPECT_EQ(m->desks, nullptr);
     m.reset();
-    ASSERT_EQ(taken->desks.size(), 1u) << "the taken list outlives its message";
-    EXPECT_EQ(taken->desks[0]->seats.size(), 1u);
+    ASSERT_EQ(taken->m_desks.size(), 1u) << "the taken list outlives its message";
+    EXPECT_EQ(taken->m_desks[0]->m_players.size(), 1u);
 }
 
 TEST_F(ParserTest, DeskListEndsAtAnElementOfAnotherName) {
@@ -480,9 +480,9 @@ TEST_F(ParserTest, DeskListEndsAtAnElementOfAnotherName) {
     std::unique_ptr<CRoomDeskList> desks(m->TakeDesks());
     ASSERT_TRUE(desks);
     EXPECT_EQ(m->autoArrange, 1);
-    ASSERT_EQ(desks->desks.size(), 1u);
-    EXPECT_EQ(desks->desks[0]->seats.size(), 1u);
-    EXPECT_EQ(desks->desks[0]->started, 1); // missing: flag unless false
+    ASSERT_EQ(desks->m_desks.size(), 1u);
+    EXPECT_EQ(desks->m_desks[0]->m_players.size(), 1u);
+    EXPECT_EQ(desks->m_desks[0]->m_start, 1); // missing: flag unless false
 }
 
 TEST_F(ParserTest, DeskListWithoutRoomElementHasNoDeskList) {

@@ -216,3 +216,16 @@ void SaveScreenShot(const std::vector<HWND>& windows, const char* name) {
 }
 
 } // namespace lobbydriver
+
+namespace lobbydriver {
+
+HWND LogIn(Lobby& lobby, const char* user, const char* pass) {
+    HWND login = lobby.WaitFor("Tovarin", 30000);
+    if (!login || !WaitUntil([&] { return IsItemEnabled(login, IDOK); }, 30000)) return nullptr;
+    SetItemText(login, 1001, user);
+    SetItemText(login, 1002, pass);
+    Click(login, IDOK);
+    return lobby.WaitFor("游戏大厅", 30000);
+}
+
+} // namespace lobbydriver

@@ -61,6 +61,8 @@ void Click(HWND dialog, int id);
 bool IsItemEnabled(HWND dialog, int id);
 // Waits, pumping this thread's messages.
 bool WaitUntil(const std::function<bool()>& condition, int ms);
+// Logs in through the login window: the main window, or null.
+HWND LogIn(Lobby& lobby, const char* user, const char* pass);
 // Saves the window as it shows on screen under test-output/lobby/name.
 void SaveShot(HWND window, const char* name);
 // The hexadecimal digits of the bytes (for "gbkhex=" arguments of peers).

@@ -330,3 +330,39 @@ TEST_F(RoomEntry, MissingCategoryFileIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+HWND FindRoomPage(HWND main) {
+    return FindDescendant(main, nullptr, "游戏房间");
+}
+
+// A room that answers with its desks opens the room page and ends the walk
+// over its group: a later group is walked again.
+TEST_F(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
+    ASSERT_NO_FATAL_FAILURE(
+        Open("--enter-delay 1500 --enter 101:desks:true --enter 103:fail:full"));
+    HTREEITEM group = m_tree->Find("新手一房(5人)");
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main); }, 15000));
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); }, 10000))
+        << "the waiting page closes";
+    lobbydriver::WaitUntil([] { return false; }, 800);
+    lobbydriver::SaveShot(m_main, "room-page-titled.png");
+
+    HTREEITEM other = m_tree->Find("普通房(5人)");
+    ASSERT_TRUE(other);
+    m_tree->DoubleClick(other);
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] { return FindDescendant(m_main, nullptr, kWaitTitle) != nullptr; }, 10000));
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=102"))
+        << "the desks answered: the walk does not go on";
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=103"))
+        << "the next group is walked";
+}
+
+} // namespace
