@@ -13,11 +13,14 @@
 #include "DSkinWin.h"
 #include "Dialog.h"
 #include "DlgMid.h"
+#include "DlgRight.h"
 #include "LobbyPane.h"
 #include "PopMsgList.h"
 
+#include <memory>
 #include <string>
 
+class CLobbyChatMsg;
 class CMessage;
 class CNLogin;
 
@@ -53,8 +56,12 @@ public:
     void StartReconnect();
     void ReconnectStep();
     void SendFirstRequest();
+    // Sends the player's chat line on the room connection, when there is a
+    // room page and a room connection; otherwise the line is dropped.
+    void SendRoomChat(const CLobbyChatMsg& line);
 
     CDlgMid& Mid() { return m_mid; }
+    CDlgRight& Right() { return m_right; }
     CPopMsgList& Popups() { return m_popups; }
     int IsReconnecting() const { return m_reconnecting; }
 
@@ -78,11 +85,14 @@ private:
     void SetRoundRegion();
     void HandleNotice(CMessage* message);
     void SendRoomListRequest();
+    // Hands a room chat or room player message to the right pane, which
+    // takes it.
+    void PassToRightPane(std::unique_ptr<CMessage>& message);
 
     CLobbyPane m_top;
     CLobbyPane m_left;
     CDlgMid m_mid;
-    CLobbyPane m_right;
+    CDlgRight m_right;
     CSize m_topSize, m_leftSize, m_rightSize;
     int m_leftHidden = 0;
     int m_rightHidden = 1;

@@ -4,10 +4,10 @@
 add_library(LobbyWindows STATIC
   MyVeskGameApp.cpp InitGDIPlus.cpp SkinButtonPaint.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
-  MyVeskGameDlg.cpp)
+  MyVeskGameDlg.cpp MyVeskGameDlgChat.cpp DlgRight.cpp ExRichEdit.cpp DlgFaceSel.cpp FaceImage.cpp)
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin
-                      LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
+                      LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 oleaut32 uuid advapi32)
 
 add_executable(Tovarin WIN32 TovarinMain.cpp Tovarin.rc ${DOWNLOAD_DIALOGS_RC}
                              ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc)
@@ -48,8 +48,18 @@ set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 
 # The message box and the middle pane in the test's own process (their
 # templates linked in).
-vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp Tovarin.rc
+vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp
+  tests/right_pane_test.cpp Tovarin.rc
   ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(lobby_box_tests lobby_skin)
+
+# The room's players and chat in the lobby program, from the scripted
+# server's room messages.
+vesk_test(lobby_chat_tests SOURCES tests/room_chat_lobby_test.cpp
+  LIBS lobby_driver PEERS TIMEOUT 300
+  ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+add_dependencies(lobby_chat_tests Tovarin)
+# It starts a lobby, which takes the machine-wide single-instance semaphore.
+set_tests_properties(lobby_chat_tests PROPERTIES RUN_SERIAL TRUE)
