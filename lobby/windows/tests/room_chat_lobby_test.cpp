@@ -31,23 +31,18 @@ std::string Record(const char* id, const char* nick, const char* sex, const char
 }
 
 // The right pane: the dialog holding the chat's rich edit.
+BOOL CALLBACK FindChatView(HWND h, LPARAM found) {
+    char cls[64] = "";
+    ::GetClassNameA(h, cls, sizeof(cls));
+    if (::GetDlgCtrlID(h) != kChatId || std::string(cls) != "RichEdit20A") return TRUE;
+    *reinterpret_cast<HWND*>(found) = ::GetParent(h);
+    return FALSE;
+}
+
 HWND RightPane(HWND main) {
-    struct Find {
-        HWND pane = nullptr;
-    } find;
-    ::EnumChildWindows(
-        main,
-        [](HWND h, LPARAM p) -> BOOL {
-            char cls[64] = "";
-            ::GetClassNameA(h, cls, sizeof(cls));
-            if (::GetDlgCtrlID(h) == kChatId && std::string(cls) == "RichEdit20A") {
-                reinterpret_cast<Find*>(p)->pane = ::GetParent(h);
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    return find.pane;
+    HWND pane = nullptr;
+    ::EnumChildWindows(main, &FindChatView, reinterpret_cast<LPARAM>(&pane));
+    return pane;
 }
 
 // A list view cell of another process: the item record and its text buffer
