@@ -1,5 +1,6 @@
 #include "PagewardenModule.h"
 
+#include "GuidText.h"
 #include "RegistryScript.h"
 
 // This file defines the identifiers that the others declare.
@@ -12,15 +13,6 @@ DEFINE_GUID(APPID_Pagewarden, 0xe0f3c769, 0x908e, 0x4ea5, 0x88, 0xbf, 0x46, 0x02
             0x1e);
 
 namespace {
-
-std::string GuidText(REFGUID guid) {
-    char text[40];
-    wsprintfA(text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-              static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0],
-              guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
-              guid.Data4[6], guid.Data4[7]);
-    return text;
-}
 
 RegValueEntry Text(const char* name, const char* text) {
     return {name, REG_SZ, text, 0};
@@ -97,9 +89,9 @@ private:
 
 CRegistryScript MakeScript(const std::string& modulePath) {
     CRegistryScript script;
-    script.AddReplacement("APPID", GuidText(APPID_Pagewarden));
-    script.AddReplacement("CLSID", GuidText(CLSID_IPagewarden));
-    script.AddReplacement("LIBID", GuidText(LIBID_PagewardenLib));
+    script.AddReplacement("APPID", GuidRegistryText(APPID_Pagewarden));
+    script.AddReplacement("CLSID", GuidRegistryText(CLSID_IPagewarden));
+    script.AddReplacement("LIBID", GuidRegistryText(LIBID_PagewardenLib));
     script.AddReplacement("MODULE", modulePath);
     return script;
 }
@@ -111,39 +103,14 @@ CPagewardenModule& CPagewardenModule::Instance() {
     return module;
 }
 
-bool CPagewardenModule::Init(HINSTANCE instance) {
-    m_instance = instance;
-    char path[MAX_PATH];
-    wchar_t widePath[MAX_PATH];
-    DWORD length = GetModuleFileNameA(instance, path, MAX_PATH);
-    DWORD wideLength = GetModuleFileNameW(instance, widePath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH || wideLength == 0 || wideLength >= MAX_PATH)
-        return false;
-    m_path.assign(path, length);
-    m_widePath.assign(widePath, wideLength);
-    return true;
-}
-
-LONG CPagewardenModule::Lock() {
-    return InterlockedIncrement(&m_lockCount);
-}
-
-LONG CPagewardenModule::Unlock() {
-    return InterlockedDecrement(&m_lockCount);
-}
-
-LONG CPagewardenModule::GetLockCount() const {
-    return m_lockCount;
-}
-
 std::string CPagewardenModule::AppIdText() {
-    return GuidText(APPID_Pagewarden);
+    return GuidRegistryText(APPID_Pagewarden);
 }
 
 HRESULT CPagewardenModule::LoadTypeLibrary(ITypeLib** library) const {
     *library = nullptr;
-    if (m_widePath.empty()) return E_UNEXPECTED;
-    return LoadTypeLibEx(m_widePath.c_str(), REGKIND_NONE, library);
+    if (GetWidePath().empty()) return E_UNEXPECTED;
+    return LoadTypeLibEx(GetWidePath().c_str(), REGKIND_NONE, library);
 }
 
 HRESULT CPagewardenModule::GetInterfaceTypeInfo(LCID locale, ITypeInfo** info) const {
@@ -157,7 +124,7 @@ HRESULT CPagewardenModule::GetInterfaceTypeInfo(LCID locale, ITypeInfo** info) c
 
 HRESULT CPagewardenModule::RegisterServer() {
     CThreadLocaleScope locale(LOCALE_SYSTEM_DEFAULT);
-    const CRegistryScript script = MakeScript(m_path);
+    const CRegistryScript script = MakeScript(GetPath());
 
     HRESULT hr = script.Register(HKEY_CLASSES_ROOT, AppIdTable());
     if (SUCCEEDED(hr)) hr = script.Register(HKEY_LOCAL_MACHINE, BrowserHelperTable());
@@ -166,7 +133,7 @@ HRESULT CPagewardenModule::RegisterServer() {
         ITypeLib* library = nullptr;
         hr = LoadTypeLibrary(&library);
         if (SUCCEEDED(hr)) {
-            hr = RegisterTypeLib(library, const_cast<LPOLESTR>(m_widePath.c_str()), nullptr);
+            hr = RegisterTypeLib(library, const_cast<LPOLESTR>(GetWidePath().c_str()), nullptr);
             library->Release();
         }
     }
@@ -175,7 +142,7 @@ HRESULT CPagewardenModule::RegisterServer() {
 
 HRESULT CPagewardenModule::UnregisterServer() {
     CThreadLocaleScope locale(LOCALE_SYSTEM_DEFAULT);
-    const CRegistryScript script = MakeScript(m_path);
+    const CRegistryScript script = MakeScript(GetPath());
 
     HRESULT first = script.Unregister(HKEY_CLASSES_ROOT, ClassTable());
     ITypeLib* library = nullptr;

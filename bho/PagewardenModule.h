@@ -1,27 +1,17 @@
-// The library's module object: the lock count that decides whether the
-// library may be unloaded, the module's own file name, and registration.
-//
-// Every live COM object and every IClassFactory::LockServer(TRUE) holds one
-// lock. The count changes with interlocked operations; everything else runs
-// on the thread that loads, registers or unregisters the library.
+// The library's module object (lock count and file name, CServerModule),
+// its registration and its type library.
 #pragma once
+
+#include "ServerModule.h"
 
 #include <windows.h>
 #include <oaidl.h>
 
 #include <string>
 
-class CPagewardenModule {
+class CPagewardenModule : public CServerModule {
 public:
     static CPagewardenModule& Instance();
-
-    // On process attach. False when the module's file name cannot be known
-    // (the load then fails).
-    bool Init(HINSTANCE instance);
-
-    LONG Lock();
-    LONG Unlock();
-    LONG GetLockCount() const;
 
     // The AppID as registry text, "{...}".
     static std::string AppIdText();
@@ -37,9 +27,4 @@ public:
 
 private:
     HRESULT LoadTypeLibrary(ITypeLib** library) const;
-
-    HINSTANCE m_instance = nullptr;
-    std::string m_path;
-    std::wstring m_widePath;
-    volatile LONG m_lockCount = 0;
 };

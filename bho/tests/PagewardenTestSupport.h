@@ -1,6 +1,8 @@
 // What the Pagewarden tests share: where the library and the test programs
-// are, and running a program of the system (regsvr32, reg) to its end.
+// are, and running regsvr32 on the library.
 #pragma once
+
+#include "RunProgram.h"
 
 #include <string>
 
@@ -11,10 +13,7 @@ std::string TestFolder();
 // The library in the installation folder.
 std::string LibraryPath();
 
-// Runs a command line, waits for its end (at most 60 s) and answers its exit
-// code (-1 when it could not start or did not end); output receives what it
-// wrote to standard output and standard error.
-int RunProgram(const std::string& commandLine, std::string* output = nullptr);
+using testprocess::RunProgram;
 
 // regsvr32 without windows; "/u" unregisters.
 int RunRegsvr32(const std::string& options);

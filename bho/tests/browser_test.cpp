@@ -274,7 +274,10 @@ TEST_F(PagewardenBrowser, SetSiteKeepsOneConnectionAndNullLetsTheBrowserGo) {
     // One navigation starts the lobby once, however often the site was set.
     CBoxCloser closer;
     EXPECT_TRUE(first->Fire(DISPID_BEFORENAVIGATE2, L"javascript:veskgame_run_client").m_cancelled);
-    EXPECT_TRUE(LobbyStarted());
+    // A start takes its time on a busy machine: waited for as long as the
+    // other starts are.
+    std::string commandLine, workingFolder;
+    EXPECT_TRUE(ReadRecord(&commandLine, &workingFolder, 20000));
 
     // Moving to another browser leaves nothing behind in the first.
     EXPECT_EQ(S_OK, object->SetSite(static_cast<IWebBrowser2*>(second)));

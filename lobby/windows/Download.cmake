@@ -55,4 +55,6 @@ vesk_test(web_login_tests
   PEERS TIMEOUT 300
   ENV "VESK_SKIN_DIR=${VESK_DIST_DIR}/Skin/Style1;VESK_DIST_DIR=${VESK_DIST_DIR};VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(web_login_tests updater_stub lobby_skin lobby_data Tovarin)
+# The lobby's start-up registers ImageOle.dll when its class is missing.
+set_tests_properties(web_login_tests PROPERTIES RESOURCE_LOCK imageole_registration)
 target_include_directories(web_login_tests PRIVATE ${CMAKE_SOURCE_DIR}/lobby/skin/tests)

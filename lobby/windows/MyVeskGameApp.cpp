@@ -9,6 +9,7 @@
 #include "DlgAliLogin.h"
 #include "DlgDownload.h"
 #include "DlgLogin.h"
+#include "GifControlInstall.h"
 #include "LobbyData.h"
 #include "LobbyStartup.h"
 #include "MessageBoxRequest.h"
@@ -110,6 +111,7 @@ BOOL CMyVeskGameApp::InitInstance() {
     if (!ReadCommandLine()) return FALSE;
     ::CoInitialize(nullptr);
     ::LoadLibraryA("riched20.dll");
+    InstallGifControl(m_programFolder, *this);
     WSADATA wsa;
     ::WSAStartup(MAKEWORD(2, 2), &wsa);
 

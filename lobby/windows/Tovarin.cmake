@@ -4,17 +4,21 @@
 add_library(LobbyWindows STATIC
   MyVeskGameApp.cpp InitGDIPlus.cpp SkinButtonPaint.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
-  MyVeskGameDlg.cpp MyVeskGameDlgChat.cpp DlgRight.cpp ExRichEdit.cpp DlgFaceSel.cpp FaceImage.cpp)
+  MyVeskGameDlg.cpp GifControlInstall.cpp MyVeskGameDlgChat.cpp DlgRight.cpp ExRichEdit.cpp
+  DlgFaceSel.cpp FaceImage.cpp)
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin
-                      LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 oleaut32 uuid advapi32)
+                      LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
+# The chat's animated-picture control: the creation test and the embedding;
+# the program installs ImageOle.dll from its folder.
+target_link_libraries(LobbyWindows PUBLIC ImageOleEmbed)
 
 add_executable(Tovarin WIN32 TovarinMain.cpp Tovarin.rc ${DOWNLOAD_DIALOGS_RC}
                              ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc)
 # The update service's public key, which the downloads are checked against.
 target_link_libraries(Tovarin PRIVATE LobbyWindows DownloadWindows LobbyServices UpdateKeyProduct)
 set_target_properties(Tovarin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_DIST_DIR})
-add_dependencies(Tovarin lobby_data lobby_skin runtime_dlls lobby_install_data)
+add_dependencies(Tovarin lobby_data lobby_skin runtime_dlls lobby_install_data ImageOle)
 
 set(LOBBY_INSTALL_FILES ${CMAKE_SOURCE_DIR}/lobby/data/serveraddr.ini)
 add_custom_target(lobby_install_data ALL
@@ -63,3 +67,10 @@ vesk_test(lobby_chat_tests SOURCES tests/room_chat_lobby_test.cpp
 add_dependencies(lobby_chat_tests Tovarin)
 # It starts a lobby, which takes the machine-wide single-instance semaphore.
 set_tests_properties(lobby_chat_tests PROPERTIES RUN_SERIAL TRUE)
+
+# The start-up step that copies and registers ImageOle.dll, with the class
+# unregistered and registered.
+vesk_test(lobby_gif_install_tests SOURCES tests/gif_install_test.cpp
+  LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest test_support TIMEOUT 120)
+add_dependencies(lobby_gif_install_tests ImageOle)
+set_tests_properties(lobby_gif_install_tests PROPERTIES RESOURCE_LOCK imageole_registration)
