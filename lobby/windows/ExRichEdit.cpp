@@ -1,33 +1,13 @@
 #include "ExRichEdit.h"
 
-#include "GifOleObject.h"
+#include "GifEmbed.h"
 #include "RoomChatText.h"
 #include "SkinStringMap.h"
-
-#include <ole2.h>
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-// Releases a COM pointer when it goes out of scope.
-template <class T> class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() {
-        if (m_p) m_p->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    T** operator&() { return &m_p; }
-    T* operator->() const { return m_p; }
-    T* get() const { return m_p; }
-    void** out() { return reinterpret_cast<void**>(&m_p); }
-
-private:
-    T* m_p = nullptr;
-};
 
 CString Describe(HRESULT result) {
     char* text = nullptr;
@@ -42,14 +22,6 @@ CString Describe(HRESULT result) {
         description.Format("COM error 0x%08X", static_cast<unsigned>(result));
     }
     return description;
-}
-
-BSTR WidePath(const char* file) {
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, file, -1, nullptr, 0);
-    if (n <= 0) return nullptr;
-    BSTR path = ::SysAllocStringLen(nullptr, static_cast<UINT>(n - 1));
-    if (path) ::MultiByteToWideChar(CP_ACP, 0, file, -1, path, n);
-    return path;
 }
 
 } // namespace
@@ -92,7 +64,7 @@ void CExRichEdit::AppendPlainText(const char* text, COLORREF colour) {
 }
 
 int CExRichEdit::InsertGif(const char* file) {
-    const HRESULT result = EmbedGif(file);
+    const HRESULT result = imageole::InsertGif(m_hWnd, file);
     if (SUCCEEDED(result)) return 1;
     // Boxes here would stack up under the store lock, one per face of
     // every line: the first failure is told once, and the codes stay text.
@@ -101,48 +73,6 @@ int CExRichEdit::InsertGif(const char* file) {
         if (m_onGifFailure) m_onGifFailure(Describe(result));
     }
     return 0;
-}
-
-HRESULT CExRichEdit::EmbedGif(const char* file) {
-    ComRef<ILockBytes> bytes;
-    HRESULT hr = ::CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
-    if (FAILED(hr)) return hr;
-    ComRef<IStorage> storage;
-    hr = ::StgCreateDocfileOnILockBytes(
-        bytes.get(), STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0, &storage);
-    if (FAILED(hr)) return hr;
-    ComRef<IRichEditOle> richOle;
-    if (!SendMessage(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(richOle.out())) ||
-        !richOle.get())
-        return E_NOINTERFACE;
-    ComRef<IOleClientSite> site;
-    hr = richOle->GetClientSite(&site);
-    if (FAILED(hr)) return hr;
-    ComRef<IGifLoad> gif;
-    hr = ::CoCreateInstance(kClsidGifOle, nullptr, CLSCTX_INPROC_SERVER, kIidGifLoad, gif.out());
-    if (FAILED(hr)) return hr;
-    BSTR path = WidePath(file);
-    hr = gif->LoadFromFile(path);
-    ::SysFreeString(path);
-    if (FAILED(hr)) return hr;
-    ComRef<IOleObject> object;
-    hr = gif->QueryInterface(IID_IOleObject, object.out());
-    if (FAILED(hr)) return hr;
-    ::OleSetContainedObject(object.get(), TRUE);
-    REOBJECT embedded{};
-    embedded.cbStruct = sizeof(embedded);
-    embedded.clsid = kClsidGifOle;
-    embedded.cp = REO_CP_SELECTION;
-    embedded.dvaspect = DVASPECT_CONTENT;
-    embedded.poleobj = object.get();
-    embedded.polesite = site.get();
-    embedded.pstg = storage.get();
-    embedded.dwFlags = REO_BELOWBASELINE;
-    hr = richOle->InsertObject(&embedded);
-    if (FAILED(hr)) return hr;
-    SendMessage(EM_SCROLLCARET, 0, 0);
-    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    return S_OK;
 }
 
 void CExRichEdit::ScrollToEnd() {
@@ -160,11 +90,5 @@ void CExRichEdit::ClearAll() {
 }
 
 int CExRichEdit::IsGifControlAvailable() {
-    ComRef<IUnknown> object;
-    if (FAILED(::CoCreateInstance(kClsidGifOle, nullptr, CLSCTX_ALL, IID_IUnknown, object.out())))
-        return 0;
-    if (FAILED(::OleRun(object.get()))) return 0;
-    ComRef<IUnknown> loader;
-    if (FAILED(object->QueryInterface(kIidGifLoad, loader.out()))) return 0;
-    return 1;
+    return SUCCEEDED(imageole::ProbeGifControl()) ? 1 : 0;
 }

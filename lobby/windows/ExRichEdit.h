@@ -1,6 +1,6 @@
 // CExRichEdit: the room chat's history, a read-only rich edit that shows
 // received lines in their colours and turns face codes into embedded
-// animated pictures (the object of GifOleObject.h).
+// animated pictures (the object of "ImageOle.dll").
 //
 // Threads: the user-interface thread; the view's lock guards AppendText.
 #pragma once
@@ -45,8 +45,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    HRESULT EmbedGif(const char* file);
-
     CSkinStringMap* m_faceMap = nullptr;
     std::function<void(const CString&)> m_onGifFailure;
     int m_gifFailureReported = 0;

@@ -53,11 +53,15 @@ set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 # The message box and the middle pane in the test's own process (their
 # templates linked in).
 vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp
-  tests/right_pane_test.cpp Tovarin.rc
-  ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
-  LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
+  tests/right_pane_test.cpp ${CMAKE_SOURCE_DIR}/platform/imageole/tests/ImageOleTestSupport.cpp
+  Tovarin.rc ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
+  LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support test_support
+  TIMEOUT 120
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
-add_dependencies(lobby_box_tests lobby_skin)
+target_include_directories(lobby_box_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/imageole/tests)
+add_dependencies(lobby_box_tests lobby_skin ImageOle)
+# The chat's faces register the animated-picture class.
+set_tests_properties(lobby_box_tests PROPERTIES RESOURCE_LOCK imageole_registration)
 
 # The room's players and chat in the lobby program, from the scripted
 # server's room messages.

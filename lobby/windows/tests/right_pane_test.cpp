@@ -1,6 +1,7 @@
 // The right pane in this process under Xvfb: the send interval's warning,
-// the face picker's size and choice, faces that cannot be embedded staying
-// text with one report, and a screenshot of a room's players and chat.
+// the face picker's size and choice, face codes embedded as animated
+// pictures, faces that cannot be embedded staying text with one report,
+// and a screenshot of a room's players and chat.
 // WinSock 2 before windows.h, for the connection engine's headers.
 #include <winsock2.h>
 
@@ -10,6 +11,8 @@
 // clang-format on
 
 #include "FaceImage.h"
+#include "IGifAnimator.h"
+#include "ImageOleTestSupport.h"
 #include "LobbyData.h"
 #include "LobbyMessages.h"
 #include "MyVeskGameApp.h"
@@ -63,8 +66,28 @@ RoomPlayerRecord* Player(const char* nick, int sex, const char* money, const cha
     return p;
 }
 
+// The embedded objects of the chat: (character position, class) each.
+std::vector<std::pair<long, CLSID>> Objects(CExRichEdit& chat) {
+    std::vector<std::pair<long, CLSID>> objects;
+    IRichEditOle* ole = nullptr;
+    chat.SendMessage(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+    if (!ole) return objects;
+    for (LONG i = 0; i < ole->GetObjectCount(); ++i) {
+        REOBJECT object{};
+        object.cbStruct = sizeof(object);
+        if (ole->GetObject(i, &object, REO_GETOBJ_NO_INTERFACES) == S_OK)
+            objects.emplace_back(object.cp, object.clsid);
+    }
+    ole->Release();
+    return objects;
+}
+
 class RightPane : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        // The animated-picture class, registered from the installation folder.
+        ASSERT_EQ(imageoletest::RunRegsvr32(""), 0);
+    }
     void SetUp() override {
         CLobbyData::Instance()->m_nickName = "牌友";
         m_host.CreateEx(0, nullptr, "right pane", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
@@ -136,6 +159,23 @@ TEST_F(RightPane, FacePickerOfTwelveFacesIsFiftyFourHighAndAClickTypesTheCode) {
     EXPECT_FALSE(::IsWindowVisible(picker.GetSafeHwnd()));
 }
 
+TEST_F(RightPane, AFaceCodeInALineBecomesAnEmbeddedPicture) {
+    ASSERT_EQ(CExRichEdit::IsGifControlAvailable(), 1);
+    CExRichEdit& chat = m_pane.ChatView();
+    std::vector<std::string> reports;
+    chat.SetGifFailureHandler(
+        [&](const CString& description) { reports.push_back(description.GetString()); });
+    EXPECT_EQ(chat.AppendText("hi/000there/999/01", RGB(255, 255, 0)), 0);
+    const auto objects = Objects(chat);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].first, 2);
+    EXPECT_TRUE(::IsEqualCLSID(objects[0].second, CLSID_GifAnimator));
+    // "hi", the picture, "there", then the code of no face and the cut one.
+    EXPECT_EQ(chat.GetTextLength(), 15);
+    EXPECT_EQ(std::string(chat.GetTextRange(8, 15).GetString()), "/999/01");
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(RightPane, FacesThatCannotBeEmbeddedStayTextAndAreReportedOnce) {
     CSkinStringMap faces;
     faces.Add("/001", "C:\\no-such-folder\\missing.gif");
@@ -154,20 +194,36 @@ TEST_F(RightPane, FacesThatCannotBeEmbeddedStayTextAndAreReportedOnce) {
 
 TEST_F(RightPane, PlayersAndChatOfARoom) {
     auto* list = new CRoomPlayerList;
-    list->players = {Player("甲", 1, "1200", "40"), Player("乙", 0, "800", "12"),
-                     Player("牌友", 0, "5000", "99"), Player("丁", 1, "30", "5")};
+    list->players = {Player("甲", 1, "1200", "40"),   Player("乙", 0, "800", "12"),
+                     Player("牌友", 0, "5000", "99"), Player("丁", 1, "30", "5"),
+                     Player("小明", 0, "2600", "61"), Player("阿花", 1, "410", "23")};
     Post(CDlgRight::kPlayerList, list);
-    auto* chat = new CLobbyChatMsg;
-    chat->playername = "甲";
-    chat->colour = RGB(255, 255, 0);
-    chat->chatcontent = "大家好/000 一起来@_5玩";
-    Post(CDlgRight::kChat, chat);
+    struct Line {
+        int sysmsg;
+        const char* name;
+        COLORREF colour;
+        const char* content;
+    };
+    const Line lines[] = {
+        {1, "", RGB(255, 160, 160), "欢迎来到欢乐斗地主房间\r\n"},
+        {0, "甲", RGB(255, 255, 0), "大家好/000 一起来@_5玩"},
+        {0, "小明", RGB(140, 230, 140), "/003/003 来了来了"},
+        {0, "阿花", RGB(255, 200, 120), "今天手气不错/007/011"},
+    };
+    for (const Line& l : lines) {
+        auto* chat = new CLobbyChatMsg;
+        chat->sysmsg = l.sysmsg;
+        chat->playername = l.name;
+        chat->colour = l.colour;
+        chat->chatcontent = l.content;
+        Post(CDlgRight::kChat, chat);
+    }
     auto* leave = new CRoomPlayerLeave;
     leave->playerID = "乙";
     Post(CDlgRight::kPlayerLeave, leave);
 
     CSortListCtrl& players = m_pane.PlayerList();
-    ASSERT_EQ(players.GetItemCount(), 3);
+    ASSERT_EQ(players.GetItemCount(), 5);
     EXPECT_EQ(std::string(players.GetItemText(0, 0)), "牌友");
     EXPECT_EQ(std::string(players.GetItemText(1, 0)), "甲");
     EXPECT_EQ(std::string(players.GetItemText(1, 2)), "女");
@@ -176,6 +232,10 @@ TEST_F(RightPane, PlayersAndChatOfARoom) {
     EXPECT_NE(text.find("[甲]: 大家好"), std::string::npos) << text;
     EXPECT_NE(text.find("一起来/玩"), std::string::npos) << text;
     EXPECT_NE(text.find("[乙]离开房间"), std::string::npos) << text;
+    // The system face and five faces of the lines.
+    EXPECT_EQ(Objects(m_pane.ChatView()).size(), 6u);
+    m_pane.UpdateWindow();
+    Pump();
     wintest::SavePng(wintest::CaptureWindow(m_pane.GetSafeHwnd()),
                      wintest::OutputDir("lobby") + "right-pane.png");
 }
