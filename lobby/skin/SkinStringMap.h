@@ -16,6 +16,8 @@ public:
     // The file of code, or the empty text.
     CString Lookup(const char* code) const;
     int GetCount() const { return static_cast<int>(m_entries.size()); }
+    // Every pair, codes in byte order.
+    const std::map<std::string, std::string>& Entries() const { return m_entries; }
 
 private:
     std::map<std::string, std::string> m_entries;

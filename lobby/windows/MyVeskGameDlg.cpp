@@ -61,7 +61,7 @@ ON_MESSAGE(WM_LOBBY_COMMAND, &CMyVeskGameDlg::OnLobbyCommand)
 END_MESSAGE_MAP()
 
 CMyVeskGameDlg::CMyVeskGameDlg()
-    : CDialog(IDD_MAIN, nullptr), m_top(IDD_TOP, 2), m_right(IDD_RIGHT, 1) {}
+    : CDialog(IDD_MAIN, nullptr), m_top(IDD_TOP, 2) {}
 
 CMyVeskGameDlg::~CMyVeskGameDlg() {
     CloseRoomEngine();
@@ -291,6 +291,12 @@ void CMyVeskGameDlg::DispatchLobbyMessage(CMessage* received) {
         case LOBBY_MSG_REMOVE_ROOM:
         case LOBBY_MSG_PLAYER_COUNT:
             DispatchRoomMessage(message.get());
+            break;
+        case LOBBY_MSG_CHAT:
+        case LOBBY_MSG_ROOM_PLAYER_LIST:
+        case LOBBY_MSG_ROOM_PLAYER_REF:
+        case LOBBY_MSG_ROOM_PLAYER_LEAVE:
+            PassToRightPane(message);
             break;
         case LOBBY_MSG_MONEY_NOT_ENOUGH: {
             std::string text, address;

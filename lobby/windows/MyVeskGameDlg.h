@@ -14,6 +14,7 @@
 #include "Dialog.h"
 #include "DlgLeft.h"
 #include "DlgMid.h"
+#include "DlgRight.h"
 #include "LobbyPane.h"
 #include "MatchQueue.h"
 #include "PopMsgList.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 
+class CLobbyChatMsg;
 class CMessage;
 class CNLogin;
 class CRoomWnd;
@@ -63,6 +65,9 @@ public:
     void StartReconnect();
     void ReconnectStep();
     void SendFirstRequest();
+    // Sends the player's chat line on the room connection, when there is a
+    // room page and a room connection; otherwise the line is dropped.
+    void SendRoomChat(const CLobbyChatMsg& line);
 
     // ---- game tree, room lists and room entry (MyVeskGameDlgTree.cpp) ----
     void OnGameList(CMessage* message);
@@ -88,6 +93,7 @@ public:
     const CMatchQueue& MatchQueue() const { return m_matchQueue; }
     CDlgLeft& Left() { return m_left; }
     CDlgMid& Mid() { return m_mid; }
+    CDlgRight& Right() { return m_right; }
     CPopMsgList& Popups() { return m_popups; }
     int IsReconnecting() const { return m_reconnecting; }
 
@@ -122,11 +128,14 @@ private:
     void ShowWaitPage();
     void CloseWaitPage();
     CRoomTreeBuilder MakeTreeBuilder();
+    // Hands a room chat or room player message to the right pane, which
+    // takes it.
+    void PassToRightPane(std::unique_ptr<CMessage>& message);
 
     CLobbyPane m_top;
     CDlgLeft m_left;
     CDlgMid m_mid;
-    CLobbyPane m_right;
+    CDlgRight m_right;
     CSize m_topSize, m_leftSize, m_rightSize;
     int m_leftHidden = 0;
     int m_rightHidden = 1;

@@ -4,11 +4,16 @@
 add_library(LobbyWindows STATIC
   MyVeskGameApp.cpp InitGDIPlus.cpp SkinButtonPaint.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
+<<<<<<< HEAD
   MyVeskGameDlg.cpp GifControlInstall.cpp MyVeskGameDlgTree.cpp DlgLeft.cpp QDTreeCtrl.cpp
   RoomTreeBuilder.cpp)
 # The room page and its desk view.
 target_sources(LobbyWindows PRIVATE ExScrollView.cpp RoomWnd.cpp RoomPageOpener.cpp
                                     MyVeskGameDlgDesk.cpp)
+=======
+  MyVeskGameDlg.cpp GifControlInstall.cpp MyVeskGameDlgChat.cpp DlgRight.cpp ExRichEdit.cpp
+  DlgFaceSel.cpp FaceImage.cpp)
+>>>>>>> roomchat
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin
                       LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
@@ -56,13 +61,33 @@ set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 
 # The message box and the middle pane in the test's own process (their
 # templates linked in).
+<<<<<<< HEAD
 vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp Tovarin.rc
   tests/room_page_test.cpp
   ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc tests/room_tree_test.cpp tests/left_pane_test.cpp
   ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
+=======
+vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp
+  tests/right_pane_test.cpp ${CMAKE_SOURCE_DIR}/platform/imageole/tests/ImageOleTestSupport.cpp
+  Tovarin.rc ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
+  LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support test_support
+  TIMEOUT 120
+>>>>>>> roomchat
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
-add_dependencies(lobby_box_tests lobby_skin)
+target_include_directories(lobby_box_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/imageole/tests)
+add_dependencies(lobby_box_tests lobby_skin ImageOle)
+# The chat's faces register the animated-picture class.
+set_tests_properties(lobby_box_tests PROPERTIES RESOURCE_LOCK imageole_registration)
+
+# The room's players and chat in the lobby program, from the scripted
+# server's room messages.
+vesk_test(lobby_chat_tests SOURCES tests/room_chat_lobby_test.cpp
+  LIBS lobby_driver PEERS TIMEOUT 300
+  ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+add_dependencies(lobby_chat_tests Tovarin)
+# It starts a lobby, which takes the machine-wide single-instance semaphore.
+set_tests_properties(lobby_chat_tests PROPERTIES RUN_SERIAL TRUE)
 
 # The start-up step that copies and registers ImageOle.dll, with the class
 # unregistered and registered, in the test's process and in a lobby's start.

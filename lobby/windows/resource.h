@@ -11,6 +11,7 @@
 #define IDD_WEB 143
 #define IDD_MESSAGE 146
 #define IDD_CARTOON 147
+#define IDD_FACESEL 148
 #define IDD_POPMSG 152
 #define IDD_LOGIN_TOP 154
 
@@ -29,3 +30,12 @@
 #define IDC_LINE_TIETONG 1034
 #define IDC_LINE_DIANXIN 1035
 #define IDC_LINE_WANGTONG 1036
+
+// The right pane (room chat and player list).
+#define IDC_RIGHT_CHAT 1016
+#define IDC_RIGHT_PLAYERS 1017
+#define IDC_RIGHT_INPUT 1018
+#define IDC_RIGHT_SEND 1019
+#define IDC_RIGHT_FACES 1020
+#define IDC_RIGHT_COLOR 1021
+#define IDC_RIGHT_CLEAR 1022

@@ -36,7 +36,11 @@ Lobby server options:
                                desks joined by ";", each ID/START/PLAYERS, PLAYERS
                                joined by ",", each ID.NAME.SEAT.READY.SEX, NAME in
                                gbkhex form or plain), gamestart:ROOM:DESK,
-                               gameover:ROOM:DESK
+                               gameover:ROOM:DESK; room chat and players:
+                               chat:SYS:R,G,B:NAME:CONTENT, players:P;P;...,
+                               playerinfo:P, leave:NICKNAME, where P is
+                               id|nickname|sex|score|total|win|lose|draw|
+                               disconnected|money
     --rooms                    answer every RequestRoomList with the scripted
                                game list (ROOMS below; text form) before the
                                pushes
@@ -271,6 +275,25 @@ class Lobby:
                 close, reconnect, reason = rest.split(":", 2)
                 self.send(conn, form, "KickPlayer",
                           [text_bytes(reason), close.encode(), reconnect.encode()])
+            elif kind == "chat":
+                sysmsg, colour, name, content = rest.split(":", 3)
+                self.send(conn, form, "Chat", [sysmsg.encode(), colour.encode(), text_bytes(name),
+                                               b"room", b"0", text_bytes(content)])
+            elif kind == "players":
+                # A list goes out as text whatever the form.
+                players = [[text_bytes(v) for v in p.split("|")] for p in rest.split(";") if p]
+                attrs = FIXED["RefreshPlayerInfo"][2]
+                body = b"".join(b"<player" + b"".join(
+                    b" " + a.encode() + b'="' + xml_escape(v) + b'"' for a, v in zip(attrs, p))
+                    + b"/>" for p in players)
+                payload = (b'<GameMessage game="QTZ"><Message name="RoomPlayerList" type="Request">'
+                           b"<Room>" + body + b"</Room></Message></GameMessage>")
+                conn.sendall(frame(1, payload))
+                report("SENT text RoomPlayerList")
+            elif kind == "playerinfo":
+                self.send(conn, form, "RefreshPlayerInfo", [text_bytes(v) for v in rest.split("|")])
+            elif kind == "leave":
+                self.send(conn, form, "PlayerLeave", [text_bytes(rest)])
             elif kind == "loginfailed":
                 self.send(conn, form, "LoginFailed", ["已在别处登陆".encode("gbk")])
             elif kind == "pause":

@@ -397,8 +397,8 @@ def main():
     section("color", [
         ("color_key", "255 0 255"), ("title_text1", "255 255 255"), ("title_text2", "200 214 236"),
         ("bk_color1", "232 241 252"), ("bk_color2", "244 248 253"),
-        ("right_bk_color1", "236 244 252"), ("right_bk_color2", "255 255 255"),
-        ("right_text_color1", "16 52 110"), ("right_text_color2", "80 80 80"),
+        ("right_bk_color1", "236 244 252"), ("right_bk_color2", "30 62 106"),
+        ("right_text_color1", "16 52 110"), ("right_text_color2", "255 228 150"),
         ("right_text_bk1", "255 255 255"), ("right_text_bk2", "204 224 248")])
     section("number", [("title_height", TITLE_H), ("border_left", BORDER),
                        ("border_right", BORDER), ("border_bottom", BORDER)])
@@ -453,6 +453,9 @@ def main():
             pic = [[(255, 255, 255, 90)] * 40 for _ in range(40)]
         elif i == 26:
             pic = shaped_window(160, 110)
+        elif i in (17, 18):
+            # The room chat's send button, normal and hover.
+            pic = button_cell(48, 24, 0 if i == 17 else 2, "play", mark_size=10)
         else:
             pic = button_cell(24, 24, 0, marks[i % len(marks)], mark_size=10)
         buttons.append(png(out, "btn\\btn%d.png" % i, pic))
@@ -503,7 +506,7 @@ def main():
     for n in range(12):
         name = "face\\f%02d.gif" % n
         write_gif(os.path.join(out, "face", "f%02d.gif" % n), [face(n, f) for f in range(3)], 30)
-        faces.append(("/%02d" % n, name))
+        faces.append(("/%03d" % n, name))
     section("face", [("face_system", "face\\system.gif"), ("face_count", len(faces))] +
             sum(([("face_text_%d" % i, c), ("face_file_%d" % i, f)] for i, (c, f) in enumerate(faces)), []))
     section("color_list", [("count", len(LIST_COLOURS))] +

@@ -100,7 +100,7 @@ TEST(LobbyControls, OneDialogWithEveryControl) {
         list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(16, 86, 336, 300), &dialog, 1042));
     list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
     list.SetHeadings("昵称,120;金币,100;等级,80");
-    list.SetRowColors(skin->GetRightBkColor1(), skin->GetRightBkColor2());
+    list.SetRowColors(skin->GetRightTextBk1(), skin->GetRightTextBk2());
     list.AddItem(Row("张三", "12.50", "3"));
     list.AddItem(Row("李四", "-3", "1"));
     list.AddItem(Row("王五", "10.00", "5"));

@@ -190,10 +190,10 @@ TEST(SkinLoad, ListColoursAndPointsReadByIndex) {
 
 TEST(SkinLoad, FaceMapKeepsTheFirstFileOfACode) {
     const std::string folder = skintest::CopyOfSkin("faces");
-    skintest::SetKey(folder, "face", "face_text_1", "/00");
+    skintest::SetKey(folder, "face", "face_text_1", "/000");
     CSkinRes skin;
     ASSERT_EQ(skin.Load(SkinFile(folder).c_str()), 1);
-    EXPECT_EQ(std::string(skin.GetFaceMap()->Lookup("/00")), folder + "face\\f00.gif");
+    EXPECT_EQ(std::string(skin.GetFaceMap()->Lookup("/000")), folder + "face\\f00.gif");
     EXPECT_TRUE(skin.GetFaceMap()->Lookup("/zz").IsEmpty());
 }
 

@@ -169,6 +169,26 @@ HWND Lobby::WaitFor(const char* title, int ms) const {
     return found;
 }
 
+HWND LogIn(Lobby& lobby, const char* user, const char* pass) {
+    HWND login = lobby.WaitFor("Tovarin", 30000);
+    if (!login) return nullptr;
+    WaitUntil([&] { return IsItemEnabled(login, IDOK); }, 30000);
+    SetItemText(login, 1001, user);
+    SetItemText(login, 1002, pass);
+    Click(login, IDOK);
+    return lobby.WaitFor("游戏大厅", 30000);
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
 std::string TextOf(HWND window) {
     char text[1024] = "";
     ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),

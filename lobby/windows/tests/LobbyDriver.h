@@ -53,6 +53,13 @@ private:
     bool m_started = false;
 };
 
+// Waits for the login window to be ready, logs in with the user name and
+// pass phrase and waits for the main window, which it answers (null when
+// any step did not come).
+HWND LogIn(Lobby& lobby, const char* user, const char* pass);
+// Lower-case hexadecimal digits of the bytes (for the scripted servers'
+// "gbkhex=" texts).
+std::string Hex(const std::string& bytes);
 std::string TextOf(HWND window);
 std::string ItemText(HWND dialog, int id);
 void SetItemText(HWND dialog, int id, const char* text);

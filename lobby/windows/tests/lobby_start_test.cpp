@@ -229,10 +229,7 @@ struct TableWindow {
 };
 
 HWND LogIn(Lobby& lobby) {
-    HWND login = ReadyLogin(lobby);
-    if (!login) return nullptr;
-    TypeAndStart(login, "alice", "secret");
-    return lobby.WaitFor(kMainTitle, 30000);
+    return lobbydriver::LogIn(lobby, "alice", "secret");
 }
 
 TEST_F(LobbyStart, NoticesPopUpStackAndReachTheClient) {

@@ -1,0 +1,51 @@
+// The main window's part of the room chat: the room's chat and player
+// messages go to the right pane, and the pane's lines leave on the room
+// connection.
+// WinSock 2 before windows.h, for the connection engine's headers.
+#include <winsock2.h>
+
+#include "MyVeskGameDlg.h"
+
+#include "LobbyData.h"
+#include "LobbyMessages.h"
+#include "LobbyProtocol.h"
+#include "Loomwire.h"
+#include "RoomChatText.h"
+
+namespace {
+
+// The pane's kind of each message (wParam of 7174).
+WPARAM PaneKind(int type) {
+    switch (type) {
+    case LOBBY_MSG_CHAT:
+        return CDlgRight::kChat;
+    case LOBBY_MSG_ROOM_PLAYER_LIST:
+        return CDlgRight::kPlayerList;
+    case LOBBY_MSG_ROOM_PLAYER_REF:
+        return CDlgRight::kPlayerInfo;
+    default:
+        return CDlgRight::kPlayerLeave;
+    }
+}
+
+} // namespace
+
+void CMyVeskGameDlg::PassToRightPane(std::unique_ptr<CMessage>& message) {
+    if (!m_right.GetSafeHwnd()) return;
+    if (m_right.PostMessage(WM_LOBBY_ROOM_CHAT, PaneKind(message->type),
+                            reinterpret_cast<LPARAM>(message.get())))
+        message.release();
+}
+
+void CMyVeskGameDlg::SendRoomChat(const CLobbyChatMsg& line) {
+    CLobbyData* store = CLobbyData::Instance();
+    CAutoLock<LobbyStoreLock> guard(&store->m_lock);
+    const bool roomPage = m_roomPageId != -1 && m_mid.GetPage(m_roomPageId);
+    if (!roomPage || !store->m_roomEngine || !store->Protocol()) return;
+    if (!roomchat::HasContent(line.chatcontent)) return;
+    unsigned length = 0;
+    std::unique_ptr<unsigned char[]> request(
+        store->Protocol()->BuildChat(roomchat::ColourText(line.colour), line.playername,
+                                     line.messageplace, line.sendto, line.chatcontent, &length));
+    if (request) store->m_roomEngine->SendText(request.get(), length);
+}
