@@ -13,7 +13,9 @@
 #include "DSkinWin.h"
 #include "Dialog.h"
 #include "DlgMid.h"
+#include "DlgTop.h"
 #include "LobbyPane.h"
+#include "PaneSwitches.h"
 #include "PopMsgList.h"
 
 #include <string>
@@ -24,7 +26,7 @@ class CNLogin;
 // Message 7690 from a web page's close button: wParam 0, lParam its tab id.
 const UINT WM_LOBBY_CLOSE_PAGE = 7690;
 
-class CMyVeskGameDlg : public CDialog {
+class CMyVeskGameDlg : public CDialog, public IPaneSwitches {
 public:
     static const int kMinWidth = 930;
     static const int kMinHeight = 670;
@@ -37,13 +39,13 @@ public:
     ~CMyVeskGameDlg() override;
 
     void LayoutPanes();
-    int HideLeftPane();
-    int ShowLeftPane();
-    int HideRightPane();
-    int ShowRightPane();
-    int IsRightPaneShown() const { return m_rightHidden ? 0 : 1; }
+    int HideLeftPane() override;
+    int ShowLeftPane() override;
+    int HideRightPane() override;
+    int ShowRightPane() override;
+    int IsRightPaneShown() const override { return m_rightHidden ? 0 : 1; }
     bool CanSwitchRoom(int tabId);
-    int GetRoomPageId() const { return m_roomPageId; }
+    int GetRoomPageId() const override { return m_roomPageId; }
     void ShowPopup(const char* text, const char* caption, int displayTime, int style);
     // Sends a notice record to the card-game table window, if one is open.
     void SendToGameClient(const std::string& text, const std::string& targets, int kind,
@@ -53,8 +55,14 @@ public:
     void StartReconnect();
     void ReconnectStep();
     void SendFirstRequest();
+    // The web pages of the middle pane (MyVeskGameDlgWeb.cpp).
+    void OpenExplanationPage(const char* address);
+    int OpenMainWebPage(int repost);
+    void OpenIntroOnMainPage(const char* text);
+    int GetMainPageId() const { return m_mainPageId; }
 
     CDlgMid& Mid() { return m_mid; }
+    CDlgTop& Top() { return m_top; }
     CPopMsgList& Popups() { return m_popups; }
     int IsReconnecting() const { return m_reconnecting; }
 
@@ -71,6 +79,7 @@ protected:
     LRESULT OnShowMessageBox(WPARAM wParam, LPARAM lParam);
     LRESULT OnClosePage(WPARAM wParam, LPARAM lParam);
     LRESULT OnPopupMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLobbyCommand(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -78,8 +87,12 @@ private:
     void SetRoundRegion();
     void HandleNotice(CMessage* message);
     void SendRoomListRequest();
+    // Commands 1, 7, 10, 11, 13 and 14 of message 6579.
+    void OnWebCommand(WPARAM command, LPARAM value);
+    void RefreshMainPage();
+    void ShowAdvertisement();
 
-    CLobbyPane m_top;
+    CDlgTop m_top;
     CLobbyPane m_left;
     CDlgMid m_mid;
     CLobbyPane m_right;

@@ -436,8 +436,12 @@ def main():
 
     marks = ["play", "plus", "left", "right", "dot", "close", "min", "max", "restore", "play"]
     buttons = []
+    # 21 to 25: the web page's bar (back, forward, refresh, stop, close).
+    bar_marks = {21: "left", 22: "right", 23: "play", 24: "dot", 25: "close"}
     for i in range(27):
-        if i <= 9 or i == 19 or 21 <= i <= 25:
+        if i in bar_marks:
+            pic = strip(36, 18, bar_marks[i], mark_size=8)
+        elif i <= 9 or i == 19:
             pic = strip(72, 26, marks[i % len(marks)], mark_size=10)
         elif i == 20:
             pic = [[(255, 255, 255, 90)] * 40 for _ in range(40)]
