@@ -1,27 +1,28 @@
 #include "Browser.h"
 
-#include "PaintDC.h"
 #include "resource.h"
 
-BEGIN_MESSAGE_MAP(CBrowser, CDialog)
-ON_WM_PAINT()
-ON_WM_ERASEBKGND()
+BEGIN_MESSAGE_MAP(CBrowser, CDHtmlDialog)
 ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
-CBrowser::CBrowser(CWnd* parent) : CDialog(IDD_BROWSER, parent) {}
+CBrowser::CBrowser(CWnd* parent) : CDHtmlDialog(IDD_BROWSER, IDR_HTML_BROWSER, parent) {}
 
 CBrowser::~CBrowser() = default;
 
-BOOL CBrowser::OnInitDialog() {
-    CDialog::OnInitDialog();
+BOOL CBrowser::Create(UINT templateId, CWnd* parent) {
+    // A window that fails half-way is destroyed inside the creation: the
+    // caller deletes the object then, not its destruction.
+    m_ownsSelf = false;
+    if (!CDHtmlDialog::Create(templateId, parent)) return FALSE;
+    m_ownsSelf = true;
     return TRUE;
 }
 
-void CBrowser::Navigate(const char* address) {
-    m_address = address ? address : "";
-    if (m_hWnd) Invalidate();
+BOOL CBrowser::OnInitDialog() {
+    SetHostFlags(kHostFlags);
+    return CDHtmlDialog::OnInitDialog();
 }
 
 void CBrowser::OnCancel() {
@@ -31,25 +32,9 @@ void CBrowser::OnCancel() {
 }
 
 void CBrowser::PostNcDestroy() {
-    delete this;
+    CDHtmlDialog::PostNcDestroy();
+    if (m_ownsSelf) delete this;
 }
 
 void CBrowser::OnRButtonDown(UINT, CPoint) {}
 void CBrowser::OnRButtonUp(UINT, CPoint) {}
-
-void CBrowser::OnPaint() {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(255, 255, 255));
-    dc.SetBkMode(TRANSPARENT);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
-    CRect text = client;
-    text.DeflateRect(6, 6);
-    dc.DrawText(m_address, &text, DT_WORDBREAK | DT_NOPREFIX);
-    ::SelectObject(dc, old);
-}
-
-BOOL CBrowser::OnEraseBkgnd(CDC*) {
-    return TRUE;
-}

@@ -1,19 +1,24 @@
-// CBrowser: the pop-up browser window (template 135 "浏览"), modeless; it
-// deletes itself when its window is destroyed. Closing it navigates to
-// "about:blank" first.
+// CBrowser: the pop-up browser window (template 135 "浏览", opening the
+// empty white page of resource 103), modeless; it deletes itself when its
+// window is destroyed. Closing it navigates to "about:blank" first.
 //
 // Threads: the user-interface thread.
 #pragma once
 
-#include "Dialog.h"
+#include "DHtmlDialog.h"
 
-class CBrowser : public CDialog {
+class CBrowser : public CDHtmlDialog {
 public:
+    // DOCHOSTUIFLAG_FLAT_SCROLLBAR | DOCHOSTUIFLAG_NO3DBORDER
+    static const DWORD kHostFlags = 132;
+
     explicit CBrowser(CWnd* parent = nullptr);
     ~CBrowser() override;
 
-    void Navigate(const char* address);
-    CString GetLocationURL() const { return m_address; }
+    // FALSE when the window or its browser cannot be made; the object then
+    // stays the caller's.
+    BOOL Create(UINT templateId = 0, CWnd* parent = nullptr) override;
+
     int m_closed = 0;
 
 protected:
@@ -21,12 +26,10 @@ protected:
     void OnOK() override {}
     void OnCancel() override;
     void PostNcDestroy() override;
-    void OnPaint();
-    BOOL OnEraseBkgnd(CDC* dc);
     void OnRButtonDown(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
-    CString m_address;
+    bool m_ownsSelf = false;
 };

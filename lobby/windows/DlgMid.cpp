@@ -21,11 +21,23 @@ ON_WM_PAINT()
 ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_MESSAGE(CSkinTabCtrl::kTabMessage, &CDlgMid::OnTabMessage)
+ON_BN_CLICKED(IDC_HIDE_LEFT, &CDlgMid::OnHideLeft)
+ON_BN_CLICKED(IDC_SHOW_LEFT, &CDlgMid::OnShowLeft)
+ON_BN_CLICKED(IDC_SHOW_RIGHT, &CDlgMid::OnShowRight)
+ON_BN_CLICKED(IDC_HIDE_RIGHT, &CDlgMid::OnHideRight)
 END_MESSAGE_MAP()
 
 CDlgMid::CDlgMid() : CDialog(IDD_MID, nullptr) {}
 
 CDlgMid::~CDlgMid() = default;
+
+void CDlgMid::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_HIDE_LEFT, m_hideLeft);
+    DDX_Control(dx, IDC_SHOW_LEFT, m_showLeft);
+    DDX_Control(dx, IDC_SHOW_RIGHT, m_showRight);
+    DDX_Control(dx, IDC_HIDE_RIGHT, m_hideRight);
+}
 
 BOOL CDlgMid::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -38,15 +50,33 @@ BOOL CDlgMid::OnInitDialog() {
     m_tabs.SetImages(skin.GetTabBmp1(), skin.GetTabBmp2());
     m_tabs.SetTextColor(skin.GetTabTextColor());
     m_tabs.SetNormalTextColor(skin.GetTabColor(2));
+    m_hideLeft.SetImage(skin.GetBmpToLeft());
+    m_showRight.SetImage(skin.GetBmpToLeft());
+    m_showLeft.SetImage(skin.GetBmpToRight());
+    m_hideRight.SetImage(skin.GetBmpToRight());
+    for (CPngButton1* button : {&m_hideLeft, &m_showLeft, &m_showRight, &m_hideRight})
+        button->m_bkKind = -1;
+    CRect button;
+    m_hideLeft.GetClientRect(&button);
+    m_buttonSize = button.Size();
+    Swap(m_hideLeft, m_showLeft);
+    SetRightPaneButtons(0);
     m_initialised = 1;
     LayOut(client.Width(), client.Height());
     return TRUE;
 }
 
 void CDlgMid::LayOut(int cx, int cy) {
-    m_pageRect = CRect(kMargin, kStripBottom, cx - kMargin + 1, cy - kMargin);
+    const int w = m_buttonSize.cx, h = m_buttonSize.cy;
+    const int y = (cy - h) / 2;
+    m_hideLeft.MoveWindow(0, y, w, h, TRUE);
+    m_showLeft.MoveWindow(0, y, w, h, TRUE);
+    m_showRight.MoveWindow(cx - w, y, w, h, TRUE);
+    m_hideRight.MoveWindow(cx - w, y, w, h, TRUE);
+    m_pageRect = CRect(w + kMargin, kStripBottom, cx - w - kMargin + 1, cy - kMargin);
     if (m_tabs.GetSafeHwnd())
-        m_tabs.MoveWindow(kMargin, kStripTop, cx - 2 * kMargin + 1, kStripBottom - kStripTop, TRUE);
+        m_tabs.MoveWindow(w + kMargin, kStripTop, cx - 2 * w - 2 * kMargin + 1,
+                          kStripBottom - kStripTop, TRUE);
     m_pages.MoveAll(m_pageRect.left, m_pageRect.top, m_pageRect.right, m_pageRect.bottom);
 }
 
@@ -83,13 +113,65 @@ void CDlgMid::ClosePage(int id) {
     m_tabs.SendMessage(CSkinTabCtrl::kTabMessage, CSkinTabCtrl::kTabCloseRequest, id);
 }
 
+void CDlgMid::SetPageTitle(int id, const char* title) {
+    m_tabs.SetButtonText(id, title);
+    m_tabs.Invalidate(FALSE);
+}
+
+void CDlgMid::SetRightPaneButtons(int flag) {
+    m_rightButtons = flag ? 1 : 0;
+    const bool shown = m_switches && m_switches->IsRightPaneShown();
+    m_hideRight.ShowWindow(m_rightButtons && shown ? SW_SHOW : SW_HIDE);
+    m_showRight.ShowWindow(m_rightButtons && !shown ? SW_SHOW : SW_HIDE);
+}
+
+void CDlgMid::Swap(CPngButton1& shown, CPngButton1& hidden) {
+    hidden.ShowWindow(SW_HIDE);
+    shown.ShowWindow(SW_SHOW);
+}
+
+void CDlgMid::OnHideLeft() {
+    if (m_switches) m_switches->HideLeftPane();
+    Swap(m_showLeft, m_hideLeft);
+}
+
+void CDlgMid::OnShowLeft() {
+    if (m_switches) m_switches->ShowLeftPane();
+    Swap(m_hideLeft, m_showLeft);
+}
+
+void CDlgMid::OnShowRight() {
+    if (m_switches) m_switches->ShowRightPane();
+    Swap(m_hideRight, m_showRight);
+}
+
+void CDlgMid::OnHideRight() {
+    if (m_switches) m_switches->HideRightPane();
+    Swap(m_showRight, m_hideRight);
+}
+
 LRESULT CDlgMid::OnTabMessage(WPARAM wParam, LPARAM lParam) {
     const int id = static_cast<int>(lParam);
+    const bool roomPage = m_switches && id != -1 && id == m_switches->GetRoomPageId();
     if (wParam == CSkinTabCtrl::kTabSelected) {
         m_pages.Show(id);
+        if (roomPage) {
+            OnHideLeft();
+            OnShowRight();
+            m_tabs.ShowTitle(1);
+        } else {
+            if (m_rightButtons) OnHideRight();
+            OnShowLeft();
+            m_tabs.ShowTitle(0);
+        }
+        m_tabs.Invalidate(FALSE);
     } else if (wParam == CSkinTabCtrl::kTabClosed) {
         m_pages.Remove(id);
         if (CWnd* owner = GetParent()) owner->PostMessage(WM_LOBBY_COMMAND, kPageClosedCommand, id);
+        if (roomPage) {
+            m_tabs.ShowTitle(0);
+            m_tabs.Invalidate(FALSE);
+        }
     }
     return 0;
 }
@@ -100,17 +182,20 @@ void CDlgMid::OnDestroy() {
     CDialog::OnDestroy();
 }
 
-BOOL CDlgMid::OnEraseBkgnd(CDC*) {
+// The area between the button columns is the skin's frame; the columns
+// take the background colour.
+BOOL CDlgMid::OnEraseBkgnd(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    CDC& back = m_back.Prepare(*dc, client.Size());
+    CSkinRes& skin = CMyVeskGameApp::Get()->m_skin;
+    back.FillSolidRect(&client, skin.GetBkColor(1));
+    const int w = m_buttonSize.cx;
+    skin.DrawFrame(&back, CRect(w, 0, client.right - w, client.bottom), 3);
+    m_back.Present(*dc, client);
     return TRUE;
 }
 
 void CDlgMid::OnPaint() {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    CDC& back = m_back.Prepare(dc, client.Size());
-    CSkinRes& skin = CMyVeskGameApp::Get()->m_skin;
-    back.FillSolidRect(&client, skin.GetBkColor(1));
-    skin.DrawFrame(&back, client, 3);
-    m_back.Present(dc, dc.m_ps.rcPaint);
 }

@@ -1,27 +1,22 @@
-// CDlgWeb: a plain embedded web page (template 143), a child of the login
-// window's top window, navigated by its owner.
+// CDlgWeb: a plain embedded web page (template 143, opening the empty white
+// page of resource 106), a child of the login window's top window,
+// navigated by its owner.
 //
 // Threads: the user-interface thread.
 #pragma once
 
-#include "Dialog.h"
+#include "DHtmlDialog.h"
 
-class CDlgWeb : public CDialog {
+class CDlgWeb : public CDHtmlDialog {
 public:
+    // DOCHOSTUIFLAG_DIALOG | DOCHOSTUIFLAG_NO3DBORDER
+    static const DWORD kHostFlags = 5;
+
     explicit CDlgWeb(CWnd* parent = nullptr);
     ~CDlgWeb() override;
-
-    void Navigate(const char* address);
-    CString GetLocationURL() const { return m_address; }
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}
-    BOOL PreTranslateMessage(MSG* msg) override;
-    void OnPaint();
-    BOOL OnEraseBkgnd(CDC* dc);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CString m_address;
+    void OnCancel() override {}
 };

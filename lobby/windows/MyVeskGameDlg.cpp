@@ -4,6 +4,7 @@
 #include "MyVeskGameDlg.h"
 
 #include "BoxText.h"
+#include "DlgCartoon.h"
 #include "WebAddress.h"
 #include "DlgCartoon.h"
 #include "DlgPopMsg.h"
@@ -61,7 +62,7 @@ ON_MESSAGE(WM_LOBBY_COMMAND, &CMyVeskGameDlg::OnLobbyCommand)
 END_MESSAGE_MAP()
 
 CMyVeskGameDlg::CMyVeskGameDlg()
-    : CDialog(IDD_MAIN, nullptr), m_top(IDD_TOP, 2) {}
+    : CDialog(IDD_MAIN, nullptr) {}
 
 CMyVeskGameDlg::~CMyVeskGameDlg() {
     CloseRoomEngine();
@@ -83,11 +84,14 @@ BOOL CMyVeskGameDlg::OnInitDialog() {
     SendFirstRequest();
     m_initialised = 1;
     SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    SendMessage(WM_LOBBY_COMMAND, 10, 0);
     SetTimer(kAdvTimer, 3000);
     return TRUE;
 }
 
 void CMyVeskGameDlg::CreatePanes() {
+    m_mid.SetPaneSwitches(this);
+    m_top.SetMid(&m_mid);
     m_left.Create(IDD_LEFT, this);
     m_mid.Create(IDD_MID, this);
     m_top.Create(IDD_TOP, this);
@@ -203,11 +207,12 @@ void CMyVeskGameDlg::OnTimer(UINT_PTR id) {
     }
     if (id == kPageTimer) {
         KillTimer(kPageTimer);
+        RefreshMainPage();
         return;
     }
     if (id == kAdvTimer) {
         KillTimer(kAdvTimer);
-        PostMessage(6579, 14, 0);
+        PostMessage(WM_LOBBY_COMMAND, 14, 0);
     }
 }
 
@@ -433,6 +438,22 @@ void CMyVeskGameDlg::ShowPopup(const char* text, const char* caption, int displa
 
 LRESULT CMyVeskGameDlg::OnClosePage(WPARAM wParam, LPARAM lParam) {
     if (wParam == 0) m_mid.ClosePage(static_cast<int>(lParam));
+    return 0;
+}
+
+LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+    case 1:
+    case 7:
+    case 10:
+    case 11:
+    case 13:
+    case 14:
+        OnWebCommand(wParam, lParam);
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 

@@ -15,8 +15,10 @@
 #include "DlgLeft.h"
 #include "DlgMid.h"
 #include "DlgRight.h"
+#include "DlgTop.h"
 #include "LobbyPane.h"
 #include "MatchQueue.h"
+#include "PaneSwitches.h"
 #include "PopMsgList.h"
 
 #include <memory>
@@ -36,7 +38,7 @@ struct RoomRecord;
 // Message 7690 from a web page's close button: wParam 0, lParam its tab id.
 const UINT WM_LOBBY_CLOSE_PAGE = 7690;
 
-class CMyVeskGameDlg : public CDialog {
+class CMyVeskGameDlg : public CDialog, public IPaneSwitches {
 public:
     static const int kMinWidth = 930;
     static const int kMinHeight = 670;
@@ -49,13 +51,13 @@ public:
     ~CMyVeskGameDlg() override;
 
     void LayoutPanes();
-    int HideLeftPane();
-    int ShowLeftPane();
-    int HideRightPane();
-    int ShowRightPane();
-    int IsRightPaneShown() const { return m_rightHidden ? 0 : 1; }
+    int HideLeftPane() override;
+    int ShowLeftPane() override;
+    int HideRightPane() override;
+    int ShowRightPane() override;
+    int IsRightPaneShown() const override { return m_rightHidden ? 0 : 1; }
     bool CanSwitchRoom(int tabId);
-    int GetRoomPageId() const { return m_roomPageId; }
+    int GetRoomPageId() const override { return m_roomPageId; }
     void ShowPopup(const char* text, const char* caption, int displayTime, int style);
     // Sends a notice record to the card-game table window, if one is open.
     void SendToGameClient(const std::string& text, const std::string& targets, int kind,
@@ -68,6 +70,11 @@ public:
     // Sends the player's chat line on the room connection, when there is a
     // room page and a room connection; otherwise the line is dropped.
     void SendRoomChat(const CLobbyChatMsg& line);
+    // The web pages of the middle pane (MyVeskGameDlgWeb.cpp).
+    void OpenExplanationPage(const char* address);
+    int OpenMainWebPage(int repost);
+    void OpenIntroOnMainPage(const char* text);
+    int GetMainPageId() const { return m_mainPageId; }
 
     // ---- game tree, room lists and room entry (MyVeskGameDlgTree.cpp) ----
     void OnGameList(CMessage* message);
@@ -94,6 +101,7 @@ public:
     CDlgLeft& Left() { return m_left; }
     CDlgMid& Mid() { return m_mid; }
     CDlgRight& Right() { return m_right; }
+    CDlgTop& Top() { return m_top; }
     CPopMsgList& Popups() { return m_popups; }
     int IsReconnecting() const { return m_reconnecting; }
 
@@ -132,7 +140,12 @@ private:
     // takes it.
     void PassToRightPane(std::unique_ptr<CMessage>& message);
 
-    CLobbyPane m_top;
+    // Commands 1, 7, 10, 11, 13 and 14 of message 6579.
+    void OnWebCommand(WPARAM command, LPARAM value);
+    void RefreshMainPage();
+    void ShowAdvertisement();
+
+    CDlgTop m_top;
     CDlgLeft m_left;
     CDlgMid m_mid;
     CDlgRight m_right;

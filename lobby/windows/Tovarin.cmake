@@ -4,19 +4,15 @@
 add_library(LobbyWindows STATIC
   MyVeskGameApp.cpp InitGDIPlus.cpp SkinButtonPaint.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
-<<<<<<< HEAD
   MyVeskGameDlg.cpp GifControlInstall.cpp MyVeskGameDlgTree.cpp DlgLeft.cpp QDTreeCtrl.cpp
-  RoomTreeBuilder.cpp)
+  RoomTreeBuilder.cpp MyVeskGameDlgChat.cpp DlgRight.cpp ExRichEdit.cpp DlgFaceSel.cpp FaceImage.cpp
+  DlgTop.cpp DlgOrderWeb.cpp MyHtmlView.cpp DlgAdvWeb.cpp MyVeskGameDlgWeb.cpp)
 # The room page and its desk view.
 target_sources(LobbyWindows PRIVATE ExScrollView.cpp RoomWnd.cpp RoomPageOpener.cpp
                                     MyVeskGameDlgDesk.cpp)
-=======
-  MyVeskGameDlg.cpp GifControlInstall.cpp MyVeskGameDlgChat.cpp DlgRight.cpp ExRichEdit.cpp
-  DlgFaceSel.cpp FaceImage.cpp)
->>>>>>> roomchat
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin
-                      LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
+                      LobbyControls Loomframe Loomweb gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
 # The chat's animated-picture control: the creation test and the embedding;
 # the program installs ImageOle.dll from its folder.
 target_link_libraries(LobbyWindows PUBLIC ImageOleEmbed)
@@ -52,28 +48,25 @@ target_include_directories(lobby_driver PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests
 target_link_libraries(lobby_driver PUBLIC LobbyServices window_test_support gtest)
 
 vesk_test(lobby_start_tests SOURCES tests/lobby_start_test.cpp tests/lobby_room_test.cpp
+  tests/lobby_web_test.cpp
   LIBS lobby_driver PEERS TIMEOUT 600
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(lobby_start_tests Tovarin lobby_stub_updater)
+# The browser stand-in's page-navigation message.
+target_include_directories(lobby_start_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/web)
 # It starts lobbies that take the machine-wide single-instance semaphore and
 # reads their windows from the screen: nothing beside it.
 set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 
 # The message box and the middle pane in the test's own process (their
 # templates linked in).
-<<<<<<< HEAD
-vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp Tovarin.rc
-  tests/room_page_test.cpp
-  ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc tests/room_tree_test.cpp tests/left_pane_test.cpp
-  ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp
-  LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
-=======
 vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp
-  tests/right_pane_test.cpp ${CMAKE_SOURCE_DIR}/platform/imageole/tests/ImageOleTestSupport.cpp
   Tovarin.rc ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
+  tests/room_page_test.cpp tests/room_tree_test.cpp tests/left_pane_test.cpp tests/web_pane_test.cpp
+  tests/right_pane_test.cpp ${CMAKE_SOURCE_DIR}/platform/imageole/tests/ImageOleTestSupport.cpp
+  ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support test_support
-  TIMEOUT 120
->>>>>>> roomchat
+  TIMEOUT 300
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 target_include_directories(lobby_box_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/imageole/tests)
 add_dependencies(lobby_box_tests lobby_skin ImageOle)

@@ -10,8 +10,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace loom::web {
 
@@ -61,6 +63,18 @@ inline void AppendStandinLog(std::initializer_list<std::string> fields) {
     DWORD written = 0;
     ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     ::CloseHandle(file);
+}
+
+// For tests: the log's lines as written, without their line ends.
+inline std::vector<std::string> ReadStandinLog(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 } // namespace loom::web

@@ -446,8 +446,14 @@ def main():
 
     marks = ["play", "plus", "left", "right", "dot", "close", "min", "max", "restore", "play"]
     buttons = []
+    # 21 to 25: the web page's bar (back, forward, refresh, stop, close).
+    # 19: the top bar's close button.
+    bar_marks = {19: "close", 21: "left", 22: "right", 23: "play", 24: "dot", 25: "close"}
     for i in range(27):
-        if i <= 9 or i == 19 or 21 <= i <= 25:
+        if i in bar_marks:
+            pic = strip(72, 26, bar_marks[i], mark_size=10) if i == 19 else \
+                strip(36, 18, bar_marks[i], mark_size=8)
+        elif i <= 9:
             pic = strip(72, 26, marks[i % len(marks)], mark_size=10)
         elif i == 20:
             pic = [[(255, 255, 255, 90)] * 40 for _ in range(40)]
@@ -491,7 +497,7 @@ def main():
         ("empty_seat", png(out, "room\\empty_seat.png", strip(32, 32, "plus", radius=8, mark_size=12))),
         ("pos_count", len(seats))] + [("pos%d" % (i + 1), n) for i, n in enumerate(seats)])
     section("btn_point", [("btn_count", 9)] +
-            [("btn%d" % i, "%d 8" % (260 + 78 * i)) for i in range(9)])
+            [("btn%d" % i, "%d 8" % (236 + 76 * i)) for i in range(9)])
     section("text", [("text_user", ""), ("text_count", len(QUICK_PHRASES))] +
             [("text%d" % i, t) for i, t in enumerate(QUICK_PHRASES)])
     section("hide_btn", [

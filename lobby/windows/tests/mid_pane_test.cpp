@@ -1,6 +1,7 @@
 // The main window's middle pane in this process under Xvfb: pages added,
-// shown by their tabs, laid out below the strip, closed on request with the
-// owner told (kept as a screenshot with three tabs).
+// shown by their tabs, laid out below the strip between the hide buttons,
+// closed on request with the owner told (kept as a screenshot with three
+// tabs).
 #include "DlgCartoon.h"
 #include "DlgMid.h"
 #include "WindowTest.h"
@@ -78,13 +79,21 @@ TEST_F(MidPane, EachNewPageIsShownBelowTheStripAndTheOthersHidden) {
     EXPECT_FALSE(Visible(first));
     EXPECT_TRUE(Visible(second));
 
-    // 16 pixels in from the sides and the bottom, below the 62-pixel strip
-    // area.
+    // 16 pixels in from the hide buttons' columns and the bottom, below the
+    // 62-pixel strip area; the buttons centred in their columns.
+    RECT button;
+    ::GetClientRect(::GetDlgItem(m_mid.GetSafeHwnd(), IDC_HIDE_LEFT), &button);
+    const int w = button.right, h = button.bottom;
+    ASSERT_GT(w, 0);
     const RECT r = wintest::RectIn(m_mid.GetPage(second)->GetSafeHwnd(), m_mid.GetSafeHwnd());
-    EXPECT_EQ(r.left, 16);
+    EXPECT_EQ(r.left, w + 16);
     EXPECT_EQ(r.top, 62);
-    EXPECT_EQ(r.right, 600 - 15);
+    EXPECT_EQ(r.right, 600 - w - 15);
     EXPECT_EQ(r.bottom, 440 - 16);
+    const RECT right =
+        wintest::RectIn(::GetDlgItem(m_mid.GetSafeHwnd(), IDC_SHOW_RIGHT), m_mid.GetSafeHwnd());
+    EXPECT_EQ(right.left, 600 - w);
+    EXPECT_EQ(right.top, (440 - h) / 2);
 
     EXPECT_EQ(m_mid.ActivatePage(first), 1);
     Pump();

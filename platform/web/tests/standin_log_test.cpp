@@ -2,27 +2,15 @@
 #include "ControlHost.h"
 #include "HtmlView.h"
 #include "Loomframe.h"
+#include "StandinLog.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 TEST(StandinLogTest, EveryRecordedCallIsAppendedAsALine) {
     std::string path = wintest::OutputDir("web") + "standin_log.txt";
@@ -44,7 +32,7 @@ TEST(StandinLogTest, EveryRecordedCallIsAppendedAsALine) {
         ::SendMessageA(player.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     }
     ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", nullptr);
-    EXPECT_EQ(Lines(path),
+    EXPECT_EQ(loom::web::ReadStandinLog(path),
               (std::vector<std::string>{
                   "browser\tNavigate\thttp://127.0.0.1/form\t2\t\t"
                   "Content-Type: application/x-www-form-urlencoded\\r\\n\ta=1\\tb\\\\\\x01",
