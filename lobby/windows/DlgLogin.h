@@ -12,7 +12,9 @@
 #include "Brush.h"
 #include "Dialog.h"
 #include "DlgLoginTop.h"
+#include "HyperLink.h"
 #include "LobbyLoading.h"
+#include "PngButton1.h"
 
 class CNLogin;
 
@@ -36,16 +38,14 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType);
-    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     void OnLButtonDown(UINT flags, CPoint point);
-    void OnRegisterLink();
-    void OnFindPassLink();
     LRESULT OnLoadersDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnNewVersion(WPARAM wParam, LPARAM lParam);
     LRESULT OnLinkClicked(WPARAM wParam, LPARAM lParam);
     LRESULT OnNoticeForward(WPARAM wParam, LPARAM lParam);
     LRESULT OnStatusText(WPARAM wParam, LPARAM lParam);
     LRESULT OnSlide(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -57,8 +57,12 @@ private:
     int ShowNotice(const char* text);
     void SetStatus(const CString& text);
     void StartUpdater();
+    // Puts the top window over this one on the display.
+    void RaiseTop();
     // Ends the dialog once for the newer-version paths.
     bool m_updaterHandled = false;
+    // The top window was put over this one once this one showed.
+    bool m_topRaised = false;
 
     CDlgLoginTop m_top;
     CLoading m_loading;
@@ -70,4 +74,6 @@ private:
     int m_slideState = 0;
     CBrush m_editBrush;
     CString m_status;
+    CPngButton1 m_start, m_exit;
+    CHyperLink m_register, m_findPass;
 };

@@ -44,6 +44,7 @@ public:
     int IsRightPaneShown() const { return m_rightHidden ? 0 : 1; }
     bool CanSwitchRoom(int tabId);
     int GetRoomPageId() const { return m_roomPageId; }
+    int GetMainPageId() const { return m_mainPageId; }
     void ShowPopup(const char* text, const char* caption, int displayTime, int style);
     // Sends a notice record to the card-game table window, if one is open.
     void SendToGameClient(const std::string& text, const std::string& targets, int kind,
@@ -97,6 +98,7 @@ private:
     CNLogin* m_reconnectLogin = nullptr;
     DWORD m_reconnectStart = 0;
     int m_initialised = 0;
+    HICON m_icon = nullptr; // the application icon (resource 128)
     // A message is being handled: ticks inside its modal boxes dispatch
     // nothing, so no nested handler destroys the window under it.
     bool m_dispatching = false;

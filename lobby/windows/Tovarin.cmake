@@ -2,7 +2,7 @@
 # link it), Tovarin.exe in the installation folder, and the installation's
 # server list and updater settings on loopback addresses.
 add_library(LobbyWindows STATIC
-  MyVeskGameApp.cpp InitGDIPlus.cpp SkinButtonPaint.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
+  MyVeskGameApp.cpp InitGDIPlus.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
   MyVeskGameDlg.cpp)
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -11,6 +11,9 @@ target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows Lobby
 
 add_executable(Tovarin WIN32 TovarinMain.cpp Tovarin.rc ${DOWNLOAD_DIALOGS_RC}
                              ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc)
+# The icon (resource 128) is drawn with the skin.
+set_source_files_properties(Tovarin.rc PROPERTIES OBJECT_DEPENDS ${LOBBY_ICON})
+target_include_directories(Tovarin PRIVATE ${LOBBY_ICON_DIR})
 # The update service's public key, which the downloads are checked against.
 target_link_libraries(Tovarin PRIVATE LobbyWindows DownloadWindows LobbyServices UpdateKeyProduct)
 set_target_properties(Tovarin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_DIST_DIR})
@@ -48,8 +51,10 @@ set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 
 # The message box and the middle pane in the test's own process (their
 # templates linked in).
-vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp Tovarin.rc
+vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp
+  tests/main_window_test.cpp Tovarin.rc
   ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(lobby_box_tests lobby_skin)
+target_include_directories(lobby_box_tests PRIVATE ${LOBBY_ICON_DIR})

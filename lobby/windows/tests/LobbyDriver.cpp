@@ -102,15 +102,25 @@ void Installation::AddDeveloperMarker() const {
     m_scratch.Write("VeskDever.abc", "");
 }
 
-Lobby::Lobby(const Installation& install, const std::string& arguments) {
+std::string Installation::WorkingFolderWithMarker(const char* name) const {
+    const std::string folder = Folder() + name + "\\";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    std::ofstream(folder + "VeskDever.abc", std::ios::binary);
+    return folder;
+}
+
+Lobby::Lobby(const Installation& install, const std::string& arguments,
+             const std::string& workingFolder) {
     std::string line = "\"" + install.Folder() + "Tovarin.exe\"";
     if (!arguments.empty()) line += " " + arguments;
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
-    m_started = ::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 install.Folder().c_str(), &si, &m_pi) != FALSE;
+    m_started =
+        ::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         workingFolder.empty() ? install.Folder().c_str() : workingFolder.c_str(),
+                         &si, &m_pi) != FALSE;
 }
 
 Lobby::~Lobby() {

@@ -29,15 +29,20 @@ public:
     // The stand-in updater's record of its start (empty when it did not run).
     std::string UpdaterRecord() const;
     void AddDeveloperMarker() const;
+    // A folder inside the installation for a lobby started elsewhere
+    // (created; ends in a backslash), with the developer marker in it.
+    std::string WorkingFolderWithMarker(const char* name) const;
 
 private:
     lobbytest::ScratchFolder m_scratch;
 };
 
-// One run of Tovarin.exe of an installation, in its folder.
+// One run of Tovarin.exe of an installation, in its folder unless another
+// working folder is given.
 class Lobby {
 public:
-    Lobby(const Installation& install, const std::string& arguments = "");
+    Lobby(const Installation& install, const std::string& arguments = "",
+          const std::string& workingFolder = "");
     ~Lobby(); // ends the program if it still runs
     bool Started() const { return m_started; }
     bool Ended(int ms);

@@ -31,6 +31,12 @@ int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix
     }));
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -176,13 +182,15 @@ TEST_F(LobbyStart, RefusalEmptiesThePassPhraseAndKeepsTheWindow) {
     EXPECT_TRUE(HasLine(lines, "VALIDATE text id=alice bad"));
 }
 
+// The lobby started from another working folder (as a browser starts it)
+// still finds the updater beside itself and starts it there.
 TEST_F(LobbyStart, OldClientVersionStartsTheUpdaterFromTheProgramFolder) {
     testpeers::Peer server = m_host.Start("lobby_server.py --user alice:secret --low-version");
     Installation install;
     install.UseServer(server.port, false);
-    install.AddDeveloperMarker();
     install.AddUpdater();
-    Lobby lobby(install);
+    const std::string elsewhere = install.WorkingFolderWithMarker("elsewhere");
+    Lobby lobby(install, "", elsewhere);
     HWND login = ReadyLogin(lobby);
     ASSERT_TRUE(login);
     TypeAndStart(login, "alice", "secret");
@@ -192,7 +200,11 @@ TEST_F(LobbyStart, OldClientVersionStartsTheUpdaterFromTheProgramFolder) {
             return !install.UpdaterRecord().empty();
         },
         30000));
-    EXPECT_NE(std::string::npos, install.UpdaterRecord().find("args: ."));
+    const std::string record = Lower(install.UpdaterRecord());
+    EXPECT_NE(std::string::npos, record.find("args: .")) << record;
+    std::string folder = Lower(install.Folder());
+    folder.pop_back();
+    EXPECT_NE(std::string::npos, record.find("cwd: " + folder + "\n")) << record;
     EXPECT_TRUE(lobby.Ended(20000));
     EXPECT_FALSE(lobby.Find(kMainTitle));
 }
@@ -283,7 +295,7 @@ TEST_F(LobbyStart, NoticesPopUpStackAndReachTheClient) {
     EXPECT_EQ(work.right - 5, rects[0].right);
     for (size_t i = 1; i < rects.size(); ++i)
         EXPECT_EQ(rects[i - 1].top, rects[i].bottom) << i;
-    lobbydriver::SaveShot(popups.front(), "popup.png");
+    lobbydriver::SaveScreenShot(popups, "popup.png");
 
     ASSERT_TRUE(lobbydriver::WaitUntil([] { return g_notices.size() >= 2; }, 10000));
     EXPECT_EQ(2u, g_notices.size());
