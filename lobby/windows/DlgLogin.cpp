@@ -55,7 +55,6 @@ ON_MESSAGE(WM_LINK_CLICK, &CDlgLogin::OnLinkClicked)
 ON_MESSAGE(WM_LOGIN_NOTICE, &CDlgLogin::OnNoticeForward)
 ON_MESSAGE(WM_STATUS_TEXT, &CDlgLogin::OnStatusText)
 ON_MESSAGE(WM_LOGIN_SLIDE, &CDlgLogin::OnSlide)
-ON_MESSAGE(WM_WINDOWPOSCHANGED, &CDlgLogin::OnWindowPosChanged)
 END_MESSAGE_MAP()
 
 CDlgLogin::CDlgLogin() : CDialog(IDD_LOGIN, nullptr), m_top(nullptr), m_login(new CNLogin) {}
@@ -172,10 +171,7 @@ void CDlgLogin::SetStatus(const CString& text) {
 
 void CDlgLogin::OnTimer(UINT_PTR id) {
     if (id == kStatusTimer) {
-        if (!m_topRaised && IsWindowVisible()) {
-            m_topRaised = true;
-            RaiseTop();
-        }
+        KeepTopAbove();
         if (!m_loadersDone) {
             m_loading.OnTimer(CLoadingBase::kTimerId);
             const char* text = m_loading.GetCurrentStatusText();
@@ -443,26 +439,15 @@ LRESULT CDlgLogin::OnLinkClicked(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CDlgLogin::OnWindowPosChanged(WPARAM, LPARAM lParam) {
-    const LRESULT result = Default();
-    const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-    // Raised (by activation or a click): the top window goes back over it.
+void CDlgLogin::KeepTopAbove() {
+    // The top window covers this one's upper part; activation may have
+    // raised this one over it.
     HWND top = m_top.GetSafeHwnd();
-    if (position && !(position->flags & SWP_NOZORDER) && top && ::IsWindowVisible(top))
-        ::SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return result;
-}
-
-void CDlgLogin::RaiseTop() {
-    // The top window covers this one's upper part. It was shown before this
-    // window, so the display may still stack this one above it: showing it
-    // again puts it where the window order says.
-    HWND top = m_top.GetSafeHwnd();
-    if (!top || !::IsWindowVisible(top)) return;
-    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    ::SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, keep | SWP_HIDEWINDOW);
-    ::SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
-    ::SetWindowPos(m_hWnd, top, 0, 0, 0, 0, keep);
+    if (!top || !::IsWindowVisible(top) || !IsWindowVisible()) return;
+    for (HWND above = ::GetWindow(m_hWnd, GW_HWNDPREV); above;
+         above = ::GetWindow(above, GW_HWNDPREV))
+        if (above == top) return;
+    ::SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 LRESULT CDlgLogin::OnNoticeForward(WPARAM wParam, LPARAM lParam) {

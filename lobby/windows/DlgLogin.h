@@ -45,7 +45,6 @@ protected:
     LRESULT OnNoticeForward(WPARAM wParam, LPARAM lParam);
     LRESULT OnStatusText(WPARAM wParam, LPARAM lParam);
     LRESULT OnSlide(WPARAM wParam, LPARAM lParam);
-    LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -57,12 +56,10 @@ private:
     int ShowNotice(const char* text);
     void SetStatus(const CString& text);
     void StartUpdater();
-    // Puts the top window over this one on the display.
-    void RaiseTop();
+    // Puts the top window back over this one when it is not.
+    void KeepTopAbove();
     // Ends the dialog once for the newer-version paths.
     bool m_updaterHandled = false;
-    // The top window was put over this one once this one showed.
-    bool m_topRaised = false;
 
     CDlgLoginTop m_top;
     CLoading m_loading;

@@ -75,6 +75,43 @@ HWND WaitBox(Lobby& lobby, const char* caption, int ms) {
     return box;
 }
 
+RECT ScreenRect(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
+}
+
+// What the player uses lies whole inside the login window, below the top
+// window that covers its upper part, and no two of them overlap.
+void ExpectLoginLaidOut(Lobby& lobby, HWND login) {
+    HWND top = nullptr;
+    for (HWND h : lobby.Windows())
+        if (::GetWindow(h, GW_OWNER) == login) top = h;
+    ASSERT_TRUE(top);
+    const RECT window = ScreenRect(login);
+    const RECT cover = ScreenRect(top);
+    const int ids[] = {1001, 1002, IDOK, IDCANCEL, 1012, 1013, 1029, 1030, 1033, 1034, 1035, 1036};
+    std::vector<RECT> rects;
+    for (int id : ids) {
+        const RECT r = ScreenRect(::GetDlgItem(login, id));
+        EXPECT_TRUE(r.left >= window.left && r.right <= window.right && r.bottom <= window.bottom)
+            << id;
+        EXPECT_GE(r.top, cover.bottom) << id;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            RECT both;
+            EXPECT_FALSE(::IntersectRect(&both, &r, &rects[i])) << id << " and " << ids[i];
+        }
+        rects.push_back(r);
+    }
+    // The top window lies over the login window, not under it.
+    bool topFirst = false;
+    for (HWND h : lobby.Windows()) {
+        if (h == top) topFirst = true;
+        if (h == login) break;
+    }
+    EXPECT_TRUE(topFirst);
+}
+
 class LobbyStart : public ::testing::Test {
 protected:
     testpeers::PeerHost m_host;
@@ -142,7 +179,10 @@ TEST_P(LobbyLogin, LogsInAndOpensTheLobby) {
     lobbydriver::SetItemText(login, 1001, "Alice ");
     lobbydriver::SetItemText(login, 1002, "secret");
     lobbydriver::WaitUntil([] { return false; }, 500);
-    if (!packets) lobbydriver::SaveScreenShot(lobby.Windows(), "login-window.png");
+    if (!packets) {
+        ExpectLoginLaidOut(lobby, login);
+        lobbydriver::SaveScreenShot(lobby.Windows(), "login-window.png");
+    }
     TypeAndStart(login, "Alice ", "secret");
     HWND main = lobby.WaitFor(kMainTitle, 30000);
     ASSERT_TRUE(main);
