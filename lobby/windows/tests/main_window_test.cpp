@@ -227,3 +227,42 @@ TEST(MainWindowMends, ATickInsideAHandlersBoxDispatchesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The tab strip's box request reaches the main window as a queued box with
+// the buttons its style asks for.
+TEST(LobbyApplication, QueuesTheTabStripsBoxes) {
+    CMyVeskGameApp* app = CMyVeskGameApp::Get();
+    ISkinTabHost* host = app;
+    // A live lobby connection, so that the main window's ticks only pump.
+    ASSERT_EQ(1, CLobbyData::Instance()->CreateNetEngine());
+    CMyVeskGameDlg main;
+    ASSERT_TRUE(main.Create(IDD_MAIN, nullptr));
+    app->m_mainDlg = &main;
+    struct Case {
+        UINT style;
+        bool cancelShown;
+    } cases[] = {{MB_OK | MB_ICONINFORMATION, false}, {MB_OKCANCEL, true}};
+    for (const Case& c : cases) {
+        bool cancel = !c.cancelShown;
+        BoxWatch watch([&] {
+            const std::vector<HWND> boxes = Boxes("提示");
+            if (boxes.empty()) return false;
+            cancel = ::IsWindowVisible(::GetDlgItem(boxes[0], IDCANCEL)) != FALSE;
+            ::PostMessageA(boxes[0], WM_COMMAND, IDOK, 0);
+            return true;
+        });
+        EXPECT_EQ(0, host->PostMessageBox("请先退出游戏,再关闭大厅!", "提示", c.style));
+        EXPECT_TRUE(wintest::WaitFor([] { return BoxWatch::Done(); }, 10000, true)) << c.style;
+        EXPECT_EQ(c.cancelShown, cancel) << c.style;
+    }
+    app->m_serverLost = 1;
+    EXPECT_EQ(1, host->IsServerLost());
+    app->m_serverLost = 0;
+    EXPECT_EQ(-1, host->GetMainTabId());
+    app->m_mainDlg = nullptr;
+    main.DestroyWindow();
+}
+
+} // namespace
