@@ -15,7 +15,6 @@
 #include "NLogin.h"
 #include "PaintDC.h"
 #include "ServerAddressBook.h"
-#include "SkinButtonPaint.h"
 #include "SystemSeam.h"
 #include "resource.h"
 
@@ -49,10 +48,7 @@ ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_CTLCOLOR()
-ON_WM_DRAWITEM()
 ON_WM_LBUTTONDOWN()
-ON_CONTROL(STN_CLICKED, IDC_LINK_REGISTER, &CDlgLogin::OnRegisterLink)
-ON_CONTROL(STN_CLICKED, IDC_LINK_FINDPASS, &CDlgLogin::OnFindPassLink)
 ON_MESSAGE(WM_LOADERS_DONE, &CDlgLogin::OnLoadersDone)
 ON_MESSAGE(WM_NEW_VERSION, &CDlgLogin::OnNewVersion)
 ON_MESSAGE(WM_LINK_CLICK, &CDlgLogin::OnLinkClicked)
@@ -70,8 +66,21 @@ CDlgLogin::~CDlgLogin() {
 BOOL CDlgLogin::OnInitDialog() {
     CDialog::OnInitDialog();
     CSkinRes& skin = App().m_skin;
-    ::SetDlgItemTextA(m_hWnd, IDC_LINK_REGISTER, "注册成为新用户");
-    ::SetDlgItemTextA(m_hWnd, IDC_LINK_FINDPASS, "找回密码");
+    // The two links tell this window of a click (3032 with their id).
+    struct {
+        CHyperLink* link;
+        int id;
+        const char* text;
+    } links[] = {{&m_register, IDC_LINK_REGISTER, "注册成为新用户"},
+                 {&m_findPass, IDC_LINK_FINDPASS, "找回密码"}};
+    for (auto& l : links) {
+        l.link->SubclassDlgItem(l.id, this);
+        l.link->SetURL(l.text);
+        l.link->SetMode(1);
+        l.link->SetBkColor(kLoginFill);
+        l.link->SetUnderline(1);
+        l.link->SetColours(0xFF3C3C, 0xFF0000, 0xFF0000);
+    }
     ::SendDlgItemMessageA(m_hWnd, IDC_USER, EM_LIMITTEXT, 128, 0);
     ::SendDlgItemMessageA(m_hWnd, IDC_PASS, EM_LIMITTEXT, 128, 0);
     SetWindowText("Tovarin");
@@ -79,17 +88,23 @@ BOOL CDlgLogin::OnInitDialog() {
     const CRect info = skin.GetLoginInfoRect();
     ::MoveWindow(::GetDlgItem(m_hWnd, IDC_STATUS), info.left, info.top, info.Width(), info.Height(),
                  FALSE);
-    auto place = [&](int id, Gdiplus::Image* image, int x, int y) {
-        int w = 80, h = 30;
-        if (image) {
-            w = static_cast<int>(image->GetWidth());
-            h = static_cast<int>(image->GetHeight());
-        }
-        ::MoveWindow(::GetDlgItem(m_hWnd, id), x, y, w, h, FALSE);
-    };
-    place(IDOK, skin.GetStartPng1(), skin.GetStartBtnX(), skin.GetStartBtnY());
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
-    place(IDCANCEL, skin.GetExitPng1(), skin.GetExitBtnX(), skin.GetExitBtnY());
+    struct {
+        CPngButton1* button;
+        int id;
+        Gdiplus::Image* normal;
+        Gdiplus::Image* hover;
+        int x, y;
+    } buttons[] = {{&m_start, IDOK, skin.GetStartPng1(), skin.GetStartPng2(), skin.GetStartBtnX(),
+                    skin.GetStartBtnY()},
+                   {&m_exit, IDCANCEL, skin.GetExitPng1(), skin.GetExitPng2(), skin.GetExitBtnX(),
+                    skin.GetExitBtnY()}};
+    for (auto& b : buttons) {
+        b.button->SubclassDlgItem(b.id, this);
+        b.button->SetWindowPos(nullptr, b.x, b.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        b.button->SetImages(b.normal, b.hover, b.normal, b.normal);
+        b.button->SetFillColor(kLoginFill);
+    }
+    m_start.EnableWindow(FALSE);
 
     if (CMyBitmap* background = skin.GetLoginBk()) {
         SetWindowPos(nullptr, 0, 0, background->GetBitmapWidth(), background->GetBitmapHeight(),
@@ -156,6 +171,7 @@ void CDlgLogin::SetStatus(const CString& text) {
 
 void CDlgLogin::OnTimer(UINT_PTR id) {
     if (id == kStatusTimer) {
+        KeepTopAbove();
         if (!m_loadersDone) {
             m_loading.OnTimer(CLoadingBase::kTimerId);
             const char* text = m_loading.GetCurrentStatusText();
@@ -399,25 +415,10 @@ HBRUSH CDlgLogin::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType) {
         dc->SetBkColor(skin.GetEditBkColor());
         return m_editBrush;
     }
-    if (id == IDC_LINK_REGISTER || id == IDC_LINK_FINDPASS) {
-        dc->SetBkMode(TRANSPARENT);
-        dc->SetTextColor(0xFF3C3C);
-        return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-    }
     if (ctlType != CTLCOLOR_STATIC) return CDialog::OnCtlColor(dc, wnd, ctlType);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(skin.GetLoginTextColor());
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-}
-
-void CDlgLogin::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
-    CSkinRes& skin = App().m_skin;
-    if (id == IDOK)
-        skinbutton::PaintImages(item, skin.GetStartPng1(), skin.GetStartPng1(), skin.GetStartPng1(),
-                                kLoginFill);
-    else if (id == IDCANCEL)
-        skinbutton::PaintImages(item, skin.GetExitPng1(), skin.GetExitPng1(), skin.GetExitPng1(),
-                                kLoginFill);
 }
 
 void CDlgLogin::OnLButtonDown(UINT, CPoint) {
@@ -426,22 +427,27 @@ void CDlgLogin::OnLButtonDown(UINT, CPoint) {
     m_top.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
-void CDlgLogin::OnRegisterLink() {
-    PostMessage(WM_LINK_CLICK, IDC_LINK_REGISTER, 0);
-}
-
-void CDlgLogin::OnFindPassLink() {
-    PostMessage(WM_LINK_CLICK, IDC_LINK_FINDPASS, 0);
-}
-
-LRESULT CDlgLogin::OnLinkClicked(WPARAM wParam, LPARAM) {
+LRESULT CDlgLogin::OnLinkClicked(WPARAM wParam, LPARAM lParam) {
+    // The links post their id in lParam (wParam 0); an id in wParam counts too.
+    const WPARAM id = wParam ? wParam : static_cast<WPARAM>(lParam);
     const LobbyConfig& config = App().m_config;
-    const std::string* address = wParam == IDC_LINK_REGISTER   ? &config.regWeb
-                                 : wParam == IDC_LINK_FINDPASS ? &config.findPassWeb
-                                                               : nullptr;
+    const std::string* address = id == IDC_LINK_REGISTER   ? &config.regWeb
+                                 : id == IDC_LINK_FINDPASS ? &config.findPassWeb
+                                                           : nullptr;
     if (address)
         ::ShellExecuteA(nullptr, "open", address->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return 0;
+}
+
+void CDlgLogin::KeepTopAbove() {
+    // The top window covers this one's upper part; activation may have
+    // raised this one over it.
+    HWND top = m_top.GetSafeHwnd();
+    if (!top || !::IsWindowVisible(top) || !IsWindowVisible()) return;
+    for (HWND above = ::GetWindow(m_hWnd, GW_HWNDPREV); above;
+         above = ::GetWindow(above, GW_HWNDPREV))
+        if (above == top) return;
+    ::SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 LRESULT CDlgLogin::OnNoticeForward(WPARAM wParam, LPARAM lParam) {

@@ -12,7 +12,9 @@
 #include "Brush.h"
 #include "Dialog.h"
 #include "DlgLoginTop.h"
+#include "HyperLink.h"
 #include "LobbyLoading.h"
+#include "PngButton1.h"
 
 class CNLogin;
 
@@ -36,10 +38,7 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType);
-    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     void OnLButtonDown(UINT flags, CPoint point);
-    void OnRegisterLink();
-    void OnFindPassLink();
     LRESULT OnLoadersDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnNewVersion(WPARAM wParam, LPARAM lParam);
     LRESULT OnLinkClicked(WPARAM wParam, LPARAM lParam);
@@ -57,6 +56,8 @@ private:
     int ShowNotice(const char* text);
     void SetStatus(const CString& text);
     void StartUpdater();
+    // Puts the top window back over this one when it is not.
+    void KeepTopAbove();
     // Ends the dialog once for the newer-version paths.
     bool m_updaterHandled = false;
 
@@ -70,4 +71,6 @@ private:
     int m_slideState = 0;
     CBrush m_editBrush;
     CString m_status;
+    CPngButton1 m_start, m_exit;
+    CHyperLink m_register, m_findPass;
 };

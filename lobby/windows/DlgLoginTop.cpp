@@ -6,7 +6,6 @@
 #include "DlgMes.h"
 #include "MyVeskGameApp.h"
 #include "PaintDC.h"
-#include "SkinButtonPaint.h"
 #include "resource.h"
 
 #include <shellapi.h>
@@ -28,7 +27,6 @@ ON_BN_CLICKED(IDC_TOP_CLOSE, &CDlgLoginTop::OnCloseButton)
 ON_WM_LBUTTONDOWN()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
-ON_WM_DRAWITEM()
 ON_MESSAGE(WM_MOVE, &CDlgLoginTop::OnMoveMessage)
 ON_MESSAGE(WM_LOGIN_NOTICE, &CDlgLoginTop::OnNotice)
 END_MESSAGE_MAP()
@@ -46,20 +44,22 @@ BOOL CDlgLoginTop::OnInitDialog() {
                      SWP_NOMOVE | SWP_NOZORDER);
         if (HRGN region = background->CreateRegion(RGB(255, 0, 255))) SetWindowRgn(region, FALSE);
     }
-    // The buttons keep their template places on the skin's picture; the
-    // pictures give their size.
+    // The buttons stand on the skin's picture: the two login buttons side by
+    // side at its foot, the close button in its upper right corner.
     struct {
+        CPngButton1* button;
         int id;
         Gdiplus::Image* strip;
-    } buttons[] = {{IDC_TOP_VESK, skin.GetLoginBtnVesk()},
-                   {IDC_TOP_ALI, skin.GetLoginBtnAli()},
-                   {IDC_TOP_CLOSE, skin.GetLoginBtnClose()}};
+    } buttons[] = {{&m_vesk, IDC_TOP_VESK, skin.GetLoginBtnVesk()},
+                   {&m_ali, IDC_TOP_ALI, skin.GetLoginBtnAli()},
+                   {&m_close, IDC_TOP_CLOSE, skin.GetLoginBtnClose()}};
     CRect client;
     GetClientRect(&client);
     for (auto& b : buttons) {
-        if (!b.strip) continue;
-        const int w = static_cast<int>(b.strip->GetWidth()) / 4;
-        const int h = static_cast<int>(b.strip->GetHeight());
+        b.button->SubclassDlgItem(b.id, this);
+        b.button->SetImage(b.strip);
+        const int w = b.button->GetCellWidth();
+        const int h = b.button->GetImageHeight();
         int x = 0, y = 0;
         if (b.id == IDC_TOP_CLOSE) {
             x = client.right - w - 6;
@@ -68,23 +68,17 @@ BOOL CDlgLoginTop::OnInitDialog() {
             x = b.id == IDC_TOP_VESK ? client.Width() / 2 - w - 10 : client.Width() / 2 + 10;
             y = client.bottom - h - 8;
         }
-        ::SetWindowPos(::GetDlgItem(m_hWnd, b.id), nullptr, x, y, w, h, SWP_NOZORDER);
+        if (b.strip) b.button->SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER);
     }
+    m_vesk.SetFillColor(kLoginFill);
+    m_ali.SetFillColor(kLoginFill);
+    m_close.m_bkKind = -1;
     m_web.Create(IDD_WEB, this);
     const CRect web = skin.GetLoginWebRect();
     m_web.MoveWindow(web.left, web.top, web.Width(), web.Height(), FALSE);
     m_web.Navigate(CMyVeskGameApp::Get()->m_config.loginWeb.c_str());
     m_web.ShowWindow(SW_SHOW);
     return TRUE;
-}
-
-void CDlgLoginTop::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
-    CSkinRes& skin = Skin();
-    Gdiplus::Image* strip = id == IDC_TOP_VESK  ? skin.GetLoginBtnVesk()
-                            : id == IDC_TOP_ALI ? skin.GetLoginBtnAli()
-                                                : skin.GetLoginBtnClose();
-    skinbutton::PaintStrip(item, strip, id == IDC_TOP_CLOSE ? RGB(255, 255, 255) : kLoginFill,
-                           false);
 }
 
 void CDlgLoginTop::OnVeskLogin() {

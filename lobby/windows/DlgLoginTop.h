@@ -8,6 +8,7 @@
 
 #include "Dialog.h"
 #include "DlgWeb.h"
+#include "PngButton1.h"
 
 // Message 4124 to the login window: wParam 0 with a heap TopPosition (the
 // top window moved there; the receiver deletes it), wParam 1 start a slide.
@@ -40,8 +41,10 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
-    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     LRESULT OnNotice(WPARAM wParam, LPARAM lParam);
     LRESULT OnMoveMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+private:
+    CPngButton1 m_vesk, m_ali, m_close;
 };

@@ -4,10 +4,10 @@
 // clang-format on
 
 #include "BoxText.h"
-#include "WebAddress.h"
+#include "GlowText.h"
 #include "MyVeskGameApp.h"
 #include "PaintDC.h"
-#include "SkinButtonPaint.h"
+#include "WebAddress.h"
 #include "resource.h"
 
 #include <shellapi.h>
@@ -15,6 +15,10 @@
 namespace {
 
 const int kBoxPicture = 26;
+const int kOkStrip = 8;
+const int kCancelStrip = 9;
+const wchar_t kFamily[] = L"宋体";
+const int kFontSize = 14;
 
 CSkinRes& Skin() {
     return CMyVeskGameApp::Get()->m_skin;
@@ -35,9 +39,7 @@ ON_WM_ERASEBKGND()
 ON_WM_SIZE()
 ON_WM_TIMER()
 ON_WM_CTLCOLOR()
-ON_WM_DRAWITEM()
-ON_MESSAGE(WM_LOBBY_LINK_CLICKED, &CDlgMes::OnLinkClicked)
-ON_CONTROL(STN_CLICKED, CDlgMes::kLinkId, &CDlgMes::OnLinkStatic)
+ON_MESSAGE(CHyperLink2::kAddressMessage, &CDlgMes::OnLinkClicked)
 END_MESSAGE_MAP()
 
 CDlgMes::CDlgMes(CWnd* parent) : CDialog(IDD_MESSAGE, parent) {}
@@ -73,40 +75,36 @@ BOOL CDlgMes::OnInitDialog() {
     CSkinRes& skin = Skin();
     m_skinWin.SetSkin(&skin);
     m_skinWin.Install(this);
+    m_ok.SubclassDlgItem(IDOK, this);
+    m_cancel.SubclassDlgItem(IDCANCEL, this);
+    m_ok.SetImage(skin.GetPngButton(kOkStrip));
+    m_cancel.SetImage(skin.GetPngButton(kCancelStrip));
+    m_ok.SetFillColor(skin.GetBkColor(2));
+    m_cancel.SetFillColor(skin.GetBkColor(2));
     SetWindowText(m_caption);
 
-    // The text's size in the box's font.
-    m_textFont.CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
-    {
-        HDC screen = ::GetDC(nullptr);
-        HGDIOBJ old = ::SelectObject(screen, m_textFont);
-        RECT r{0, 0, 2000, 2000};
-        ::DrawTextA(screen, m_displayText, -1, &r, DT_CALCRECT | DT_NOPREFIX);
-        ::SelectObject(screen, old);
-        ::ReleaseDC(nullptr, screen);
-        m_textSize = CSize(r.right, r.bottom);
-    }
+    const std::wstring text = CTextPictureWnd::Wide(m_displayText);
+    m_textImage.reset(
+        RenderTextBitmap(text.c_str(), kFamily, kFontSize, 0, skin.GetListColor(0), 1, 1));
+    const int textWidth = ImageWidth(m_textImage.get());
+    const int textHeight = ImageHeight(m_textImage.get());
 
     Gdiplus::Image* box = skin.GetPngButton(kBoxPicture);
-    HWND ok = ::GetDlgItem(m_hWnd, IDOK);
-    HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
-    RECT okRect;
-    ::GetWindowRect(ok, &okRect);
-    const int buttonWidth = okRect.right - okRect.left;
-    const int buttonHeight = okRect.bottom - okRect.top;
+    const int buttonWidth = m_ok.GetCellWidth();
+    const int buttonHeight = m_ok.GetImageHeight();
 
-    int width = ImageWidth(box) + m_textSize.cx + 20;
+    int width = ImageWidth(box) + textWidth + 20;
     if (width < 300) width = 300;
-    int height = buttonHeight + m_textSize.cy + 65 + (m_linkMode == 1 ? 20 : 0);
+    int height = buttonHeight + textHeight + 65 + (m_linkMode == 1 ? 20 : 0);
     if (height < ImageHeight(box) + 60) height = ImageHeight(box) + 60;
 
-    if (m_linkMode == 1) {
-        m_linkFont.CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, TRUE, 0, GB2312_CHARSET, 0, 0, 0, 0,
-                              "宋体");
-        m_link = ::CreateWindowExA(
-            0, "STATIC", m_linkText, WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_CENTER, 10, 10, 10, 10,
-            m_hWnd, reinterpret_cast<HMENU>(kLinkId), ::GetModuleHandleA(nullptr), nullptr);
-        ::SendMessageA(m_link, WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(m_linkFont)), FALSE);
+    int linkWidth = 0, linkHeight = 0;
+    if (m_linkMode == 1 && m_link.Create(m_linkText, m_linkAddress, RGB(0, 0, 255),
+                                         skin.GetListColor(0), skin.GetListColor(2), kFamily,
+                                         kFontSize, 4, 10, 10, &linkWidth, &linkHeight, this)) {
+        // The link's text names it for whoever looks for it.
+        m_link.SetWindowText(m_linkText);
+        m_link.ShowWindow(SW_SHOW);
     }
 
     SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
@@ -114,23 +112,16 @@ BOOL CDlgMes::OnInitDialog() {
     CRect client;
     GetClientRect(&client);
     const int buttonTop = client.bottom - 2 - buttonHeight;
-    if (m_link) {
-        HDC screen = ::GetDC(nullptr);
-        HGDIOBJ old = ::SelectObject(screen, m_linkFont);
-        SIZE extent{0, 0};
-        ::GetTextExtentPoint32A(screen, m_linkText, m_linkText.GetLength(), &extent);
-        ::SelectObject(screen, old);
-        ::ReleaseDC(nullptr, screen);
-        ::MoveWindow(m_link, (client.Width() - extent.cx) / 2, buttonTop - 5 - extent.cy, extent.cx,
-                     extent.cy, FALSE);
-    }
+    if (m_link.GetSafeHwnd())
+        m_link.MoveWindow((client.Width() - linkWidth) / 2, buttonTop - 5 - linkHeight, linkWidth,
+                          linkHeight, FALSE);
     const int centre = client.Width() / 2;
     if (m_buttonStyle == 1) {
-        ::MoveWindow(ok, centre - 15 - buttonWidth, buttonTop, buttonWidth, buttonHeight, FALSE);
-        ::MoveWindow(cancel, centre + 15, buttonTop, buttonWidth, buttonHeight, FALSE);
+        m_ok.MoveWindow(centre - 15 - buttonWidth, buttonTop, buttonWidth, buttonHeight, FALSE);
+        m_cancel.MoveWindow(centre + 15, buttonTop, buttonWidth, buttonHeight, FALSE);
     } else {
-        ::MoveWindow(ok, centre - buttonWidth / 2, buttonTop, buttonWidth, buttonHeight, FALSE);
-        ::ShowWindow(cancel, SW_HIDE);
+        m_ok.MoveWindow(centre - buttonWidth / 2, buttonTop, buttonWidth, buttonHeight, FALSE);
+        m_cancel.ShowWindow(SW_HIDE);
     }
     CRect window;
     GetWindowRect(&window);
@@ -138,8 +129,8 @@ BOOL CDlgMes::OnInitDialog() {
 
     HWND label = ::GetDlgItem(m_hWnd, IDC_COUNTDOWN);
     if (m_countdownMode == 1 && m_seconds >= 1) {
-        RECT okNow;
-        ::GetWindowRect(ok, &okNow);
+        CRect okNow;
+        m_ok.GetWindowRect(&okNow);
         ScreenToClient(&okNow);
         ::MoveWindow(label, okNow.right + 3, buttonTop + 5, 40, 16, FALSE);
         ShowCountdown();
@@ -182,22 +173,19 @@ void CDlgMes::OnPaint() {
     CSkinRes& skin = Skin();
     CDC& back = m_back.Prepare(dc, client.Size());
     back.FillSolidRect(&client, skin.GetListColor(2));
-    Gdiplus::Image* box = skin.GetPngButton(kBoxPicture);
     {
         Gdiplus::Graphics graphics(back.GetSafeHdc());
+        graphics.SetPageUnit(Gdiplus::UnitPixel);
+        Gdiplus::Image* box = skin.GetPngButton(kBoxPicture);
         if (box) graphics.DrawImage(box, 0, 0, ImageWidth(box), ImageHeight(box));
+        if (m_textImage) {
+            const int textHeight = ImageHeight(m_textImage.get());
+            int y = client.Height() - m_ok.GetImageHeight() - textHeight - 10;
+            if (y > 20) y = 20;
+            graphics.DrawImage(m_textImage.get(), ImageWidth(box), y, ImageWidth(m_textImage.get()),
+                               textHeight);
+        }
     }
-    RECT ok;
-    ::GetWindowRect(::GetDlgItem(m_hWnd, IDOK), &ok);
-    const int okHeight = ok.bottom - ok.top;
-    int y = client.Height() - okHeight - m_textSize.cy - 10;
-    if (y > 20) y = 20;
-    RECT text{ImageWidth(box), y, ImageWidth(box) + m_textSize.cx, y + m_textSize.cy};
-    HGDIOBJ old = back.SelectObject(&m_textFont);
-    back.SetBkMode(TRANSPARENT);
-    back.SetTextColor(skin.GetListColor(0));
-    back.DrawText(m_displayText, &text, DT_NOPREFIX);
-    back.SelectObject(old);
     m_back.Present(dc, dc.m_ps.rcPaint);
 }
 
@@ -226,17 +214,7 @@ void CDlgMes::OnTimer(UINT_PTR id) {
 HBRUSH CDlgMes::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType) {
     if (ctlType != CTLCOLOR_STATIC) return CDialog::OnCtlColor(dc, wnd, ctlType);
     dc->SetBkMode(TRANSPARENT);
-    if (wnd && wnd->GetSafeHwnd() == m_link) dc->SetTextColor(RGB(0, 0, 255));
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-}
-
-void CDlgMes::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
-    CSkinRes& skin = Skin();
-    skinbutton::PaintStrip(item, skin.GetPngButton(id == IDOK ? 8 : 9), skin.GetBkColor(2), true);
-}
-
-void CDlgMes::OnLinkStatic() {
-    PostMessage(WM_LOBBY_LINK_CLICKED, 0, reinterpret_cast<LPARAM>(new CString(m_linkAddress)));
 }
 
 LRESULT CDlgMes::OnLinkClicked(WPARAM wParam, LPARAM lParam) {

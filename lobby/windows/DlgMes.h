@@ -9,18 +9,19 @@
 #include "BackBuffer.h"
 #include "DSkinWin.h"
 #include "Dialog.h"
-#include "Font.h"
+#include "HyperLink2.h"
+#include "PngButton1.h"
 
+#include <memory>
 #include <string>
 
-// Message 6702 from a link control: wParam 0, lParam a heap CString address
-// that the receiver deletes.
-const UINT WM_LOBBY_LINK_CLICKED = 6702;
+namespace Gdiplus {
+class Bitmap;
+}
 
 class CDlgMes : public CDialog {
 public:
     static const int kWrapWidth = 48;
-    static const UINT kLinkId = 1021;
 
     explicit CDlgMes(CWnd* parent = nullptr);
     ~CDlgMes() override;
@@ -37,6 +38,8 @@ public:
     const CString& GetDisplayText() const { return m_displayText; }
     const CString& GetLinkAddress() const { return m_linkAddress; }
     int GetLinkMode() const { return m_linkMode; }
+    // The link's window (null without a link).
+    HWND GetLinkWindow() const { return m_link.GetSafeHwnd(); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -45,9 +48,7 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnTimer(UINT_PTR id);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType);
-    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     LRESULT OnLinkClicked(WPARAM wParam, LPARAM lParam);
-    void OnLinkStatic();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -61,9 +62,9 @@ private:
     int m_initialised = 0;
     int m_buttonStyle = 0;
     CString m_displayText, m_caption, m_linkText, m_linkAddress;
-    CSize m_textSize{0, 0};
-    CFont m_textFont;
-    CFont m_linkFont;
+    // The display text as one picture.
+    std::unique_ptr<Gdiplus::Bitmap> m_textImage;
+    CPngButton1 m_ok, m_cancel;
+    CHyperLink2 m_link;
     CBackBuffer m_back;
-    HWND m_link = nullptr;
 };

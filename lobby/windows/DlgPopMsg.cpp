@@ -4,17 +4,16 @@
 // clang-format on
 
 #include "BoxText.h"
-#include "WebAddress.h"
+#include "ImgHlWnd.h"
 #include "MyVeskGameApp.h"
 #include "PaintDC.h"
-#include "SkinButtonPaint.h"
 #include "resource.h"
-
-#include <shellapi.h>
 
 namespace {
 
 const COLORREF kTextColour[2] = {0x15ECFF, 0x91FEFA};
+const COLORREF kGlowColour[2] = {0xA64502, 0x1F1F5C};
+const wchar_t kFamily[] = L"宋体";
 const int kSlideTimer = 1;
 const int kShowTimer = 2;
 
@@ -26,14 +25,14 @@ Gdiplus::Image* Background(int style) {
     return style == 1 ? Skin().GetPopMsgBk2Image() : Skin().GetPopMsgBk();
 }
 
-CSize TextExtent(HFONT font, const std::string& text) {
-    HDC screen = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(screen, font);
-    RECT r{0, 0, 2000, 2000};
-    ::DrawTextA(screen, text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
-    ::SelectObject(screen, old);
-    ::ReleaseDC(nullptr, screen);
-    return CSize(r.right, r.bottom);
+// The colour of the picture at (x, y), for what stands on it; white when
+// the picture has no pixels to read.
+COLORREF PixelOf(Gdiplus::Image* image, int x, int y) {
+    if (!image || image->GetType() != Gdiplus::ImageTypeBitmap) return RGB(255, 255, 255);
+    Gdiplus::Color colour;
+    if (static_cast<Gdiplus::Bitmap*>(image)->GetPixel(x, y, &colour) != Gdiplus::Ok)
+        return RGB(255, 255, 255);
+    return RGB(colour.GetR(), colour.GetG(), colour.GetB());
 }
 
 } // namespace
@@ -42,9 +41,6 @@ BEGIN_MESSAGE_MAP(CDlgPopMsg, CDialog)
 ON_WM_TIMER()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
-ON_WM_DRAWITEM()
-ON_WM_LBUTTONDOWN()
-ON_WM_SETCURSOR()
 ON_BN_CLICKED(IDC_POP_CLOSE, &CDlgPopMsg::OnCloseButton)
 END_MESSAGE_MAP()
 
@@ -72,7 +68,7 @@ BOOL CDlgPopMsg::OnInitDialog() {
     GetClientRect(&client);
     m_width = background ? static_cast<int>(background->GetWidth()) : client.Width();
     m_height = background ? static_cast<int>(background->GetHeight()) : client.Height();
-    HWND close = ::GetDlgItem(m_hWnd, IDC_POP_CLOSE);
+    m_close.SubclassDlgItem(IDC_POP_CLOSE, this);
     if (m_style == 1) {
         CMyBitmap* shape = skin.GetPopMsgBk2Bitmap();
         if (shape && shape->m_loaded) {
@@ -82,18 +78,26 @@ BOOL CDlgPopMsg::OnInitDialog() {
             else if (!SetWindowRgn(region, FALSE))
                 ::MessageBoxA(nullptr, "设置HRGN失败", "错误", MB_OK);
         }
-        ::SetWindowPos(close, nullptr, 215, 80, 16, 16, SWP_NOZORDER);
+        m_close.SetWindowPos(nullptr, 215, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        m_close.SetImage(skin.GetPopMsgClose2());
         m_cursor = 130;
     } else {
-        ::SetWindowPos(close, nullptr, m_width - 22, 6, 16, 16, SWP_NOZORDER);
+        m_close.SetWindowPos(nullptr, m_width - 22, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        m_close.SetImage(skin.GetPopMsgClose());
         m_cursor = 35;
     }
+    // The button's round corners show the picture's colour under it.
+    CRect closeRect;
+    m_close.GetWindowRect(&closeRect);
+    ScreenToClient(&closeRect);
+    m_close.SetFillColor(
+        PixelOf(background, closeRect.left + closeRect.Width() / 2, closeRect.top + 1));
     m_left = 10;
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowText(m_caption);
-    m_font.CreateFont(-m_fontSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
-    m_linkFont.CreateFont(-(m_fontSize + 1), 0, 0, 0, FW_NORMAL, 0, TRUE, 0, GB2312_CHARSET, 0, 0,
-                          0, 0, "宋体");
+    if (m_style == 0 && m_title.Create(m_caption, RGB(255, 255, 255), 0xFF0000, kFamily, m_fontSize,
+                                       0, 10, 8, nullptr, nullptr, this))
+        m_title.SetImage(background);
     LayoutText();
 
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &m_work, 0);
@@ -130,30 +134,40 @@ void CDlgPopMsg::LayoutText() {
     if (!buffer.empty()) AddTextPiece(buffer);
 }
 
+void CDlgPopMsg::KeepPiece(std::unique_ptr<CTextPictureWnd> piece, BOOL made, int advance) {
+    if (!made) return; // a piece that could not be made is left out
+    piece->SetImage(Background(m_style));
+    m_cursor += advance;
+    m_pieces.push_back(std::move(piece));
+}
+
 void CDlgPopMsg::AddTextPiece(const std::string& text) {
-    Piece piece;
-    piece.text = boxtext::WrapText(text + " ", 30);
-    if (piece.text.empty()) return;
-    const CSize size = TextExtent(m_font, piece.text);
-    piece.rect = CRect(m_left, m_cursor, m_left + size.cx, m_cursor + size.cy);
-    m_cursor += size.cy - 2;
-    m_pieces.push_back(piece);
+    const std::string wrapped = boxtext::WrapText(text + " ", 30);
+    if (wrapped.empty()) return;
+    auto piece = std::make_unique<CImgTextWnd>();
+    int height = 0;
+    const BOOL made =
+        piece->Create(wrapped.c_str(), kTextColour[m_style == 1], kGlowColour[m_style == 1],
+                      kFamily, m_fontSize, 0, m_left, m_cursor, nullptr, &height, this);
+    KeepPiece(std::move(piece), made, height - 2);
 }
 
 void CDlgPopMsg::AddLinkPiece(const std::string& part) {
     const size_t comma = part.find(',');
-    Piece piece;
-    piece.link = true;
-    std::string linkText = part.substr(0, comma);
+    const std::string linkText = part.substr(0, comma);
+    std::string address;
     if (comma != std::string::npos)
         for (char c : part.substr(comma + 1))
-            if (c != ',') piece.address += c;
+            if (c != ',') address += c;
     if (linkText.empty()) return;
-    piece.text = boxtext::WrapText(linkText + " ", 30);
-    const CSize size = TextExtent(m_linkFont, piece.text);
-    piece.rect = CRect(m_left, m_cursor, m_left + size.cx, m_cursor + size.cy);
-    m_cursor += size.cy;
-    m_pieces.push_back(piece);
+    const std::string wrapped = boxtext::WrapText(linkText + " ", 30);
+    auto piece = std::make_unique<CImgHlWnd>();
+    int height = 0;
+    const COLORREF glow = kGlowColour[m_style == 1];
+    const BOOL made = piece->Create(wrapped.c_str(), address.c_str(), RGB(255, 255, 255), glow,
+                                    kTextColour[m_style == 1], glow, kFamily, m_fontSize + 1, 1,
+                                    m_left, m_cursor, nullptr, &height, this);
+    KeepPiece(std::move(piece), made, height);
 }
 
 void CDlgPopMsg::OnTimer(UINT_PTR id) {
@@ -184,21 +198,6 @@ void CDlgPopMsg::OnPaint() {
         Gdiplus::Graphics graphics(back.GetSafeHdc());
         graphics.DrawImage(background, 0, 0, m_width, m_height);
     }
-    back.SetBkMode(TRANSPARENT);
-    if (m_style == 0) {
-        HGDIOBJ old = back.SelectObject(&m_font);
-        back.SetTextColor(RGB(255, 255, 255));
-        RECT title{10, 8, m_width - 30, 30};
-        back.DrawText(m_caption, &title, DT_NOPREFIX | DT_SINGLELINE);
-        back.SelectObject(old);
-    }
-    for (const Piece& piece : m_pieces) {
-        HGDIOBJ old = back.SelectObject(piece.link ? &m_linkFont : &m_font);
-        back.SetTextColor(piece.link ? RGB(255, 255, 255) : kTextColour[m_style == 1]);
-        RECT r = piece.rect;
-        back.DrawText(piece.text.c_str(), -1, &r, DT_NOPREFIX);
-        back.SelectObject(old);
-    }
     // The window shows the bottom of the picture while it grows.
     const int shown = client.Height();
     dc.BitBlt(0, 0, m_width, shown, &back, 0, 0, SRCCOPY);
@@ -206,36 +205,6 @@ void CDlgPopMsg::OnPaint() {
 
 BOOL CDlgPopMsg::OnEraseBkgnd(CDC*) {
     return TRUE;
-}
-
-void CDlgPopMsg::OnDrawItem(int, LPDRAWITEMSTRUCT item) {
-    CSkinRes& skin = Skin();
-    skinbutton::PaintStrip(item, m_style == 1 ? skin.GetPopMsgClose2() : skin.GetPopMsgClose(),
-                           RGB(40, 90, 160), false);
-}
-
-const CDlgPopMsg::Piece* CDlgPopMsg::LinkAt(CPoint point) const {
-    for (const Piece& piece : m_pieces)
-        if (piece.link && piece.rect.PtInRect(point)) return &piece;
-    return nullptr;
-}
-
-void CDlgPopMsg::OnLButtonDown(UINT, CPoint point) {
-    const Piece* link = LinkAt(point);
-    // Addresses come from the server: only web addresses are opened.
-    if (link && IsWebAddress(link->address))
-        ::ShellExecuteA(nullptr, "open", link->address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-BOOL CDlgPopMsg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-    CPoint point;
-    ::GetCursorPos(&point);
-    ScreenToClient(&point);
-    if (LinkAt(point)) {
-        ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
-        return TRUE;
-    }
-    return CDialog::OnSetCursor(wnd, hitTest, message);
 }
 
 void CDlgPopMsg::OnCloseButton() {

@@ -9,9 +9,11 @@
 
 #include "BackBuffer.h"
 #include "Dialog.h"
-#include "Font.h"
+#include "ImgTextWnd.h"
+#include "PngButton1.h"
 #include "PopSlide.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,14 +40,9 @@ public:
     int m_id = 0;
     HWND m_owner = nullptr;
 
-    // A piece of the notice's text, as laid out.
-    struct Piece {
-        std::string text; // wrapped
-        std::string address;
-        bool link = false;
-        CRect rect;
-    };
-    const std::vector<Piece>& GetPieces() const { return m_pieces; }
+    // The windows that show the text's pieces, top to bottom.
+    size_t GetPieceCount() const { return m_pieces.size(); }
+    CTextPictureWnd* GetPiece(size_t index) const { return m_pieces[index].get(); }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -58,21 +55,19 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     void OnCloseButton();
-    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
-    void OnLButtonDown(UINT flags, CPoint point);
-    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
 private:
     void LayoutText();
     void AddTextPiece(const std::string& text);
     void AddLinkPiece(const std::string& part);
-    const Piece* LinkAt(CPoint point) const;
+    // Keeps a piece that was made and moves the layout cursor down.
+    void KeepPiece(std::unique_ptr<CTextPictureWnd> piece, BOOL made, int advance);
 
     int m_fontSize = 14;
     int m_style = 0;
     CString m_text, m_caption;
-    std::vector<Piece> m_pieces;
+    std::vector<std::unique_ptr<CTextPictureWnd>> m_pieces;
     int m_left = 10;
     int m_cursor = 0;
     CRect m_work;
@@ -82,6 +77,7 @@ private:
     int m_displayTime = 60000;
     int m_rightMargin = 5, m_bottomMargin = 5;
     PopSlide m_slide;
-    CFont m_font, m_linkFont;
+    CImgTextWnd m_title;
+    CPngButton1 m_close;
     CBackBuffer m_back;
 };

@@ -5,7 +5,20 @@
 
 #include "CString.h"
 
+#include <atomic>
+
 struct MessageBoxRequest {
+    MessageBoxRequest() { ++Live(); }
+    ~MessageBoxRequest() { --Live(); }
+    MessageBoxRequest(const MessageBoxRequest&) = delete;
+    MessageBoxRequest& operator=(const MessageBoxRequest&) = delete;
+    // How many records exist: each one posted is freed by whoever ends up
+    // holding it.
+    static std::atomic<int>& Live() {
+        static std::atomic<int> live{0};
+        return live;
+    }
+
     CString text;
     CString caption;
     int style = 0;         // 1: OK and Cancel, otherwise OK only

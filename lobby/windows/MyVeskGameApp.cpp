@@ -141,6 +141,7 @@ BOOL CMyVeskGameApp::InitInstance() {
     }
 
     CMyVeskGameDlg main;
+    main.Mid().GetTabCtrl().SetHost(this);
     m_mainDlg = &main;
     m_pMainWnd = &main;
     main.DoModal();
@@ -247,8 +248,17 @@ int CMyVeskGameApp::IsGameClientRunning() {
     return SemaphoreExists("VeskQTZ") || SemaphoreExists("VeskVNO") ? 1 : 0;
 }
 
-bool CMyVeskGameApp::CanSwitchRoom(int tabId) {
+BOOL CMyVeskGameApp::CanSwitchRoom(int tabId) {
     return !m_mainDlg || m_mainDlg->CanSwitchRoom(tabId);
+}
+
+int CMyVeskGameApp::GetMainTabId() {
+    return m_mainDlg ? m_mainDlg->GetMainPageId() : -1;
+}
+
+int CMyVeskGameApp::PostMessageBox(const char* text, const char* caption, UINT style) {
+    const int buttons = (style & MB_TYPEMASK) == MB_OKCANCEL ? 1 : 0;
+    return PostMessageBox(text, caption, buttons, 0, 0, 0);
 }
 
 int CMyVeskGameApp::FileExists(const char* path) {

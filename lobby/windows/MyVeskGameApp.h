@@ -2,7 +2,8 @@
 // carries the lobby's whole life (command line, components, settings, GDI+,
 // skin, one lobby per machine, the login window, then the main window);
 // the object is also the lobby's service point for settings, message boxes
-// and a few tests that every window uses.
+// and a few tests that every window uses, and what the middle pane's tab
+// strip asks before it closes a tab.
 //
 // Threads: everything on the user-interface thread, except PostMessageBox,
 // which any thread may call.
@@ -11,6 +12,7 @@
 #include "InitGDIPlus.h"
 #include "LobbyConfig.h"
 #include "SkinRes.h"
+#include "SkinTabHost.h"
 #include "WinApp.h"
 
 #include <string>
@@ -22,7 +24,7 @@ class CWnd;
 // MessageBoxRequest).
 const UINT WM_LOBBY_MESSAGEBOX = 3033;
 
-class CMyVeskGameApp : public CWinApp {
+class CMyVeskGameApp : public CWinApp, public ISkinTabHost {
 public:
     CMyVeskGameApp();
     ~CMyVeskGameApp() override;
@@ -43,7 +45,14 @@ public:
     int ModalMessageBox(const char* text, const char* caption, int style);
 
     int IsGameClientRunning();
-    bool CanSwitchRoom(int tabId);
+
+    // The tab strip's questions (ISkinTabHost).
+    BOOL CanSwitchRoom(int tabId) override;
+    int IsServerLost() override { return m_serverLost; }
+    int GetMainTabId() override;
+    // A one-button box (two with MB_OKCANCEL) queued for the main window.
+    int PostMessageBox(const char* text, const char* caption, UINT style) override;
+
     static int FileExists(const char* path);
     static int IsAsciiText(const char* text);
     int IsGameClientInstalled(const char* gameCode);

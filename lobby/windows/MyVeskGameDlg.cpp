@@ -75,6 +75,9 @@ CMyVeskGameDlg::~CMyVeskGameDlg() {
 
 BOOL CMyVeskGameDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
     m_rightHidden = 1;
     m_skinWin.SetSkin(&App().m_skin);
     m_skinWin.Install(this);

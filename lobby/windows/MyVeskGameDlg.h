@@ -167,6 +167,7 @@ private:
     CNLogin* m_reconnectLogin = nullptr;
     DWORD m_reconnectStart = 0;
     int m_initialised = 0;
+    HICON m_icon = nullptr; // the application icon (resource 128)
     // A message is being handled: ticks inside its modal boxes dispatch
     // nothing, so no nested handler destroys the window under it.
     bool m_dispatching = false;

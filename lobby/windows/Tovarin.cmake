@@ -2,7 +2,7 @@
 # link it), Tovarin.exe in the installation folder, and the installation's
 # server list and updater settings on loopback addresses.
 add_library(LobbyWindows STATIC
-  MyVeskGameApp.cpp InitGDIPlus.cpp SkinButtonPaint.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
+  MyVeskGameApp.cpp InitGDIPlus.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
   MyVeskGameDlg.cpp GifControlInstall.cpp MyVeskGameDlgTree.cpp DlgLeft.cpp QDTreeCtrl.cpp
   RoomTreeBuilder.cpp MyVeskGameDlgChat.cpp DlgRight.cpp ExRichEdit.cpp DlgFaceSel.cpp FaceImage.cpp
@@ -19,6 +19,9 @@ target_link_libraries(LobbyWindows PUBLIC ImageOleEmbed)
 
 add_executable(Tovarin WIN32 TovarinMain.cpp Tovarin.rc ${DOWNLOAD_DIALOGS_RC}
                              ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc)
+# The icon (resource 128) is drawn with the skin.
+set_source_files_properties(Tovarin.rc PROPERTIES OBJECT_DEPENDS ${LOBBY_ICON})
+target_include_directories(Tovarin PRIVATE ${LOBBY_ICON_DIR})
 # The update service's public key, which the downloads are checked against.
 target_link_libraries(Tovarin PRIVATE LobbyWindows DownloadWindows LobbyServices UpdateKeyProduct)
 set_target_properties(Tovarin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_DIST_DIR})
@@ -64,11 +67,13 @@ vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tes
   Tovarin.rc ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
   tests/room_page_test.cpp tests/room_tree_test.cpp tests/left_pane_test.cpp tests/web_pane_test.cpp
   tests/right_pane_test.cpp ${CMAKE_SOURCE_DIR}/platform/imageole/tests/ImageOleTestSupport.cpp
+  tests/main_window_test.cpp
   ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support test_support
   TIMEOUT 300
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
-target_include_directories(lobby_box_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/imageole/tests)
+target_include_directories(lobby_box_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/imageole/tests
+                                                   ${LOBBY_ICON_DIR})
 add_dependencies(lobby_box_tests lobby_skin ImageOle)
 # The chat's faces register the animated-picture class.
 set_tests_properties(lobby_box_tests PROPERTIES RESOURCE_LOCK imageole_registration)

@@ -2,6 +2,7 @@
 #pragma once
 
 #define IDD_MAIN 102
+#define IDI_APP 128
 #define IDD_TOP 129
 #define IDD_LEFT 130
 #define IDD_MID 131

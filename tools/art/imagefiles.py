@@ -3,7 +3,7 @@
 A picture is a list of rows, top to bottom, each a list of (r, g, b) or
 (r, g, b, a) tuples. write_bmp writes 24-bit Windows bitmaps, write_png
 8-bit RGB or RGBA PNG files, write_gif an animated GIF of up to 256 colours
-per frame.
+per frame, write_ico a one-image icon file.
 """
 
 import struct
@@ -25,6 +25,24 @@ def write_bmp(path, pixels):
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
     with open(path, "wb") as f:
         f.write(header + info + body)
+
+
+def write_ico(path, pixels):
+    """A one-image icon: 32-bit colour with alpha (opaque without one) and an
+    empty AND mask."""
+    height, width = len(pixels), len(pixels[0])
+    xor = bytearray()
+    for row in reversed(pixels):
+        for p in row:
+            xor += bytes((p[2], p[1], p[0], p[3] if len(p) == 4 else 255))
+    mask = bytes(((width + 31) // 32) * 4 * height)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, len(xor) + len(mask),
+                       0, 0, 0, 0)
+    image = info + bytes(xor) + mask
+    header = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", width % 256, height % 256, 0,
+                                                        0, 1, 32, len(image), 22)
+    with open(path, "wb") as f:
+        f.write(header + image)
 
 
 def _png_chunk(kind, data):

@@ -7,7 +7,9 @@ with four states side by side (normal, pressed, hover, disabled). Magenta
 255 0 255 marks the pixels outside a shape wherever the lobby draws a
 picture with a key colour or cuts a window from it.
 
-Usage: make_lobby_skin.py SKIN_DIR     (the installation's Skin\\Style1)
+Usage: make_lobby_skin.py SKIN_DIR [ICON]
+    SKIN_DIR  the installation's Skin\\Style1
+    ICON      where to write the lobby program's icon (resource 128)
 """
 
 import os
@@ -15,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tools", "art"))
-from imagefiles import mix, write_bmp, write_gif, write_png  # noqa: E402
+from imagefiles import mix, write_bmp, write_gif, write_ico, write_png  # noqa: E402
 
 from glyphs import GLYPHS, SIZE as GLYPH_SIZE  # noqa: E402
 
@@ -175,7 +177,7 @@ def write_caption(pixels, text, colour, cx, cy):
     return pixels
 
 
-def caption_button(mark, close=False):
+def caption_button(mark, close=False, outside=MAGENTA):
     cells = []
     for s in range(4):
         if close:
@@ -183,7 +185,7 @@ def caption_button(mark, close=False):
                                     ((170, 30, 24), (220, 80, 64), (96, 12, 8)),
                                     ((255, 150, 130), (226, 64, 48), (140, 28, 20)),
                                     ((200, 206, 214), (160, 168, 178), (120, 126, 136))][s]
-            c = rounded(vgradient(CELL_W, CELL_H, top, bottom), 4, outline=outline)
+            c = rounded(vgradient(CELL_W, CELL_H, top, bottom), 4, outside=outside, outline=outline)
             draw_mark(c, mark, WHITE if s != 3 else (150, 150, 150), CELL_W // 2 - 1, CELL_H // 2, 8)
         else:
             c = button_cell(CELL_W, CELL_H, s, mark, mark_size=8)
@@ -297,6 +299,27 @@ def shaped_window(w, h, r=8):
     return rounded(pix, r, outline=NAVY)
 
 
+def notice_picture(w, h):
+    """The pop-up notice: the caption band over a deep blue body, on which
+    the notices' light glowing texts read."""
+    pix = vgradient(w, h, (40, 84, 150), (12, 36, 84))
+    for y in range(min(28, h)):
+        pix[y] = [mix(BLUE_TOP, BLUE_BOTTOM, y / 27)] * w
+    return pix
+
+
+LOGIN_GREEN = (111, 208, 11)  # the login windows' fill behind their buttons and links
+
+
+def login_window(w, h, r=8):
+    """The blue caption band over a plain green body, so that the buttons'
+    and links' fill colour meets the picture without a seam."""
+    pix = panel_picture(w, h)
+    for y in range(28, h):
+        pix[y] = [LOGIN_GREEN] * w
+    return rounded(pix, r, outline=NAVY)
+
+
 def download_window(w, h, r=8):
     """Dark, so that the dialog's white texts read; a trough for the
     progress bar, which the dialog draws at (5, 4)."""
@@ -379,13 +402,40 @@ def bmp(out, name, pixels):
 QUICK_PHRASES = ["大家好，很高兴见到各位！", "快点吧，我等到花儿都谢了。", "不要走，决战到天亮！",
                  "你的牌打得太好了！", "和你合作真是太愉快了！", "下次再玩吧，我要走了。"]
 STYLE_TEXTS = [("新手场", 1), ("普通场", 2), ("高手场", 3), ("比赛场", 4)]
-# color4: match room groups, color5: the tree's games, categories and rooms,
-# color6: the tree's background.
-LIST_COLOURS = ["0 0 0", "200 30 30", "20 90 200", "200 40 40", "16 52 110", "244 249 255"]
+# color3: the message box's background; color4: match room groups; color5: the
+# tree's games, categories and rooms; color6: the tree's background.
+LIST_COLOURS = ["0 0 0", "200 30 30", "244 248 253", "200 40 40", "16 52 110", "244 249 255"]
+
+
+BOX_CAPTIONS = {8: "确定", 9: "取消"}
+
+
+def box_picture():
+    """The message box's picture: a blue disc with a white "i" on the box's
+    own background."""
+    pix = canvas(64, 64, (244, 248, 253))
+    draw_mark(pix, "dot", NAVY, 32, 30, 42)
+    draw_mark(pix, "dot", (60, 130, 220), 32, 30, 38)
+    draw_mark(pix, "dot", WHITE, 32, 18, 6)
+    for y in range(24, 44):
+        for x in range(29, 36):
+            pix[y][x] = WHITE
+    return pix
+
+
+def app_icon():
+    """32 x 32: a white card with a red suit on the lobby's blue, rounded."""
+    pix = rounded(vgradient(32, 32, BLUE_TOP, BLUE_BOTTOM), 6, outline=NAVY)
+    card = rounded(canvas(16, 22, WHITE), 3, outline=(60, 60, 60))
+    draw_mark(card, "dot", (210, 30, 30), 8, 11, 8)
+    paste(pix, card, 8, 5)
+    return with_alpha(pix)
 
 
 def main():
     out = sys.argv[1]
+    if len(sys.argv) > 2:
+        write_ico(sys.argv[2], app_icon())
     os.makedirs(out, exist_ok=True)
     ini = []
 
@@ -450,7 +500,9 @@ def main():
     # 19: the top bar's close button.
     bar_marks = {19: "close", 21: "left", 22: "right", 23: "play", 24: "dot", 25: "close"}
     for i in range(27):
-        if i in bar_marks:
+        if i in BOX_CAPTIONS:  # the message box's OK and Cancel
+            pic = strip(72, 26, caption=BOX_CAPTIONS[i])
+        elif i in bar_marks:
             pic = strip(72, 26, bar_marks[i], mark_size=10) if i == 19 else \
                 strip(36, 18, bar_marks[i], mark_size=8)
         elif i <= 9:
@@ -458,7 +510,7 @@ def main():
         elif i == 20:
             pic = [[(255, 255, 255, 90)] * 40 for _ in range(40)]
         elif i == 26:
-            pic = shaped_window(160, 110)
+            pic = box_picture()
         elif i in (17, 18):
             # The room chat's send button, normal and hover.
             pic = button_cell(48, 24, 0 if i == 17 else 2, "play", mark_size=10)
@@ -468,14 +520,19 @@ def main():
     section("png_btn", [("btn_count", len(buttons))] +
             [("btn%d" % i, n) for i, n in enumerate(buttons)])
 
-    login_bk = shaped_window(360, 260)
-    login_bk2 = shaped_window(480, 320)
+    # The top window covers the login window's upper 110 pixels until the
+    # login window slides out: what the player uses lies below them, around
+    # the template's two rows (check box and links at 147 to 164, the server
+    # lines at 170 to 187).
+    login_bk = login_window(360, 260)
+    login_bk2 = login_window(360, 300)
+    close_outside = mix(BLUE_TOP, BLUE_BOTTOM, 16 / 27)
     section("login_dlg", [
         ("color_key", "255 0 255"), ("color_edt_bk", "255 255 255"),
-        ("color_edt_text", "16 52 110"), ("color_text", "16 52 110"), ("color_bk", "236 244 253"),
-        ("user_edt_rect", "120 90 300 112"), ("pass_edt_rect", "120 124 300 146"),
-        ("login_info_rect", "40 64 320 82"), ("login_web", "8 32 472 280"),
-        ("start_btn_x", 90), ("start_btn_y", 222), ("exit_btn_x", 200), ("exit_btn_y", 222),
+        ("color_edt_text", "16 52 110"), ("color_text", "16 52 110"), ("color_bk", "111 208 11"),
+        ("user_edt_rect", "36 118 172 140"), ("pass_edt_rect", "188 118 324 140"),
+        ("login_info_rect", "36 193 324 209"), ("login_web", "8 70 352 252"),
+        ("start_btn_x", 90), ("start_btn_y", 218), ("exit_btn_x", 190), ("exit_btn_y", 218),
         ("start_png1", png(out, "login\\start1.png", button_cell(80, 30, 0, caption="登录"))),
         ("start_png2", png(out, "login\\start2.png", button_cell(80, 30, 2, caption="登录"))),
         ("exit_png1", png(out, "login\\exit1.png", button_cell(80, 30, 0, caption="退出"))),
@@ -484,7 +541,8 @@ def main():
         ("login_bk2", bmp(out, "login\\login_bk2.bmp", login_bk2)),
         ("btn_Vesk", png(out, "login\\btn_vesk.png", strip(96, 30, caption="登录"))),
         ("btn_ali", png(out, "login\\btn_ali.png", strip(96, 30, caption="快捷登录"))),
-        ("btn_close", png(out, "login\\btn_close.png", caption_button("close", close=True))),
+        ("btn_close", png(out, "login\\btn_close.png",
+                          caption_button("close", close=True, outside=close_outside))),
         ("ali_login_bk", bmp(out, "login\\ali_bk.bmp", shaped_window(320, 150))),
         ("ali_login_exit", png(out, "login\\ali_exit.png", strip(60, 24, caption="取消"))),
         ("ali_login_l1", png(out, "login\\ali_l1.png", wait_strip(1))),
@@ -519,9 +577,9 @@ def main():
             [("color%d" % (i + 1), c) for i, c in enumerate(LIST_COLOURS)])
     section("style_text", [("count", len(STYLE_TEXTS))] +
             sum(([("text%d" % (i + 1), t), ("id%d" % (i + 1), v)] for i, (t, v) in enumerate(STYLE_TEXTS)), []))
-    pop2 = shaped_window(240, 160)
+    pop2 = rounded(notice_picture(240, 160), 8, outline=NAVY)
     section("pop_msg", [
-        ("bk", png(out, "pop\\bk.png", panel_picture(240, 160))),
+        ("bk", png(out, "pop\\bk.png", notice_picture(240, 160))),
         ("btn_close", png(out, "pop\\close.png", strip(16, 16, "close", radius=3, mark_size=8))),
         ("bk2", bmp(out, "pop\\bk2.bmp", pop2)),
         ("btn_close2", png(out, "pop\\close2.png", strip(16, 16, "close", radius=3, mark_size=8)))])

@@ -116,15 +116,25 @@ void Installation::AddDeveloperMarker() const {
     m_scratch.Write("VeskDever.abc", "");
 }
 
-Lobby::Lobby(const Installation& install, const std::string& arguments) {
+std::string Installation::WorkingFolderWithMarker(const char* name) const {
+    const std::string folder = Folder() + name + "\\";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    std::ofstream(folder + "VeskDever.abc", std::ios::binary);
+    return folder;
+}
+
+Lobby::Lobby(const Installation& install, const std::string& arguments,
+             const std::string& workingFolder) {
     std::string line = "\"" + install.Folder() + "Tovarin.exe\"";
     if (!arguments.empty()) line += " " + arguments;
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
-    m_started = ::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 install.Folder().c_str(), &si, &m_pi) != FALSE;
+    m_started =
+        ::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         workingFolder.empty() ? install.Folder().c_str() : workingFolder.c_str(),
+                         &si, &m_pi) != FALSE;
 }
 
 Lobby::~Lobby() {
@@ -169,25 +179,6 @@ HWND Lobby::WaitFor(const char* title, int ms) const {
     return found;
 }
 
-HWND LogIn(Lobby& lobby, const char* user, const char* pass) {
-    HWND login = lobby.WaitFor("Tovarin", 30000);
-    if (!login) return nullptr;
-    WaitUntil([&] { return IsItemEnabled(login, IDOK); }, 30000);
-    SetItemText(login, 1001, user);
-    SetItemText(login, 1002, pass);
-    Click(login, IDOK);
-    return lobby.WaitFor("游戏大厅", 30000);
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 std::string TextOf(HWND window) {
     char text[1024] = "";

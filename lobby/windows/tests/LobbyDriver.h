@@ -29,15 +29,20 @@ public:
     // The stand-in updater's record of its start (empty when it did not run).
     std::string UpdaterRecord() const;
     void AddDeveloperMarker() const;
+    // A folder inside the installation for a lobby started elsewhere
+    // (created; ends in a backslash), with the developer marker in it.
+    std::string WorkingFolderWithMarker(const char* name) const;
 
 private:
     lobbytest::ScratchFolder m_scratch;
 };
 
-// One run of Tovarin.exe of an installation, in its folder.
+// One run of Tovarin.exe of an installation, in its folder unless another
+// working folder is given.
 class Lobby {
 public:
-    Lobby(const Installation& install, const std::string& arguments = "");
+    Lobby(const Installation& install, const std::string& arguments = "",
+          const std::string& workingFolder = "");
     ~Lobby(); // ends the program if it still runs
     bool Started() const { return m_started; }
     bool Ended(int ms);
@@ -68,12 +73,8 @@ void Click(HWND dialog, int id);
 bool IsItemEnabled(HWND dialog, int id);
 // Waits, pumping this thread's messages.
 bool WaitUntil(const std::function<bool()>& condition, int ms);
-// Logs in through the login window: the main window, or null.
-HWND LogIn(Lobby& lobby, const char* user, const char* pass);
 // Saves the window as it shows on screen under test-output/lobby/name.
 void SaveShot(HWND window, const char* name);
-// The hexadecimal digits of the bytes (for "gbkhex=" arguments of peers).
-std::string Hex(const std::string& bytes);
 // The full path of a test program built beside the tests.
 std::string TestProgram(const char* name);
 // Saves the screen under the windows' joint rectangle.

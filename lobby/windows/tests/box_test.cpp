@@ -80,7 +80,7 @@ TEST(MessageBox, LinkBoxWithTwoButtons) {
         },
         [&](HWND box) {
             char text[64] = "";
-            ::GetWindowTextA(::GetDlgItem(box, CDlgMes::kLinkId), text, sizeof(text));
+            ::GetWindowTextA(::GetDlgItem(box, CTextPictureWnd::kControlId), text, sizeof(text));
             linkText = text;
             ok = ClientRectOf(::GetDlgItem(box, IDOK), box);
             cancel = ClientRectOf(::GetDlgItem(box, IDCANCEL), box);

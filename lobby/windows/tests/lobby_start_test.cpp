@@ -33,6 +33,12 @@ int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix
 
 using lobbydriver::Hex;
 
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 // Waits for the login window with its start button enabled (the start-up
 // steps are done).
 HWND ReadyLogin(Lobby& lobby) {
@@ -59,6 +65,43 @@ HWND WaitBox(Lobby& lobby, const char* caption, int ms) {
         },
         ms);
     return box;
+}
+
+RECT ScreenRect(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
+}
+
+// What the player uses lies whole inside the login window, below the top
+// window that covers its upper part, and no two of them overlap.
+void ExpectLoginLaidOut(Lobby& lobby, HWND login) {
+    HWND top = nullptr;
+    for (HWND h : lobby.Windows())
+        if (::GetWindow(h, GW_OWNER) == login) top = h;
+    ASSERT_TRUE(top);
+    const RECT window = ScreenRect(login);
+    const RECT cover = ScreenRect(top);
+    const int ids[] = {1001, 1002, IDOK, IDCANCEL, 1012, 1013, 1029, 1030, 1033, 1034, 1035, 1036};
+    std::vector<RECT> rects;
+    for (int id : ids) {
+        const RECT r = ScreenRect(::GetDlgItem(login, id));
+        EXPECT_TRUE(r.left >= window.left && r.right <= window.right && r.bottom <= window.bottom)
+            << id;
+        EXPECT_GE(r.top, cover.bottom) << id;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            RECT both;
+            EXPECT_FALSE(::IntersectRect(&both, &r, &rects[i])) << id << " and " << ids[i];
+        }
+        rects.push_back(r);
+    }
+    // The top window lies over the login window, not under it.
+    bool topFirst = false;
+    for (HWND h : lobby.Windows()) {
+        if (h == top) topFirst = true;
+        if (h == login) break;
+    }
+    EXPECT_TRUE(topFirst);
 }
 
 class LobbyStart : public ::testing::Test {
@@ -128,7 +171,10 @@ TEST_P(LobbyLogin, LogsInAndOpensTheLobby) {
     lobbydriver::SetItemText(login, 1001, "Alice ");
     lobbydriver::SetItemText(login, 1002, "secret");
     lobbydriver::WaitUntil([] { return false; }, 500);
-    if (!packets) lobbydriver::SaveScreenShot(lobby.Windows(), "login-window.png");
+    if (!packets) {
+        ExpectLoginLaidOut(lobby, login);
+        lobbydriver::SaveScreenShot(lobby.Windows(), "login-window.png");
+    }
     TypeAndStart(login, "Alice ", "secret");
     HWND main = lobby.WaitFor(kMainTitle, 30000);
     ASSERT_TRUE(main);
@@ -168,13 +214,15 @@ TEST_F(LobbyStart, RefusalEmptiesThePassPhraseAndKeepsTheWindow) {
     EXPECT_TRUE(HasLine(lines, "VALIDATE text id=alice bad"));
 }
 
+// The lobby started from another working folder (as a browser starts it)
+// still finds the updater beside itself and starts it there.
 TEST_F(LobbyStart, OldClientVersionStartsTheUpdaterFromTheProgramFolder) {
     testpeers::Peer server = m_host.Start("lobby_server.py --user alice:secret --low-version");
     Installation install;
     install.UseServer(server.port, false);
-    install.AddDeveloperMarker();
     install.AddUpdater();
-    Lobby lobby(install);
+    const std::string elsewhere = install.WorkingFolderWithMarker("elsewhere");
+    Lobby lobby(install, "", elsewhere);
     HWND login = ReadyLogin(lobby);
     ASSERT_TRUE(login);
     TypeAndStart(login, "alice", "secret");
@@ -184,7 +232,11 @@ TEST_F(LobbyStart, OldClientVersionStartsTheUpdaterFromTheProgramFolder) {
             return !install.UpdaterRecord().empty();
         },
         30000));
-    EXPECT_NE(std::string::npos, install.UpdaterRecord().find("args: ."));
+    const std::string record = Lower(install.UpdaterRecord());
+    EXPECT_NE(std::string::npos, record.find("args: .")) << record;
+    std::string folder = Lower(install.Folder());
+    folder.pop_back();
+    EXPECT_NE(std::string::npos, record.find("cwd: " + folder + "\n")) << record;
     EXPECT_TRUE(lobby.Ended(20000));
     EXPECT_FALSE(lobby.Find(kMainTitle));
 }
@@ -272,7 +324,7 @@ TEST_F(LobbyStart, NoticesPopUpStackAndReachTheClient) {
     EXPECT_EQ(work.right - 5, rects[0].right);
     for (size_t i = 1; i < rects.size(); ++i)
         EXPECT_EQ(rects[i - 1].top, rects[i].bottom) << i;
-    lobbydriver::SaveShot(popups.front(), "popup.png");
+    lobbydriver::SaveScreenShot(popups, "popup.png");
 
     ASSERT_TRUE(lobbydriver::WaitUntil([] { return g_notices.size() >= 2; }, 10000));
     EXPECT_EQ(2u, g_notices.size());
