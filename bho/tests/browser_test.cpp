@@ -138,12 +138,14 @@ protected:
 
     // The record the stub lobby wrote: its command line and its folder.
     bool ReadRecord(std::string* commandLine, std::string* folder, int ms) const {
-        if (!testwait::WaitFor(
-                [&] { return GetFileAttributesA(m_record.c_str()) != INVALID_FILE_ATTRIBUTES; },
-                ms))
-            return false;
-        std::ifstream file(m_record, std::ios::binary);
-        return std::getline(file, *commandLine) && std::getline(file, *folder);
+        // Read until both lines are there: a loaded machine may show the
+        // file a moment before it can be read.
+        return testwait::WaitFor(
+            [&] {
+                std::ifstream file(m_record, std::ios::binary);
+                return file && std::getline(file, *commandLine) && std::getline(file, *folder);
+            },
+            ms);
     }
 
     bool LobbyStarted() const {
@@ -274,7 +276,9 @@ TEST_F(PagewardenBrowser, SetSiteKeepsOneConnectionAndNullLetsTheBrowserGo) {
     // One navigation starts the lobby once, however often the site was set.
     CBoxCloser closer;
     EXPECT_TRUE(first->Fire(DISPID_BEFORENAVIGATE2, L"javascript:veskgame_run_client").m_cancelled);
-    EXPECT_TRUE(LobbyStarted());
+    // A loaded machine may take seconds to start the program.
+    std::string commandLine, folder;
+    EXPECT_TRUE(ReadRecord(&commandLine, &folder, 20000));
 
     // Moving to another browser leaves nothing behind in the first.
     EXPECT_EQ(S_OK, object->SetSite(static_cast<IWebBrowser2*>(second)));

@@ -14,7 +14,8 @@ add_executable(Tovarin WIN32 TovarinMain.cpp Tovarin.rc ${DOWNLOAD_DIALOGS_RC}
 # The update service's public key, which the downloads are checked against.
 target_link_libraries(Tovarin PRIVATE LobbyWindows DownloadWindows LobbyServices UpdateKeyProduct)
 set_target_properties(Tovarin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_DIST_DIR})
-add_dependencies(Tovarin lobby_data lobby_skin runtime_dlls lobby_install_data)
+# The installation holds the browser helper, which the lobby installs.
+add_dependencies(Tovarin lobby_data lobby_skin runtime_dlls lobby_install_data Pagewarden)
 
 set(LOBBY_INSTALL_FILES ${CMAKE_SOURCE_DIR}/lobby/data/serveraddr.ini)
 add_custom_target(lobby_install_data ALL

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // The stand-in updater's record of its start (empty when it did not run).
     std::string UpdaterRecord() const;
     void AddDeveloperMarker() const;
+    // Copies a sub-folder of the installation folder too ("qtz": the
+    // card-game client's data).
+    void AddFolder(const char* name) const;
 
 private:
     lobbytest::ScratchFolder m_scratch;
@@ -63,6 +67,9 @@ bool IsItemEnabled(HWND dialog, int id);
 bool WaitUntil(const std::function<bool()>& condition, int ms);
 // Saves the window as it shows on screen under test-output/lobby/name.
 void SaveShot(HWND window, const char* name);
+// Ends every process whose program file lies in folder (programs that the
+// lobby or a page started, of which the test holds no handle).
+void EndProgramsIn(const std::string& folder);
 // Saves the screen under the windows' joint rectangle.
 void SaveScreenShot(const std::vector<HWND>& windows, const char* name);
 
