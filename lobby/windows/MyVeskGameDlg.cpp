@@ -5,6 +5,7 @@
 
 #include "BoxText.h"
 #include "WebAddress.h"
+#include "DlgCartoon.h"
 #include "DlgPopMsg.h"
 #include "LobbyData.h"
 #include "LobbyMessages.h"
@@ -56,10 +57,11 @@ ON_MESSAGE(WM_GETMINMAXINFO, &CMyVeskGameDlg::OnGetMinMaxInfo)
 ON_MESSAGE(WM_LOBBY_MESSAGEBOX, &CMyVeskGameDlg::OnShowMessageBox)
 ON_MESSAGE(WM_LOBBY_CLOSE_PAGE, &CMyVeskGameDlg::OnClosePage)
 ON_MESSAGE(WM_LOBBY_POPUP, &CMyVeskGameDlg::OnPopupMessage)
+ON_MESSAGE(WM_LOBBY_COMMAND, &CMyVeskGameDlg::OnLobbyCommand)
 END_MESSAGE_MAP()
 
 CMyVeskGameDlg::CMyVeskGameDlg()
-    : CDialog(IDD_MAIN, nullptr), m_top(IDD_TOP, 2), m_left(IDD_LEFT, 1), m_right(IDD_RIGHT, 1) {}
+    : CDialog(IDD_MAIN, nullptr), m_top(IDD_TOP, 2), m_right(IDD_RIGHT, 1) {}
 
 CMyVeskGameDlg::~CMyVeskGameDlg() {
     CloseRoomEngine();
@@ -280,6 +282,16 @@ void CMyVeskGameDlg::DispatchLobbyMessage(CMessage* received) {
         case LOBBY_MSG_NOTICE:
             HandleNotice(message.get());
             break;
+        case LOBBY_MSG_START_GAME:
+        case LOBBY_MSG_REJECT_START:
+        case LOBBY_MSG_GAME_INFO:
+        case LOBBY_MSG_ADD_GAME:
+        case LOBBY_MSG_REMOVE_GAME:
+        case LOBBY_MSG_ADD_ROOM:
+        case LOBBY_MSG_REMOVE_ROOM:
+        case LOBBY_MSG_PLAYER_COUNT:
+            DispatchRoomMessage(message.get());
+            break;
         case LOBBY_MSG_MONEY_NOT_ENOUGH: {
             std::string text, address;
             {
@@ -369,11 +381,14 @@ BOOL CMyVeskGameDlg::OnCopyData(CWnd* sender, COPYDATASTRUCT* data) {
         !record.Read(data->lpData, data->cbData))
         return CDialog::OnCopyData(sender, data);
     CLobbyData* store = CLobbyData::Instance();
+    bool changed = false;
     {
         StoreGuard guard(&store->m_lock);
-        record.ApplyTo(static_cast<unsigned long>(data->dwData), store->m_userName, store->m_money,
-                       store->m_gouWuJuan);
+        changed = record.ApplyTo(static_cast<unsigned long>(data->dwData), store->m_userName,
+                                 store->m_money, store->m_gouWuJuan);
     }
+    if (changed) m_left.RedrawUserValues();
+    if (data->dwData == 1) OnClientStarted();
     return CDialog::OnCopyData(sender, data);
 }
 

@@ -12,14 +12,22 @@
 
 #include "DSkinWin.h"
 #include "Dialog.h"
+#include "DlgLeft.h"
 #include "DlgMid.h"
 #include "LobbyPane.h"
+#include "MatchQueue.h"
 #include "PopMsgList.h"
 
 #include <string>
 
 class CMessage;
 class CNLogin;
+class CRejectStartGame;
+class CStartGameMsg;
+class CPlayerCountList;
+class CRoomTreeBuilder;
+struct GameRecord;
+struct RoomRecord;
 
 // Message 7690 from a web page's close button: wParam 0, lParam its tab id.
 const UINT WM_LOBBY_CLOSE_PAGE = 7690;
@@ -54,6 +62,29 @@ public:
     void ReconnectStep();
     void SendFirstRequest();
 
+    // ---- game tree, room lists and room entry (MyVeskGameDlgTree.cpp) ----
+    void OnGameList(CMessage* message);
+    void LoadRoomTree();
+    void OnAddGame(const GameRecord& game);
+    void OnRemoveGame(const std::string& gameId);
+    void OnAddRoom(const RoomRecord& room);
+    void OnRemoveRoom(const std::string& roomId);
+    void OnPlayerCount(CPlayerCountList* message);
+    void RefreshOnlineTotal();
+    int FindMatchRooms(int matchId, CString& out);
+    void EnterRoom(int roomId);
+    void EnterRoomList(const CString& rooms);
+    int ParseRoomList(const CString& rooms);
+    void OnEnterRoomFailed(CRejectStartGame* message);
+    void OnStartGame(CStartGameMsg* message);
+    // A room answered with its desks: a running walk over a room list ends.
+    void EndMatchWalk();
+    // The client reported itself: the waiting page goes, the client is
+    // told the room's path.
+    void OnClientStarted();
+    int GetCurrentRoomId() const { return m_lastRoomId; }
+    const CMatchQueue& MatchQueue() const { return m_matchQueue; }
+    CDlgLeft& Left() { return m_left; }
     CDlgMid& Mid() { return m_mid; }
     CPopMsgList& Popups() { return m_popups; }
     int IsReconnecting() const { return m_reconnecting; }
@@ -71,6 +102,7 @@ protected:
     LRESULT OnShowMessageBox(WPARAM wParam, LPARAM lParam);
     LRESULT OnClosePage(WPARAM wParam, LPARAM lParam);
     LRESULT OnPopupMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLobbyCommand(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -78,9 +110,15 @@ private:
     void SetRoundRegion();
     void HandleNotice(CMessage* message);
     void SendRoomListRequest();
+    // Codes 4 to 6 and 20 to 24 of the dispatcher.
+    void DispatchRoomMessage(CMessage* message);
+    void SendEnterRoomRequest(int roomId);
+    void ShowWaitPage();
+    void CloseWaitPage();
+    CRoomTreeBuilder MakeTreeBuilder();
 
     CLobbyPane m_top;
-    CLobbyPane m_left;
+    CDlgLeft m_left;
     CDlgMid m_mid;
     CLobbyPane m_right;
     CSize m_topSize, m_leftSize, m_rightSize;
@@ -93,6 +131,10 @@ private:
     int m_explainPageId = -1;
     int m_roomPageId = -1;
     int m_lastRoomId = 0;
+    // The room id of the open room page (set by the page's opener).
+    int m_roomPageRoomId = 0;
+    int m_serverLost = 0;
+    CMatchQueue m_matchQueue;
     int m_reconnecting = 0;
     CNLogin* m_reconnectLogin = nullptr;
     DWORD m_reconnectStart = 0;

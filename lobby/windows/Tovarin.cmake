@@ -4,7 +4,7 @@
 add_library(LobbyWindows STATIC
   MyVeskGameApp.cpp InitGDIPlus.cpp SkinButtonPaint.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
   DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
-  MyVeskGameDlg.cpp)
+  MyVeskGameDlg.cpp MyVeskGameDlgTree.cpp DlgLeft.cpp QDTreeCtrl.cpp RoomTreeBuilder.cpp)
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin
                       LobbyControls Loomframe gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
@@ -17,7 +17,8 @@ set_target_properties(Tovarin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_DIST_DI
 # The installation holds the browser helper, which the lobby installs.
 add_dependencies(Tovarin lobby_data lobby_skin runtime_dlls lobby_install_data Pagewarden)
 
-set(LOBBY_INSTALL_FILES ${CMAKE_SOURCE_DIR}/lobby/data/serveraddr.ini)
+set(LOBBY_INSTALL_FILES ${CMAKE_SOURCE_DIR}/lobby/data/serveraddr.ini
+                        ${CMAKE_SOURCE_DIR}/lobby/data/QTZRoomTree.ini)
 add_custom_target(lobby_install_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LOBBY_INSTALL_FILES} ${VESK_DIST_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VESK_DIST_DIR}/Updater
@@ -50,7 +51,21 @@ set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
 # The message box and the middle pane in the test's own process (their
 # templates linked in).
 vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp Tovarin.rc
-  ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
+  ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc tests/room_tree_test.cpp tests/left_pane_test.cpp
+  ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support TIMEOUT 120
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(lobby_box_tests lobby_skin)
+target_include_directories(lobby_box_tests PRIVATE ${CMAKE_SOURCE_DIR}/lobby/services/tests)
+
+# The game tree and room entry: the lobby against the scripted server with a
+# stand-in card-game client copied into its scratch installation as qtz.exe.
+add_executable(lobby_qtz_stub WIN32 tests/qtz_stub.cpp)
+set_target_properties(lobby_qtz_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
+add_dependencies(lobby_qtz_stub runtime_dlls)
+vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp
+  LIBS lobby_driver PEERS TIMEOUT 300
+  ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+add_dependencies(lobby_room_tests Tovarin lobby_qtz_stub)
+# The stand-in client holds the machine-wide "VeskQTZ": no lobby beside it.
+set_tests_properties(lobby_room_tests PROPERTIES RUN_SERIAL TRUE)

@@ -6,6 +6,8 @@
 //   ComboBox.h      CComboBox
 //   ListCtrl.h      CListCtrl (report view, sorting, custom draw by
 //                   reflected NM_CUSTOMDRAW)
+//   TreeCtrl.h      CTreeCtrl (custom draw by reflected NM_CUSTOMDRAW, image
+//                   list, sorting children)
 //   HeaderCtrl.h    CHeaderCtrl
 //   RichEditCtrl.h  CRichEditCtrl (rich edit 2.0, OLE callback)
 //   ToolTipCtrl.h   CToolTipCtrl
@@ -17,6 +19,7 @@
 #include "HeaderCtrl.h"
 #include "ListCtrl.h"
 #include "RichEditCtrl.h"
+#include "TreeCtrl.h"
 #include "Static.h"
 #include "ToolTipCtrl.h"
 #include "Static.h"

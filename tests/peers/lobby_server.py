@@ -27,8 +27,19 @@ Lobby server options:
     --push SPEC                after the first RequestRoomList (repeatable, in
                                order): notice:STYLE:PARAM:TEXT (PARAM empty: no
                                parameter), kick:CLOSE:RECONNECT:REASON,
-                               loginfailed, pause:MS; texts are sent in GBK, or given
-                               as gbkhex=<hex of the GBK bytes>
+                               loginfailed, pause:MS; list replies (text form):
+                               addgame:ID|CODE|NAME|VERSION, removegame:ID,
+                               addroom:<the twelve room values joined by |>,
+                               removeroom:ID, count:ROOM|N; texts are sent in
+                               GBK, or given as gbkhex=<hex of the GBK bytes>
+    --rooms                    answer every RequestRoomList with the scripted
+                               game list (ROOMS below; text form) before the
+                               pushes
+    --enter ROOM:ready:TICKET  answer RequestEnterRoom for ROOM with
+                               ReadyToEnterRoom (repeatable; ROOM * = any room)
+    --enter ROOM:fail:REASON   ... with EnterRoomFailed (the reason in GBK or
+                               gbkhex=, sent in Base64)
+    --enter-delay MS           wait this long before each such answer
 
 Notice server options:
     --status N                 HTTP status (default 200)
@@ -47,6 +58,7 @@ Lines printed after READY (one per event):
     MAC <form> <value>
     PING <form>
     RECV <form> <name>
+    ENTER <form> id=<player id> room=<room id>
     SENT <form> <name>
     CLOSED
     HTTP GET <path> AGENT <user agent>
@@ -177,6 +189,52 @@ def parse_text(body):
     return elements[1][1][0].decode("latin-1"), body_values
 
 
+# The scripted game list: games (id, code, name, version) with their rooms,
+# each room the twelve positional values: id, name, host pair, port pair, VIP
+# flag, player count, match id, category, open flag, closed text, game id,
+# group key.
+ROOMS = [
+    (["1", "QTZ", "斗地主", "1.0"], [
+        ["101", "新手一房", "127.0.0.1", "9001", "false", "3", "0", "1", "1", "", "1", "7"],
+        ["102", "新手二房", "127.0.0.1", "9001", "false", "2", "0", "1", "1", "", "1", "7"],
+        ["103", "普通房", "127.0.0.1,127.0.0.2", "9001,9002", "false", "5", "0", "2", "1", "",
+         "1", "12"],
+        ["201", "周赛房", "127.0.0.1", "9001", "false", "4", "3", "4", "1", "", "1", "20"],
+        ["301", "高手房", "127.0.0.1", "9001", "false", "0", "0", "3", "0", "房间维护中", "1",
+         "30"],
+        ["401", "无组房", "127.0.0.1", "9001", "false", "1", "0", "2", "1", "", "1", "0"],
+    ]),
+    (["2", "VNO", "扎金花", "1.0"], [
+        ["501", "金花房", "127.0.0.1", "9005", "false", "6", "0", "1", "1", "", "2", "50"],
+    ]),
+]
+ROOM_ATTRS = ["id", "chinesename", "ip", "port", "vip", "playercount", "style", "category",
+              "open", "closed", "GameId", "group"]
+GAME_ATTRS = ["id", "name", "chinesename", "version"]
+# List replies: item element and attribute names.
+LIST_REPLIES = {
+    "addgame": ("AddGame", "addgame", GAME_ATTRS),
+    "removegame": ("RemoveGame", "removegame", ["id"]),
+    "addroom": ("AddRoom", "addroom", ROOM_ATTRS),
+    "removeroom": ("RemoveRoom", "removeroom", ["id"]),
+    "count": ("PlayerCount", "room", ["Ri", "pc"]),
+}
+
+
+def element_text(name, attrs, values, children=b""):
+    out = b"<" + name.encode()
+    for attr, value in zip(attrs, values):
+        out += b" " + attr.encode() + b'="' + xml_escape(value) + b'"'
+    return out + (b">" + children + b"</" + name.encode() + b">" if children else b"/>")
+
+
+def list_text(name, inner):
+    head = b'<GameMessage game="Lobby"><Message name="' + name.encode() + b'" type="Request"'
+    if not inner:
+        return head + b"/></GameMessage>"
+    return head + b">" + inner + b"</Message></GameMessage>"
+
+
 class Lobby:
     def __init__(self, args):
         self.args = args
@@ -210,6 +268,37 @@ class Lobby:
                 self.send(conn, form, "LoginFailed", ["已在别处登陆".encode("gbk")])
             elif kind == "pause":
                 time.sleep(int(rest) / 1000.0)
+            elif kind in LIST_REPLIES:
+                name, item, attrs = LIST_REPLIES[kind]
+                values = [text_bytes(v) for v in rest.split("|")]
+                self.send_text(conn, name, element_text(item, attrs, values))
+
+    def send_text(self, conn, name, inner):
+        conn.sendall(frame(1, list_text(name, inner)))
+        report("SENT text %s" % name)
+
+    def send_game_list(self, conn):
+        inner = b""
+        for game, rooms in ROOMS:
+            children = b"".join(element_text("room", ROOM_ATTRS, [v.encode("gbk") for v in r])
+                                for r in rooms)
+            inner += element_text("game", GAME_ATTRS, [v.encode("gbk") for v in game], children)
+        self.send_text(conn, "GameList", inner)
+
+    def answer_enter(self, conn, form, player, room):
+        import base64
+        for spec in self.args.enter:
+            want, kind, value = spec.split(":", 2)
+            if want not in ("*", room):
+                continue
+            data = bytes.fromhex(value[7:]) if value.startswith("gbkhex=") else value.encode("gbk")
+            time.sleep(self.args.enter_delay / 1000.0)
+            if kind == "ready":
+                self.send(conn, form, "ReadyToEnterRoom", [player, data, room.encode()])
+            elif kind == "fail":
+                self.send(conn, form, "EnterRoomFailed",
+                          [player, room.encode(), base64.b64encode(data)])
+            return
 
     def send(self, conn, asked_form, name, values, extra=None):
         form = asked_form if self.args.reply_form == "same" else self.args.reply_form
@@ -327,8 +416,14 @@ class Lobby:
             with OUT_LOCK:
                 first = not self.pushed
                 self.pushed = True
+            if self.args.rooms:
+                self.send_game_list(conn)
             if first and self.args.push:
                 self.run_pushes(conn, form)
+        elif name == "RequestEnterRoom":
+            player, room = values[0], values[1].decode("latin-1")
+            report("ENTER %s id=%s room=%s" % (form, player.decode("latin-1"), room))
+            self.answer_enter(conn, form, player, room)
         else:
             report("RECV %s %s" % (form, name))
 
@@ -458,6 +553,9 @@ def main():
     p.add_argument("--stall-accept", type=int, default=0)
     p.add_argument("--hang", action="store_true")
     p.add_argument("--push", action="append", default=[])
+    p.add_argument("--rooms", action="store_true")
+    p.add_argument("--enter", action="append", default=[])
+    p.add_argument("--enter-delay", type=int, default=0)
     p.add_argument("--status", type=int, default=200)
     p.add_argument("--notice", default=None)
     p.add_argument("--body-hex", default=None)

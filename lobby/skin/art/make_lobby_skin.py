@@ -273,6 +273,11 @@ def icon16(kind):
     elif kind == 2:  # a room: green table
         draw_mark(pix, "dot", (30, 140, 60), 8, 8, 12)
         draw_mark(pix, "dot", (60, 190, 90), 8, 8, 8)
+    elif kind == 4:  # a game whose client is missing: a grey card
+        for y in range(1, 15):
+            for x in range(3, 13):
+                pix[y][x] = (120, 120, 120) if x in (3, 12) or y in (1, 14) else (200, 200, 200)
+        draw_mark(pix, "dot", (140, 140, 140), 8, 8, 6)
     else:  # busy room: orange table
         draw_mark(pix, "dot", (200, 90, 20), 8, 8, 12)
         draw_mark(pix, "dot", (250, 150, 60), 8, 8, 8)
@@ -373,8 +378,10 @@ def bmp(out, name, pixels):
 # Texts of the skin file (GBK in the file).
 QUICK_PHRASES = ["大家好，很高兴见到各位！", "快点吧，我等到花儿都谢了。", "不要走，决战到天亮！",
                  "你的牌打得太好了！", "和你合作真是太愉快了！", "下次再玩吧，我要走了。"]
-STYLE_TEXTS = [("普通", 0), ("加粗", 1), ("红色", 2), ("蓝色", 3)]
-LIST_COLOURS = ["0 0 0", "200 30 30", "20 90 200", "20 140 60", "160 90 10", "110 40 160"]
+STYLE_TEXTS = [("新手场", 1), ("普通场", 2), ("高手场", 3), ("比赛场", 4)]
+# color4: match room groups, color5: the tree's games, categories and rooms,
+# color6: the tree's background.
+LIST_COLOURS = ["0 0 0", "200 30 30", "20 90 200", "200 40 40", "16 52 110", "244 249 255"]
 
 
 def main():
@@ -415,10 +422,13 @@ def main():
         ("top_bk", png(out, "bk\\top_bk.png", vgradient(8, 32, (120, 184, 246), (44, 112, 204)))),
         ("list_top", png(out, "bk\\list_top.png", rounded(vgradient(30, 24, WHITE, (206, 224, 246)), 3,
                                                           outside=(206, 224, 246), outline=EDGE)))])
-    icons = [bmp(out, "tree\\ico%d.bmp" % (i + 1), icon16(i)) for i in range(4)]
+    # The tree's icons by index: a room group, a game without its client, a
+    # game, a category.
+    icons = [bmp(out, "tree\\ico%d.bmp" % (i + 1), icon16(kind))
+             for i, kind in enumerate([2, 4, 0, 1])]
     section("TreeCtrl", [
         ("tc_mask_color", "255 0 255"),
-        ("tc_top", png(out, "tree\\tc_top.png", panel_picture(220, 28))),
+        ("tc_top", png(out, "tree\\tc_top.png", panel_picture(232, 112, title_band=False))),
         ("tc_bk1", bmp(out, "tree\\tc_bk.bmp", vgradient(220, 64, WHITE, (236, 244, 253)))),
         ("tc_ico_count", len(icons))] + [("tc_ico%d" % (i + 1), n) for i, n in enumerate(icons)])
     section("TabCtrl", [

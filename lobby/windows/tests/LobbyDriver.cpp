@@ -49,6 +49,20 @@ BOOL CALLBACK Collect(HWND h, LPARAM p) {
 
 } // namespace
 
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string TestProgram(const char* name) {
+    return TestDir() + name;
+}
+
 Installation::Installation() {
     namespace fs = std::filesystem;
     const fs::path dist(DistDir());

@@ -70,6 +70,10 @@ void SaveShot(HWND window, const char* name);
 // Ends every process whose program file lies in folder (programs that the
 // lobby or a page started, of which the test holds no handle).
 void EndProgramsIn(const std::string& folder);
+// The hexadecimal digits of the bytes (for "gbkhex=" arguments of peers).
+std::string Hex(const std::string& bytes);
+// The full path of a test program built beside the tests.
+std::string TestProgram(const char* name);
 // Saves the screen under the windows' joint rectangle.
 void SaveScreenShot(const std::vector<HWND>& windows, const char* name);
 

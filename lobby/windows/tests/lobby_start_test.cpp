@@ -31,15 +31,7 @@ int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix
     }));
 }
 
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using lobbydriver::Hex;
 
 // Waits for the login window with its start button enabled (the start-up
 // steps are done).

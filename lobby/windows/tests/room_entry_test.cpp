@@ -1,0 +1,313 @@
+// Tovarin.exe under Wine and Xvfb with the scripted lobby server and a
+// stand-in card-game client: the game list becomes the game tree, a double
+// click on a room group walks its rooms with "RequestEnterRoom" behind the
+// waiting page, and "ReadyToEnterRoom" starts the client with its command
+// line; the client's first status record closes the waiting page and brings
+// it the room's path.
+#include "LobbyDriver.h"
+#include "PeerHost.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lobbydriver::Installation;
+using lobbydriver::Lobby;
+
+const char kLoginTitle[] = "Tovarin";
+const char kMainTitle[] = "游戏大厅";
+const char kTableTitle[] = "Vesk斗地主";
+const char kWaitTitle[] = "等  待";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+HWND LogIn(Lobby& lobby) {
+    HWND login = lobby.WaitFor(kLoginTitle, 30000);
+    if (!login) return nullptr;
+    lobbydriver::WaitUntil([&] { return lobbydriver::IsItemEnabled(login, IDOK); }, 30000);
+    lobbydriver::SetItemText(login, 1001, "alice");
+    lobbydriver::SetItemText(login, 1002, "secret");
+    lobbydriver::Click(login, IDOK);
+    return lobby.WaitFor(kMainTitle, 30000);
+}
+
+HWND FindDescendant(HWND parent, const char* className, const char* text) {
+    struct Search {
+        const char* className;
+        const char* text;
+        HWND found;
+    } search{className, text, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            char name[64] = "";
+            ::GetClassNameA(h, name, sizeof(name));
+            if (s->className && std::string(name) != s->className) return TRUE;
+            if (s->text && lobbydriver::TextOf(h) != s->text) return TRUE;
+            if (!::IsWindowVisible(h)) return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The lobby's game tree, read from the test's process through memory of the
+// lobby's process (the tree's item records hold pointers).
+class RemoteTree {
+public:
+    explicit RemoteTree(HWND tree) : m_tree(tree) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(tree, &pid);
+        m_process =
+            ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (m_process)
+            m_remote = static_cast<char*>(
+                ::VirtualAllocEx(m_process, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE));
+    }
+    ~RemoteTree() {
+        if (m_remote) ::VirtualFreeEx(m_process, m_remote, 0, MEM_RELEASE);
+        if (m_process) ::CloseHandle(m_process);
+    }
+    bool Ready() const { return m_remote != nullptr; }
+
+    HTREEITEM Next(HTREEITEM item, UINT code) const {
+        return reinterpret_cast<HTREEITEM>(
+            ::SendMessageA(m_tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+    }
+    std::string Text(HTREEITEM item) const {
+        TVITEMA tvi{};
+        tvi.mask = TVIF_TEXT;
+        tvi.hItem = item;
+        tvi.pszText = m_remote + 1024;
+        tvi.cchTextMax = 1024;
+        SIZE_T done = 0;
+        ::WriteProcessMemory(m_process, m_remote, &tvi, sizeof(tvi), &done);
+        ::SendMessageA(m_tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(m_remote));
+        char text[1024] = "";
+        ::ReadProcessMemory(m_process, m_remote + 1024, text, sizeof(text) - 1, &done);
+        return text;
+    }
+    // Every caption, depth first, each indented by two blanks a level.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        Walk(Next(nullptr, TVGN_ROOT), 0, lines);
+        return lines;
+    }
+    HTREEITEM Find(const std::string& caption) const {
+        return FindBelow(Next(nullptr, TVGN_ROOT), caption);
+    }
+    // Selects the item and double-clicks its middle.
+    void DoubleClick(HTREEITEM item) const {
+        ::SendMessageA(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        RECT rect{};
+        *reinterpret_cast<HTREEITEM*>(&rect) = item;
+        SIZE_T done = 0;
+        ::WriteProcessMemory(m_process, m_remote, &rect, sizeof(rect), &done);
+        ::SendMessageA(m_tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(m_remote));
+        ::ReadProcessMemory(m_process, m_remote, &rect, sizeof(rect), &done);
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ::PostMessageA(m_tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageA(m_tree, WM_LBUTTONUP, 0, at);
+        ::PostMessageA(m_tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::PostMessageA(m_tree, WM_LBUTTONUP, 0, at);
+    }
+
+private:
+    void Walk(HTREEITEM item, int depth, std::vector<std::string>& lines) const {
+        for (; item; item = Next(item, TVGN_NEXT)) {
+            lines.push_back(std::string(2 * depth, ' ') + Text(item));
+            Walk(Next(item, TVGN_CHILD), depth + 1, lines);
+        }
+    }
+    HTREEITEM FindBelow(HTREEITEM item, const std::string& caption) const {
+        for (; item; item = Next(item, TVGN_NEXT)) {
+            if (Text(item) == caption) return item;
+            if (HTREEITEM found = FindBelow(Next(item, TVGN_CHILD), caption)) return found;
+        }
+        return nullptr;
+    }
+
+    HWND m_tree;
+    HANDLE m_process = nullptr;
+    char* m_remote = nullptr;
+};
+
+// The tree of the scripted game list: group 7 holds rooms 101 and 102, room
+// 401 has no group key, the match room 201 sits in its own category, and the
+// sibling game "扎金花" is left out.
+const std::vector<std::string> kScriptedTree = {
+    "斗地主",          "  新手场",        "    新手一房(5人)",
+    "  普通场",        "    普通房(5人)", "  高手场",
+    "    高手房(0人)", "  比赛场",        "    周赛房(4人,比赛中)",
+};
+
+class RoomEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The stand-in client goes into this scratch installation only.
+        std::filesystem::copy_file(lobbydriver::TestProgram("lobby_qtz_stub.exe"),
+                                   m_install.Folder() + "qtz.exe",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    void TearDown() override {
+        if (HWND table = ::FindWindowA(nullptr, kTableTitle)) ::PostMessageA(table, WM_CLOSE, 0, 0);
+        lobbydriver::WaitUntil([] { return !::FindWindowA(nullptr, kTableTitle); }, 10000);
+    }
+    // The scripted server with these arguments, the lobby logged in as
+    // alice, and its game tree showing the scripted game list (unless
+    // pushes change it at once).
+    void Open(const std::string& serverArguments, bool scriptedTree = true) {
+        m_server = m_host.Start("lobby_server.py --user alice:secret --rooms " + serverArguments);
+        m_install.UseServer(m_server.port, false);
+        m_lobby.reset(new Lobby(m_install));
+        m_main = LogIn(*m_lobby);
+        ASSERT_TRUE(m_main);
+        HWND window = nullptr;
+        ASSERT_TRUE(lobbydriver::WaitUntil(
+            [&] { return (window = FindDescendant(m_main, "SysTreeView32", nullptr)); }, 20000));
+        m_tree.reset(new RemoteTree(window));
+        ASSERT_TRUE(m_tree->Ready());
+        if (!scriptedTree) return;
+        ASSERT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == kScriptedTree; }, 20000))
+            << ::testing::PrintToString(m_tree->Lines());
+    }
+    // Ends the lobby and the server; the server's lines.
+    std::vector<std::string> Close() {
+        ::PostMessageA(m_main, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(m_lobby->Ended(20000));
+        return m_host.Stop(m_server);
+    }
+
+    testpeers::PeerHost m_host;
+    testpeers::Peer m_server;
+    Installation m_install;
+    std::unique_ptr<Lobby> m_lobby;
+    HWND m_main = nullptr;
+    std::unique_ptr<RemoteTree> m_tree;
+};
+
+TEST_F(RoomEntry, GroupDoubleClickStartsTheClientWithTheTicket) {
+    ASSERT_NO_FATAL_FAILURE(Open("--enter-delay 1500 --enter 101:ready:TKT"));
+    HWND main = m_main;
+    RemoteTree& tree = *m_tree;
+    lobbydriver::WaitUntil([] { return false; }, 800);
+    lobbydriver::SaveShot(main, "game-tree.png");
+
+    HTREEITEM group = tree.Find("新手一房(5人)");
+    ASSERT_TRUE(group);
+    tree.DoubleClick(group);
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return FindDescendant(main, nullptr, kWaitTitle); }, 10000));
+    lobbydriver::SaveShot(main, "waiting-page.png");
+
+    const std::string lineFile = m_install.Folder() + "qtz-command-line.txt";
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return std::filesystem::exists(lineFile); }, 20000));
+    lobbydriver::WaitUntil([&] { return !ReadFile(lineFile).empty(); }, 5000);
+    const std::string line = ReadFile(lineFile);
+    EXPECT_EQ(line, " 127.0.0.1 alice 9001 101 TKT 0 0 0 1 0 0");
+    const char* output = std::getenv("VESK_TEST_OUTPUT");
+    if (output) {
+        std::filesystem::create_directories(std::string(output) + "/lobby");
+        std::ofstream(std::string(output) + "/lobby/qtz-command-line.txt", std::ios::binary)
+            << line;
+    }
+
+    // The client's first record: the waiting page goes, the path comes.
+    const std::string notices = m_install.Folder() + "qtz-notices.txt";
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] { return ReadFile(notices) == "2|0|斗地主\\新手场\\新手一房\n"; }, 20000))
+        << ReadFile(notices);
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return !FindDescendant(main, nullptr, kWaitTitle); }, 10000));
+
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=102"));
+}
+
+TEST_F(RoomEntry, RefusedRoomsAreWalkedAndTheLastReasonShown) {
+    ASSERT_NO_FATAL_FAILURE(
+        Open("--enter 101:fail:full --enter 102:fail:gbkhex=" + lobbydriver::Hex("房间已满")));
+    HWND main = m_main;
+    RemoteTree& tree = *m_tree;
+    HTREEITEM group = tree.Find("新手一房(5人)");
+    ASSERT_TRUE(group);
+    tree.DoubleClick(group);
+
+    HWND box = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            for (HWND h : m_lobby->Windows())
+                if (lobbydriver::TextOf(h) == "失败" && ::GetDlgItem(h, IDOK)) return (box = h);
+            return static_cast<HWND>(nullptr);
+        },
+        20000));
+    EXPECT_FALSE(FindDescendant(main, nullptr, kWaitTitle));
+    lobbydriver::SaveScreenShot(m_lobby->Windows(), "room-refused.png");
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const std::vector<std::string> lines = Close();
+    const auto at = [&](const char* l) { return std::find(lines.begin(), lines.end(), l); };
+    ASSERT_NE(at("ENTER text id=alice room=101"), lines.end());
+    ASSERT_NE(at("ENTER text id=alice room=102"), lines.end());
+    EXPECT_LT(at("ENTER text id=alice room=101"), at("ENTER text id=alice room=102"));
+}
+
+// The list replies change the tree in place: counts, a new group sorted
+// into its category, a group whose last room goes.
+TEST_F(RoomEntry, ListRepliesChangeTheTree) {
+    ASSERT_NO_FATAL_FAILURE(Open("--push pause:1500 --push count:101|10 --push "
+                                 "addroom:105|gbkhex=" +
+                                     lobbydriver::Hex("新房") +
+                                     "|127.0.0.1|9001|false|1|0|2|1||1|11 --push removeroom:301",
+                                 false));
+    const std::vector<std::string> changed = {
+        "斗地主",   "  新手场",      "    新手一房(12人)",
+        "  普通场", "    新房(1人)", "    普通房(5人)",
+        "  高手场", "  比赛场",      "    周赛房(4人,比赛中)",
+    };
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == changed; }, 20000))
+        << ::testing::PrintToString(m_tree->Lines());
+    Close();
+}
+
+// A ticket that is not one word would shift the client's later fields: no
+// client starts, a box says so.
+TEST_F(RoomEntry, TicketThatIsNoWordStartsNothing) {
+    ASSERT_NO_FATAL_FAILURE(Open("--enter 101:ready:gbkhex=" + lobbydriver::Hex("T K")));
+    HTREEITEM group = m_tree->Find("新手一房(5人)");
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    HWND box = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            for (HWND h : m_lobby->Windows())
+                if (lobbydriver::TextOf(h) == "提示" && ::GetDlgItem(h, IDOK)) return (box = h);
+            return static_cast<HWND>(nullptr);
+        },
+        20000));
+    EXPECT_FALSE(std::filesystem::exists(m_install.Folder() + "qtz-command-line.txt"));
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
+}
+
+} // namespace
