@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# The main road, until the lobby starts the card-game client itself: the
-# lobby's stand-in (a "游戏大厅" window) starts qtz.exe from the installation
-# folder against the scripted game server on 127.0.0.1, plays one whole game
-# through the table's buttons and keeps its pictures.
+# The system's main road over the real lobby: the scripted lobby server (with
+# its notice page) and the scripted game server on 127.0.0.1, a copy of the
+# installation folder whose settings point at them, Tovarin.exe run there;
+# the driver (main_road.exe) types the login with real input, enters a room,
+# watches the lobby's card-game client play one whole game and takes the
+# player back to the lobby, checking the client's status records.
 #
 #   bash tools/road.sh [OUTDIR] [SEED]
 #
 # Uses the Windows build that runs here (build/win32, or build/win64 where
 # 32-bit Wine cannot start), which must be built. Starts Xvfb when there is
-# no display. Pictures (deal.png, bidding.png, play.png, result.png) and the
-# lobby's records (lobby-reports.txt) go to OUTDIR (default
-# build/<win>/test-output/road). Everything it started is stopped at the end,
-# also when the road fails.
+# no display and a wineserver of its own. Pictures (login, main, waiting,
+# deal, bidding, play, result, lobby; failed.png when a step fails) go to
+# OUTDIR (default build/<win>/test-output/road). Every step prints its
+# outcome; everything the road started is stopped at the end, also when it
+# fails. The same road runs as the test main_road.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -21,43 +24,24 @@ cd "$root"
 build="build/$(windows_test_build)"
 out=${1:-$build/test-output/road}
 seed=${2:-7}
-[ -x "$build/testbin/lobby_standin.exe" ] && [ -f "$build/dist/qtz.exe" ] || {
-  echo "build first: cmake --build $build --target qtz lobby_standin" >&2
+[ -x "$build/testbin/main_road.exe" ] && [ -f "$build/dist/Tovarin.exe" ] && [ -f "$build/dist/qtz.exe" ] || {
+  echo "build first: cmake --build $build --target main_road" >&2
   exit 2
 }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-work=$(mktemp -d)
-server_pid=
+rm -f "$out"/*.png
 
-stop_all() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  wine_down
-  rm -rf "$work"
-}
-trap stop_all EXIT
+trap wine_down EXIT
 trap "exit 130" INT TERM
-
 wine_up "$root/$build"
-# The scripted server prints "READY <port>" first.
-python3 -u tests/peers/game_server.py --game "$seed" >"$work/server.log" 2>&1 &
-server_pid=$!
-port=
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^READY \([0-9]*\)$/\1/p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the game server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
-echo "game server on 127.0.0.1:$port"
 
-winpath() { echo "Z:$1" | tr / '\\'; }
+export VESK_PEERS="$root/tests/peers" VESK_DIST_DIR="$root/$build/dist" \
+  VESK_TEST_DIR="$root/$build/testbin" VESK_TEST_OUTPUT="$root/$build/test-output"
+# The peer host starts the scripted servers for the driver and stops them
+# when it ends.
 status=0
-"$build/wine-run.sh" "$build/testbin/lobby_standin.exe" "$(winpath "$root/$build/dist")" "$port" \
-  "$(winpath "$out")" || status=$?
-grep -E '^(GAME|RESULT|ERROR|REJECTED)' "$work/server.log" || true
-echo "pictures and lobby records in $out"
+python3 -u tests/peers/peerhost.py -- "$build/wine-run.sh" "$build/testbin/main_road.exe" \
+  "$out" "$seed" || status=$?
+echo "pictures in $out"
 exit $status

@@ -138,12 +138,14 @@ protected:
 
     // The record the stub lobby wrote: its command line and its folder.
     bool ReadRecord(std::string* commandLine, std::string* folder, int ms) const {
-        if (!testwait::WaitFor(
-                [&] { return GetFileAttributesA(m_record.c_str()) != INVALID_FILE_ATTRIBUTES; },
-                ms))
-            return false;
-        std::ifstream file(m_record, std::ios::binary);
-        return std::getline(file, *commandLine) && std::getline(file, *folder);
+        // Read until both lines are there: a loaded machine may show the
+        // file a moment before it can be read.
+        return testwait::WaitFor(
+            [&] {
+                std::ifstream file(m_record, std::ios::binary);
+                return file && std::getline(file, *commandLine) && std::getline(file, *folder);
+            },
+            ms);
     }
 
     bool LobbyStarted() const {

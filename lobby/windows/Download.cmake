@@ -58,3 +58,6 @@ add_dependencies(web_login_tests updater_stub lobby_skin lobby_data Tovarin)
 # The lobby's start-up registers ImageOle.dll when its class is missing.
 set_tests_properties(web_login_tests PROPERTIES RESOURCE_LOCK imageole_registration)
 target_include_directories(web_login_tests PRIVATE ${CMAKE_SOURCE_DIR}/lobby/skin/tests)
+# Each start of Tovarin.exe installs the browser helper and rewrites the
+# lobby's registry path, which the helper's tests set for themselves.
+set_tests_properties(web_login_tests PROPERTIES RESOURCE_LOCK pagewarden_registration)

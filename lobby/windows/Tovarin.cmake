@@ -25,7 +25,9 @@ target_include_directories(Tovarin PRIVATE ${LOBBY_ICON_DIR})
 # The update service's public key, which the downloads are checked against.
 target_link_libraries(Tovarin PRIVATE LobbyWindows DownloadWindows LobbyServices UpdateKeyProduct)
 set_target_properties(Tovarin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_DIST_DIR})
-add_dependencies(Tovarin lobby_data lobby_skin runtime_dlls lobby_install_data ImageOle)
+# The installation holds the browser helper, which the lobby installs, and the
+# chat's animated-picture library.
+add_dependencies(Tovarin lobby_data lobby_skin runtime_dlls lobby_install_data ImageOle Pagewarden)
 
 set(LOBBY_INSTALL_FILES ${CMAKE_SOURCE_DIR}/lobby/data/serveraddr.ini
                         ${CMAKE_SOURCE_DIR}/lobby/data/QTZRoomTree.ini)

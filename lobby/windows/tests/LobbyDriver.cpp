@@ -2,6 +2,8 @@
 
 #include "WindowTest.h"
 
+#include <tlhelp32.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +77,15 @@ Installation::Installation() {
     fs::create_directories(to / "Updater", ec);
     SetConfig("SYSTEM", "notice_url", "");
     SetConfig("SYSTEM", "time4", "0");
+}
+
+void Installation::AddFolder(const char* name) const {
+    std::error_code ec;
+    std::filesystem::copy(std::filesystem::path(DistDir()) / name,
+                          std::filesystem::path(Folder()) / name,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing,
+                          ec);
 }
 
 void Installation::UseServer(int port, bool packets) {
@@ -206,6 +217,29 @@ bool IsItemEnabled(HWND dialog, int id) {
 
 bool WaitUntil(const std::function<bool()>& condition, int ms) {
     return wintest::WaitFor(condition, ms, true);
+}
+
+void EndProgramsIn(const std::string& folder) {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32First(snapshot, &entry); more;
+         more = ::Process32Next(snapshot, &entry)) {
+        HANDLE process =
+            ::OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
+                          FALSE, entry.th32ProcessID);
+        if (!process) continue;
+        char path[MAX_PATH] = "";
+        DWORD size = sizeof(path);
+        if (::QueryFullProcessImageNameA(process, 0, path, &size) &&
+            _strnicmp(path, folder.c_str(), folder.size()) == 0) {
+            ::TerminateProcess(process, 1);
+            ::WaitForSingleObject(process, 10000);
+        }
+        ::CloseHandle(process);
+    }
+    ::CloseHandle(snapshot);
 }
 
 void SaveShot(HWND window, const char* name) {

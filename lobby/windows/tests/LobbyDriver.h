@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     // A folder inside the installation for a lobby started elsewhere
     // (created; ends in a backslash), with the developer marker in it.
     std::string WorkingFolderWithMarker(const char* name) const;
+    // Copies a sub-folder of the installation folder too ("qtz": the
+    // card-game client's data).
+    void AddFolder(const char* name) const;
 
 private:
     lobbytest::ScratchFolder m_scratch;
@@ -75,6 +79,9 @@ bool IsItemEnabled(HWND dialog, int id);
 bool WaitUntil(const std::function<bool()>& condition, int ms);
 // Saves the window as it shows on screen under test-output/lobby/name.
 void SaveShot(HWND window, const char* name);
+// Ends every process whose program file lies in folder (programs that the
+// lobby or a page started, of which the test holds no handle).
+void EndProgramsIn(const std::string& folder);
 // The full path of a test program built beside the tests.
 std::string TestProgram(const char* name);
 // Saves the screen under the windows' joint rectangle.

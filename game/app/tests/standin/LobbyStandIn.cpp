@@ -137,7 +137,7 @@ void CLobbyStandIn::OnStatus(HWND sender, const COPYDATASTRUCT* data) {
     }
     // The lobby answers a table that is not laid out yet with the room's
     // path, for every table ("0"), while the table waits in its SendMessage.
-    if (r.kind == 1) {
+    if (r.kind == 1 && m_answering) {
         HWND table = ::FindWindowA(nullptr, kTableTitle);
         SendNoticeTo(table ? table : sender, m_roomPath, "0", 2, 0);
     }
@@ -185,6 +185,27 @@ bool CLobbyStandIn::StartClient(const std::string& programFolder, const std::str
     if (!::ShellExecuteExA(&info) || !info.hProcess) return false;
     m_client = info.hProcess;
     m_clientId = ::GetProcessId(info.hProcess);
+    return true;
+}
+
+bool CLobbyStandIn::AttachClient(int ms) {
+    HWND table = nullptr;
+    WaitFor(
+        [&] {
+            table = ::FindWindowA(nullptr, kTableTitle);
+            return table && ::IsWindowVisible(table);
+        },
+        ms);
+    DWORD id = 0;
+    if (table) ::GetWindowThreadProcessId(table, &id);
+    if (id && id == m_clientId && m_client) return true; // started here
+    HANDLE process =
+        id ? ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, id)
+           : nullptr;
+    if (!process) return false;
+    if (m_client) ::CloseHandle(m_client);
+    m_client = process;
+    m_clientId = id;
     return true;
 }
 

@@ -55,6 +55,9 @@ public:
     const std::vector<Report>& Reports() const { return m_reports; }
     // The text of the kind-2 answer to a kind-1 record.
     void SetRoomPath(const std::string& path) { m_roomPath = path; }
+    // Beside the real lobby the window only listens: records are kept, and
+    // the lobby answers them.
+    void SetAnswering(bool answering) { m_answering = answering; }
     int NoticesSent() const { return m_noticesSent; }
 
     // Sends a notice record (1032 bytes, dwData 0) to the client's table
@@ -65,6 +68,9 @@ public:
     // current directory) with the fields; false when the shell refuses.
     bool StartClient(const std::string& programFolder, const std::string& folder,
                      const std::vector<std::string>& fields);
+    // Takes the client that another program started: the process whose
+    // table window shows within ms; false when none did.
+    bool AttachClient(int ms);
     bool ClientRunning() const;
     // Waits for the client to end; its exit code, or -1 when it still runs.
     int WaitClientEnd(int ms);
@@ -106,6 +112,7 @@ private:
     std::vector<Report> m_reports;
     std::string m_roomPath = "斗地主 > 新手场 > 测试房间";
     int m_noticesSent = 0;
+    bool m_answering = true;
     HANDLE m_client = nullptr;
     DWORD m_clientId = 0;
 };

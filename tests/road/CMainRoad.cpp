@@ -1,0 +1,283 @@
+#include "CMainRoad.h"
+
+#include "RoadInput.h"
+#include "StandInPlayer.h"
+#include "WindowTest.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+const char kUser[] = "alice";
+const char kPass[] = "secret";
+const char kTicket[] = "T0ad5eed";
+const char kLoginTitle[] = "Tovarin";
+const char kMainTitle[] = "游戏大厅";
+const int kUserEdit = 1001, kPassEdit = 1002;
+// The table's close button on its caption, and its "退出游戏".
+const int kLeaveButtons[] = {1063, 1001};
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& line : lines)
+        if (line.compare(0, start.size(), start) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+CMainRoad::CMainRoad(const std::string& outDir, int seed)
+    : m_outDir(outDir), m_seed(seed), m_listener("", kMainTitle) {
+    // A path of the host's file system lies on drive Z:.
+    if (!m_outDir.empty() && m_outDir[0] == '/') m_outDir = "Z:" + m_outDir;
+    for (char& c : m_outDir)
+        if (c == '/') c = '\\';
+    if (!m_outDir.empty() && m_outDir.back() != '\\') m_outDir += '\\';
+    std::error_code ec;
+    std::filesystem::create_directories(m_outDir, ec);
+    m_listener.SetAnswering(false);
+}
+
+CMainRoad::~CMainRoad() {
+    StopAll();
+}
+
+void CMainRoad::StopAll() {
+    m_listener.KillClient();
+    if (m_lobby) {
+        if (m_main && ::IsWindow(m_main)) ::PostMessageA(m_main, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (!m_lobby->Ended(10000)) m_lobby->Kill();
+        m_lobby.reset();
+    }
+    if (m_install) {
+        lobbydriver::EndProgramsIn(m_install->Folder());
+        m_install.reset();
+    }
+    if (m_serversUp) {
+        m_serversUp = false;
+        m_lobbyLines = m_host.Stop(m_lobbyServer);
+        m_host.Stop(m_noticeServer);
+        m_gameLines = m_host.Stop(m_gameServer);
+    }
+}
+
+bool CMainRoad::Fail(const std::string& why) {
+    m_why = why;
+    return false;
+}
+
+bool CMainRoad::Step(const char* name, const std::function<bool()>& body) {
+    ++m_stepNumber;
+    std::printf("step %d, %s ...\n", m_stepNumber, name);
+    std::fflush(stdout);
+    m_why.clear();
+    bool passed = false;
+    try {
+        passed = body();
+    } catch (const std::exception& e) {
+        m_why = e.what();
+    }
+    if (passed) {
+        std::printf("step %d, %s: done\n", m_stepNumber, name);
+    } else {
+        m_failedStep = name;
+        std::printf("step %d, %s: FAILED: %s\n", m_stepNumber, name, m_why.c_str());
+        // What the screen showed when it failed.
+        RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        wintest::SavePng(wintest::CaptureScreen(screen), m_outDir + "failed.png");
+        // What the servers saw, last lines first stopped.
+        StopAll();
+        for (const auto* lines : {&m_lobbyLines, &m_gameLines}) {
+            const char* who = lines == &m_lobbyLines ? "lobby server" : "game server";
+            const size_t from = lines->size() > 12 ? lines->size() - 12 : 0;
+            for (size_t i = from; i < lines->size(); ++i)
+                std::printf("  %s: %s\n", who, (*lines)[i].c_str());
+        }
+    }
+    std::fflush(stdout);
+    return passed;
+}
+
+bool CMainRoad::Run() {
+    return Step("scripted servers on loopback", [&] { return StartServers(); }) &&
+           Step("installation copy", [&] { return LayOut(); }) &&
+           Step("login", [&] { return Login(); }) &&
+           Step("main window", [&] { return MainWindow(); }) &&
+           Step("room entry", [&] { return EnterRoom(); }) &&
+           Step("one whole game", [&] { return PlayGame(); }) &&
+           Step("back to the lobby", [&] { return BackToLobby(); }) &&
+           Step("status records and money", [&] { return CheckRecords(); });
+}
+
+void CMainRoad::Settle(int ms) {
+    m_listener.WaitFor([] { return false; }, ms);
+}
+
+void CMainRoad::Keep(const std::vector<HWND>& windows, const char* name) {
+    RECT all{0, 0, 0, 0};
+    for (HWND h : windows) {
+        RECT r;
+        if (!::IsWindowVisible(h) || !::GetWindowRect(h, &r)) continue;
+        ::UnionRect(&all, &all, &r);
+    }
+    wintest::SavePng(wintest::CaptureScreen(all), m_outDir + name);
+    std::printf("  picture %s%s\n", m_outDir.c_str(), name);
+}
+
+bool CMainRoad::StartServers() {
+    m_lobbyServer = m_host.Start(std::string("lobby_server.py --user ") + kUser + ":" + kPass);
+    // The notice "欢迎光临游戏大厅，祝您游戏愉快！" as the page serves it (UTF-16
+    // with its byte-order mark); the peers' command lines stay ASCII.
+    m_noticeServer =
+        m_host.Start("lobby_server.py --http --body-hex "
+                     "fffe226bce8f4951344e386e0f62275985530cff5d79a860386e0f620961eb5f01ff");
+    m_gameServer =
+        m_host.Start("game_server.py --game " + std::to_string(m_seed) + " --ticket " + kTicket);
+    m_serversUp = true;
+    std::printf("  lobby server 127.0.0.1:%d, notice page 127.0.0.1:%d, game server 127.0.0.1:%d\n",
+                m_lobbyServer.port, m_noticeServer.port, m_gameServer.port);
+    return true;
+}
+
+bool CMainRoad::LayOut() {
+    m_install = std::make_unique<lobbydriver::Installation>();
+    m_install->AddFolder("qtz");
+    m_install->UseServer(m_lobbyServer.port, false);
+    m_install->SetConfig(
+        "SYSTEM", "notice_url",
+        ("http://127.0.0.1:" + std::to_string(m_noticeServer.port) + "/notice.htm").c_str());
+    std::printf("  %s\n", m_install->Folder().c_str());
+    if (::GetFileAttributesA((m_install->Folder() + "Tovarin.exe").c_str()) ==
+            INVALID_FILE_ATTRIBUTES ||
+        ::GetFileAttributesA((m_install->Folder() + "qtz.exe").c_str()) == INVALID_FILE_ATTRIBUTES)
+        return Fail("the installation folder lacks Tovarin.exe or qtz.exe");
+    return true;
+}
+
+bool CMainRoad::Login() {
+    m_lobby = std::make_unique<lobbydriver::Lobby>(*m_install);
+    if (!m_lobby->Started()) return Fail("Tovarin.exe did not start");
+    HWND login = m_lobby->WaitFor(kLoginTitle, 60000);
+    if (!login) return Fail("no login window");
+    if (!lobbydriver::WaitUntil([&] { return lobbydriver::IsItemEnabled(login, IDOK); }, 60000))
+        return Fail("the start button stayed disabled (start-up steps)");
+    Settle(500);
+
+    HWND user = ::GetDlgItem(login, kUserEdit), pass = ::GetDlgItem(login, kPassEdit);
+    roadinput::Click(user);
+    Settle(200);
+    // Whatever the field remembered goes first.
+    roadinput::PressKey(VK_END);
+    roadinput::PressKey(VK_BACK, static_cast<int>(lobbydriver::TextOf(user).size()));
+    roadinput::TypeText(kUser);
+    roadinput::Click(pass);
+    Settle(200);
+    roadinput::TypeText(kPass);
+    if (!lobbydriver::WaitUntil([&] { return lobbydriver::TextOf(user) == kUser; }, 5000))
+        return Fail("the user name field reads \"" + lobbydriver::TextOf(user) + "\"");
+    Settle(300);
+    Keep(m_lobby->Windows(), "login.png");
+    roadinput::Click(::GetDlgItem(login, IDOK));
+    return true;
+}
+
+bool CMainRoad::MainWindow() {
+    m_main = m_lobby->WaitFor(kMainTitle, 60000);
+    if (!m_main) {
+        HWND login = m_lobby->Find(kLoginTitle);
+        return Fail(login ? "the login window stayed: " + lobbydriver::ItemText(login, 1003)
+                          : "no main window");
+    }
+    Settle(2000);
+    Keep({m_main}, "main.png");
+    return true;
+}
+
+bool CMainRoad::EnterRoom() {
+    // The lobby cannot enter a room yet: the driver starts the client from
+    // the installation as the lobby will, for the lobby's user.
+    std::printf("  the lobby has no room entry yet: the driver starts qtz.exe\n");
+    const std::string folder = m_install->Folder().substr(0, m_install->Folder().size() - 1);
+    if (!m_listener.StartClient(folder, folder,
+                                {"127.0.0.1", kUser, std::to_string(m_gameServer.port), "5",
+                                 kTicket, "0", "0", "0", "0", "1", "0"}))
+        return Fail("qtz.exe did not start");
+    return true;
+}
+
+bool CMainRoad::PlayGame() {
+    if (!m_listener.AttachClient(60000)) return Fail("no table window");
+    CStandInPlayer player(m_listener, m_outDir);
+    if (!player.PlayOneGame(240000))
+        return Fail(player.Failure() + " (boxes answered: " + std::to_string(player.m_boxesClosed) +
+                    ", client's exit code " + std::to_string(m_listener.WaitClientEnd(0)) + ")");
+    std::printf("  %d turns (%d by hint, %d by auto-play), pictures: %s\n", player.m_turns,
+                player.m_hints, player.m_autoPresses, player.m_pictures.c_str());
+    return true;
+}
+
+bool CMainRoad::BackToLobby() {
+    HWND table = m_listener.Table();
+    if (!table) return Fail("the table went away before leaving");
+    HWND leave = nullptr;
+    for (int id : kLeaveButtons) {
+        HWND button = ::GetDlgItem(table, id);
+        if (!leave && button && ::IsWindowVisible(button)) leave = button;
+    }
+    if (!leave) return Fail("no close button on the table");
+    roadinput::Click(leave);
+    // The table asks before it leaves.
+    bool asked = false;
+    if (!m_listener.WaitFor(
+            [&] {
+                for (int id : {IDYES, IDOK}) {
+                    if (HWND box = m_listener.Box(id)) {
+                        roadinput::Click(::GetDlgItem(box, id));
+                        asked = true;
+                        m_listener.WaitFor([&] { return !::IsWindowVisible(box); }, 3000);
+                    }
+                }
+                return !m_listener.ClientRunning();
+            },
+            60000))
+        return Fail(asked ? "the client did not end after leaving" : "the table did not ask");
+    if (!::IsWindow(m_main) || !::IsWindowVisible(m_main))
+        return Fail("the lobby's main window is gone");
+    Settle(1500);
+    Keep({m_main}, "lobby.png");
+    return true;
+}
+
+bool CMainRoad::CheckRecords() {
+    const std::vector<CLobbyStandIn::Report>& reports = m_listener.Reports();
+    std::string kinds;
+    const CLobbyStandIn::Report* last2 = nullptr;
+    for (const CLobbyStandIn::Report& r : reports) {
+        std::printf("  record kind %u name %s money %.2f second %.2f\n",
+                    static_cast<unsigned>(r.kind), r.name.c_str(), r.money, r.second);
+        kinds += static_cast<char>('0' + r.kind);
+        if (r.name != kUser) return Fail("a record for another player: " + r.name);
+        if (r.kind == 2) last2 = &r;
+    }
+    const size_t one = kinds.find('1'), zero = kinds.find('0', one == std::string::npos ? 0 : one);
+    if (one == std::string::npos || zero == std::string::npos ||
+        kinds.find('2', zero) == std::string::npos)
+        return Fail("the records came as kinds " + kinds + ", not 1, then 0, then 2");
+    if (last2->money <= 0) return Fail("no money after the result");
+    char money[32];
+    std::snprintf(money, sizeof(money), "%.2f", last2->money);
+    m_moneyAfterResult = money;
+    std::printf("  money after the result: %s\n", money);
+
+    // The servers' side: the lobby logged the player in, the game server
+    // took the client's ticket and dealt a game to its end.
+    StopAll();
+    if (!HasLine(m_lobbyLines, std::string("VALIDATE text id=") + kUser + " ok"))
+        return Fail("the lobby server saw no good login");
+    if (!HasLine(m_gameLines, std::string("RECV text PlayerInfoValidate ") + kUser + "," + kTicket))
+        return Fail("the game server saw no validation with the ticket");
+    if (!HasLine(m_gameLines, "SENT text ValidateSuccess") || !HasLine(m_gameLines, "RESULT "))
+        return Fail("the game server did not accept the client or finish the game");
+    return true;
+}

@@ -1,0 +1,75 @@
+// CMainRoad: the system's main road over the real lobby, one step after the
+// other, as a player walks it: the scripted lobby server (with its notice
+// page) and the scripted game server on loopback, a copy of the
+// installation folder whose settings point at them, Tovarin.exe run there,
+// the login typed and started with real input, the room entered from the
+// game tree, the lobby's client playing one whole game, and back to the
+// lobby. Each step prints its outcome; a picture of the screen is kept at
+// each step; everything started is stopped at the end, also on failure.
+//
+// Beside the lobby the driver keeps a listening window titled "游戏大厅":
+// the client sends its status records to every window of that title, so the
+// driver reads the same records the lobby receives.
+//
+// Threads: the thread that made the object, which pumps messages while it
+// waits.
+#pragma once
+
+#include "LobbyDriver.h"
+#include "LobbyStandIn.h"
+#include "PeerHost.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainRoad {
+public:
+    // outDir: the pictures' folder (a Windows path); seed: the game
+    // server's shuffle.
+    CMainRoad(const std::string& outDir, int seed);
+    ~CMainRoad();
+    CMainRoad(const CMainRoad&) = delete;
+    CMainRoad& operator=(const CMainRoad&) = delete;
+
+    // Walks every step; false at the first that fails (FailedStep names it).
+    bool Run();
+    const std::string& FailedStep() const { return m_failedStep; }
+
+private:
+    bool Step(const char* name, const std::function<bool()>& body);
+    bool Fail(const std::string& why);
+
+    bool StartServers();
+    bool LayOut();
+    bool Login();
+    bool MainWindow();
+    bool EnterRoom();
+    bool PlayGame();
+    bool BackToLobby();
+    bool CheckRecords();
+
+    // A picture of the screen under the windows, into the pictures' folder.
+    void Keep(const std::vector<HWND>& windows, const char* name);
+    void Settle(int ms);
+    void StopAll();
+
+    std::string m_outDir;
+    int m_seed;
+    std::string m_failedStep, m_why;
+    int m_stepNumber = 0;
+
+    testpeers::PeerHost m_host;
+    testpeers::Peer m_lobbyServer, m_noticeServer, m_gameServer;
+    bool m_serversUp = false;
+    std::vector<std::string> m_gameLines, m_lobbyLines;
+
+    std::unique_ptr<lobbydriver::Installation> m_install;
+    std::unique_ptr<lobbydriver::Lobby> m_lobby;
+    HWND m_main = nullptr;
+    CLobbyStandIn m_listener;
+    std::string m_moneyAfterResult;
+};
