@@ -16,7 +16,6 @@
 #include "DlgMid.h"
 #include "DlgRight.h"
 #include "DlgTop.h"
-#include "LobbyPane.h"
 #include "MatchQueue.h"
 #include "PaneSwitches.h"
 #include "PopMsgList.h"

@@ -3,7 +3,7 @@
 # server list and updater settings on loopback addresses.
 add_library(LobbyWindows STATIC
   MyVeskGameApp.cpp InitGDIPlus.cpp DlgMes.cpp DlgPopMsg.cpp PopMsgList.cpp
-  DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp LobbyPane.cpp DlgMid.cpp
+  DlgCartoon.cpp DlgLogin.cpp DlgLoginTop.cpp DlgWeb.cpp Browser.cpp DlgMid.cpp
   MyVeskGameDlg.cpp GifControlInstall.cpp MyVeskGameDlgTree.cpp DlgLeft.cpp QDTreeCtrl.cpp
   RoomTreeBuilder.cpp MyVeskGameDlgChat.cpp DlgRight.cpp ExRichEdit.cpp DlgFaceSel.cpp FaceImage.cpp
   DlgTop.cpp DlgOrderWeb.cpp MyHtmlView.cpp DlgAdvWeb.cpp MyVeskGameDlgWeb.cpp)
