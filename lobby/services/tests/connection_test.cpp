@@ -234,11 +234,11 @@ TEST_P(RoundTripTest, RequestsAndEveryReply) {
     ASSERT_TRUE(desks);
     std::unique_ptr<CRoomDeskList> deskList(desks->TakeDesks());
     ASSERT_TRUE(deskList);
-    ASSERT_EQ(deskList->desks.size(), 2u);
-    EXPECT_TRUE(deskList->desks[0]->seats.empty());
-    ASSERT_EQ(deskList->desks[1]->seats.size(), 2u);
-    EXPECT_EQ(deskList->desks[1]->seats[1]->SeatNo, "2");
-    EXPECT_EQ(deskList->desks[1]->seats[1]->ready, 0);
+    ASSERT_EQ(deskList->m_desks.size(), 2u);
+    EXPECT_TRUE(deskList->m_desks[0]->m_players.empty());
+    ASSERT_EQ(deskList->m_desks[1]->m_players.size(), 2u);
+    EXPECT_EQ(deskList->m_desks[1]->m_players[1]->m_seatNo, "2");
+    EXPECT_EQ(deskList->m_desks[1]->m_players[1]->m_ready, 0);
 
     EXPECT_EQ(Queued(), 0u);
     EXPECT_EQ(m_store->NetEngine()->m_alive.load(), 1);

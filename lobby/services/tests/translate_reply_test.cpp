@@ -446,11 +446,11 @@ TEST_F(ReplyPacketTest, TranslatedRepliesParse) {
     std::unique_ptr<CRoomDeskList> list2(desks->TakeDesks());
     ASSERT_TRUE(list2);
     EXPECT_EQ(desks->autoArrange, 0);
-    ASSERT_EQ(list2->desks.size(), 1u);
-    ASSERT_EQ(list2->desks[0]->seats.size(), 1u);
-    EXPECT_EQ(list2->desks[0]->seats[0]->SeatNo, "2");
-    EXPECT_EQ(list2->desks[0]->seats[0]->ready, 0);
-    EXPECT_EQ(list2->desks[0]->seats[0]->sex, 1);
+    ASSERT_EQ(list2->m_desks.size(), 1u);
+    ASSERT_EQ(list2->m_desks[0]->m_players.size(), 1u);
+    EXPECT_EQ(list2->m_desks[0]->m_players[0]->m_seatNo, "2");
+    EXPECT_EQ(list2->m_desks[0]->m_players[0]->m_ready, 0);
+    EXPECT_EQ(list2->m_desks[0]->m_players[0]->m_sex, 1);
     CLobbyData::Instance()->ClearGameLists();
 }
 
