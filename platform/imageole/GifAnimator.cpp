@@ -90,7 +90,7 @@ void CGifAnimator::NextFrame() {
         window->Release();
     }
     if (handle) {
-        InvalidateRect(handle, nullptr, FALSE);
+        InvalidateRect(handle, handle == m_drawnWindow ? &m_drawnBounds : nullptr, FALSE);
         m_drawn = false;
     }
 }
@@ -237,6 +237,7 @@ HRESULT STDMETHODCALLTYPE CGifAnimator::GetData(FORMATETC* format, STGMEDIUM* me
     medium->hBitmap = frame;
     medium->pUnkForRelease = nullptr;
     m_drawn = true;
+    m_drawnWindow = nullptr;
     return S_OK;
 }
 
@@ -286,6 +287,8 @@ HRESULT STDMETHODCALLTYPE CGifAnimator::Draw(DWORD aspect, LONG, void*, DVTARGET
     const RECT rect{bounds->left, bounds->top, bounds->right, bounds->bottom};
     m_frames.DrawFrame(dc, m_frame, rect);
     m_drawn = true;
+    m_drawnWindow = WindowFromDC(dc);
+    m_drawnBounds = rect;
     return S_OK;
 }
 

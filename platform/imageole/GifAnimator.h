@@ -5,7 +5,8 @@
 // and asks the container to redraw: through the view advise sink when one
 // is set, and by invalidating the window of the client site (IOleWindow).
 // The window is invalidated only when the object was drawn since the last
-// frame, so that a picture scrolled out of sight costs no painting.
+// frame, so that a picture scrolled out of sight costs no painting; only the
+// object's rectangle when it was last drawn straight into that window.
 //
 // Apartment-threaded: every call on the thread that created the object,
 // whose message loop delivers the timer. Each live object holds one module
@@ -98,6 +99,10 @@ private:
     CFrameTimer m_timer;
     // Whether a container drew the object since the last frame change.
     bool m_drawn = true;
+    // Where it was last drawn: the window of the device context (null when
+    // drawn elsewhere or through IDataObject) and the rectangle there.
+    HWND m_drawnWindow = nullptr;
+    RECT m_drawnBounds{0, 0, 0, 0};
     IOleClientSite* m_site = nullptr;
     IOleAdviseHolder* m_adviseHolder = nullptr;
     IAdviseSink* m_viewSink = nullptr;

@@ -66,6 +66,8 @@ public:
                                    BOOL(STDMETHODCALLTYPE* goOn)(ULONG_PTR),
                                    ULONG_PTR value) override {
         ++m_draws;
+        m_drawWindow = WindowFromDC(dc);
+        m_drawSize = SIZE{bounds->right - bounds->left, bounds->bottom - bounds->top};
         return CGifAnimator::Draw(aspect, index, extra, device, target, dc, bounds, window, goOn,
                                   value);
     }
@@ -79,6 +81,8 @@ public:
     std::vector<CLIPFORMAT> m_formats;
     std::vector<DWORD> m_tymeds;
     int m_draws = 0;
+    HWND m_drawWindow = nullptr;
+    SIZE m_drawSize{0, 0};
 
 private:
     bool m_refuseView;
@@ -120,10 +124,10 @@ protected:
     }
 };
 
-// What the control draws an embedded object from: its IViewObject (Draw)
-// when it has one; otherwise its IDataObject, a CF_BITMAP (TYMED_GDI) first
-// and a CF_ENHMETAFILE when the bitmap is refused. The client site answers
-// IOleWindow with the control's window.
+// What the control draws an embedded object from: its IViewObject (Draw,
+// into the control's window DC) when it has one; otherwise its IDataObject, a CF_BITMAP (TYMED_GDI)
+// first and a CF_ENHMETAFILE when the bitmap is refused. The client site answers IOleWindow with
+// the control's window.
 TEST_F(RichEditEmbedding, ControlDrawsTheObjectThroughItsViewOrItsBitmap) {
     struct Case {
         const char* m_what;
@@ -151,6 +155,12 @@ TEST_F(RichEditEmbedding, ControlDrawsTheObjectThroughItsViewOrItsBitmap) {
 
         EXPECT_TRUE(probe->Asked(IID_IViewObject));
         EXPECT_EQ(c.m_drawsView, probe->m_draws > 0);
+        if (c.m_drawsView) {
+            // Straight into the control, at the picture's size.
+            EXPECT_EQ(host.EditWindow(), probe->m_drawWindow);
+            EXPECT_EQ(24, probe->m_drawSize.cx);
+            EXPECT_EQ(24, probe->m_drawSize.cy);
+        }
         EXPECT_EQ(!c.m_drawsView, probe->Asked(IID_IDataObject));
         // The formats asked for in one drawing, in order.
         std::vector<CLIPFORMAT> formats(probe->m_formats.begin(),
