@@ -115,8 +115,9 @@ TEST_F(RightPane, ASecondLineWithinTwoSecondsIsRefusedAndStays) {
     Click(m_pane, IDC_RIGHT_SEND);
     // No room connection here: the line is dropped, the input emptied.
     EXPECT_EQ(InputText(m_pane), "");
+    // Enter in the input sends as the button does.
     ::SetDlgItemTextA(m_pane.GetSafeHwnd(), IDC_RIGHT_INPUT, "again");
-    Click(m_pane, IDC_RIGHT_SEND);
+    m_pane.SendMessage(CExComboBox::kEnterMessage, 0, 0);
     Pump();
     EXPECT_EQ(InputText(m_pane), "again");
     EXPECT_EQ(ChatText(m_pane.ChatView()), "对不起,你说话的速度太快,请休息一下!\n");
