@@ -55,9 +55,9 @@ vesk_test(web_login_tests
   PEERS TIMEOUT 300
   ENV "VESK_SKIN_DIR=${VESK_DIST_DIR}/Skin/Style1;VESK_DIST_DIR=${VESK_DIST_DIR};VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(web_login_tests updater_stub lobby_skin lobby_data Tovarin)
-# The lobby's start-up registers ImageOle.dll when its class is missing.
-set_tests_properties(web_login_tests PROPERTIES RESOURCE_LOCK imageole_registration)
 target_include_directories(web_login_tests PRIVATE ${CMAKE_SOURCE_DIR}/lobby/skin/tests)
-# Each start of Tovarin.exe installs the browser helper and rewrites the
-# lobby's registry path, which the helper's tests set for themselves.
-set_tests_properties(web_login_tests PROPERTIES RESOURCE_LOCK pagewarden_registration)
+# Each start of Tovarin.exe registers ImageOle.dll when its class is missing,
+# installs the browser helper and rewrites the lobby's registry path, which
+# the helpers' tests set for themselves.
+set_tests_properties(web_login_tests PROPERTIES
+  RESOURCE_LOCK "imageole_registration;pagewarden_registration")
