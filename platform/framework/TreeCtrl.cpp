@@ -2,6 +2,8 @@
 
 #include "ImageList.h"
 
+#include <cstring>
+
 namespace {
 
 void InitTreeControls() {
@@ -142,7 +144,8 @@ UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
     if (!rect) return FALSE;
-    *reinterpret_cast<HTREEITEM*>(rect) = item;
+    // The message reads the item from the rectangle's first bytes.
+    std::memcpy(rect, &item, sizeof(item));
     return static_cast<BOOL>(
         ::SendMessageA(m_hWnd, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)));
 }

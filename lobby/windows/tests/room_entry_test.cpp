@@ -13,6 +13,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,25 +49,27 @@ HWND LogIn(Lobby& lobby) {
     return lobby.WaitFor(kMainTitle, 30000);
 }
 
+struct DescendantSearch {
+    const char* className;
+    const char* text;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<DescendantSearch*>(p);
+    char name[64] = "";
+    ::GetClassNameA(h, name, sizeof(name));
+    if (s->className && std::string(name) != s->className) return TRUE;
+    if (s->text && lobbydriver::TextOf(h) != s->text) return TRUE;
+    if (!::IsWindowVisible(h)) return TRUE;
+    s->found = h;
+    return FALSE;
+}
+
+// A visible descendant of parent of that class and text (null: any).
 HWND FindDescendant(HWND parent, const char* className, const char* text) {
-    struct Search {
-        const char* className;
-        const char* text;
-        HWND found;
-    } search{className, text, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            char name[64] = "";
-            ::GetClassNameA(h, name, sizeof(name));
-            if (s->className && std::string(name) != s->className) return TRUE;
-            if (s->text && lobbydriver::TextOf(h) != s->text) return TRUE;
-            if (!::IsWindowVisible(h)) return TRUE;
-            s->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    DescendantSearch search{className, text, nullptr};
+    ::EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -119,7 +122,7 @@ public:
     void DoubleClick(HTREEITEM item) const {
         ::SendMessageA(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
         RECT rect{};
-        *reinterpret_cast<HTREEITEM*>(&rect) = item;
+        std::memcpy(&rect, &item, sizeof(item));
         SIZE_T done = 0;
         ::WriteProcessMemory(m_process, m_remote, &rect, sizeof(rect), &done);
         ::SendMessageA(m_tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(m_remote));
