@@ -444,22 +444,6 @@ LRESULT CMyVeskGameDlg::OnClosePage(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
-    switch (wParam) {
-    case 1:
-    case 7:
-    case 10:
-    case 11:
-    case 13:
-    case 14:
-        OnWebCommand(wParam, lParam);
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
 void CMyVeskGameDlg::OnClose() {
     if (App().ModalMessageBox("    是否要退出游戏大厅?", "提示", 1) == IDOK) CDialog::OnClose();
 }

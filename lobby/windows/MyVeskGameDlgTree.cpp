@@ -374,9 +374,11 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             break;
         }
         case 7:
+        case 10:
+        case 11:
         case 13:
-            // The main web page takes these texts; without it they are dropped.
-            delete reinterpret_cast<CString*>(lParam);
+        case 14:
+            OnWebCommand(wParam, lParam);
             break;
         case 8:
             CloseWaitPage();

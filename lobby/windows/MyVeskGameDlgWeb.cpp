@@ -45,9 +45,6 @@ template <class Navigation> int AddWebPage(CDlgMid& mid, const char* title, Navi
 
 void CMyVeskGameDlg::OnWebCommand(WPARAM command, LPARAM value) {
     switch (command) {
-    case 1:
-        if (static_cast<int>(value) == m_roomPageId) ShowLeftPane();
-        break;
     case 7: {
         std::unique_ptr<CString> text(reinterpret_cast<CString*>(value));
         if (text) OpenIntroOnMainPage(text->GetString());
