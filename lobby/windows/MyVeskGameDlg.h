@@ -139,7 +139,7 @@ private:
     // takes it.
     void PassToRightPane(std::unique_ptr<CMessage>& message);
 
-    // Commands 1, 7, 10, 11, 13 and 14 of message 6579.
+    // Commands 7, 10, 11, 13 and 14 of message 6579: the web pages.
     void OnWebCommand(WPARAM command, LPARAM value);
     void RefreshMainPage();
     void ShowAdvertisement();
