@@ -30,6 +30,8 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
     // lists are heard again.
     EndMatchWalk();
     CloseWaitPage();
+    // Every entry starts the room's chat afresh.
+    if (m_right.GetSafeHwnd()) m_right.ClearChat();
     std::unique_ptr<CDeskInfoMsg> desks(static_cast<CDeskInfoMsg*>(message.release()));
     if (OpenRoomPage(m_mid, m_roomPageId, std::move(desks), m_lastRoomId, kValidation))
         m_roomPageRoomId = GetRoomPage() ? GetRoomPage()->GetRoomId() : 0;
