@@ -208,6 +208,28 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
     return wintest::WaitFor(condition, ms, true);
 }
 
+HWND FindDescendant(HWND parent, const char* className, const char* text) {
+    struct Search {
+        const char* className;
+        const char* text;
+        HWND found;
+    } search{className, text, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            char name[64] = "";
+            ::GetClassNameA(h, name, sizeof(name));
+            if (s->className && std::string(name) != s->className) return TRUE;
+            if (s->text && TextOf(h) != s->text) return TRUE;
+            if (!::IsWindowVisible(h)) return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 void EndProgramsIn(const std::string& folder) {
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return;

@@ -23,6 +23,7 @@
 
 namespace {
 
+using lobbydriver::FindDescendant;
 using lobbydriver::Installation;
 using lobbydriver::Lobby;
 
@@ -46,28 +47,6 @@ HWND LogIn(Lobby& lobby) {
     lobbydriver::SetItemText(login, 1002, "secret");
     lobbydriver::Click(login, IDOK);
     return lobby.WaitFor(kMainTitle, 30000);
-}
-
-HWND FindDescendant(HWND parent, const char* className, const char* text) {
-    struct Search {
-        const char* className;
-        const char* text;
-        HWND found;
-    } search{className, text, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            char name[64] = "";
-            ::GetClassNameA(h, name, sizeof(name));
-            if (s->className && std::string(name) != s->className) return TRUE;
-            if (s->text && lobbydriver::TextOf(h) != s->text) return TRUE;
-            if (!::IsWindowVisible(h)) return TRUE;
-            s->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // The lobby's game tree, read from the test's process through memory of the
