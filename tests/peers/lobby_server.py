@@ -51,6 +51,8 @@ Lobby server options:
     --enter ROOM:desks:AUTO    ... with a DeskList of two desks, the auto-arrange
                                flag AUTO
     --enter-delay MS           wait this long before each such answer
+    --game-port PORT           the port of every scripted room's game
+                               server (default: the list's own, 9001 ...)
 
 Notice server options:
     --status N                 HTTP status (default 200)
@@ -336,6 +338,8 @@ class Lobby:
     def send_game_list(self, conn):
         inner = b""
         for game, rooms in ROOMS:
+            if self.args.game_port:
+                rooms = [r[:3] + [str(self.args.game_port)] + r[4:] for r in rooms]
             children = b"".join(element_text("room", ROOM_ATTRS, [v.encode("gbk") for v in r])
                                 for r in rooms)
             inner += element_text("game", GAME_ATTRS, [v.encode("gbk") for v in game], children)
@@ -615,6 +619,7 @@ def main():
     p.add_argument("--rooms", action="store_true")
     p.add_argument("--enter", action="append", default=[])
     p.add_argument("--enter-delay", type=int, default=0)
+    p.add_argument("--game-port", type=int, default=0)
     p.add_argument("--status", type=int, default=200)
     p.add_argument("--notice", default=None)
     p.add_argument("--body-hex", default=None)

@@ -4,6 +4,8 @@
 #include "StandInPlayer.h"
 #include "WindowTest.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -12,9 +14,14 @@ namespace {
 
 const char kUser[] = "alice";
 const char kPass[] = "secret";
+// The ticket that the lobby server hands out with "ReadyToEnterRoom" and
+// that the game server accepts.
 const char kTicket[] = "T0ad5eed";
 const char kLoginTitle[] = "Tovarin";
 const char kMainTitle[] = "游戏大厅";
+const char kWaitTitle[] = "等  待";
+// The left pane's money text, in its client coordinates.
+const RECT kMoneyRect{156, 27, 239, 38};
 const int kUserEdit = 1001, kPassEdit = 1002;
 // The table's close button on its caption, and its "退出游戏".
 const int kLeaveButtons[] = {1063, 1001};
@@ -23,6 +30,25 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& start) {
     for (const std::string& line : lines)
         if (line.compare(0, start.size(), start) == 0) return true;
     return false;
+}
+
+HTREEITEM TreeItem(HWND tree, UINT code, HTREEITEM from) {
+    return reinterpret_cast<HTREEITEM>(
+        ::SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(from)));
+}
+
+// A point on the item's caption, on the screen: its row among the visible
+// rows, and past its indentation and icon.
+POINT OnItem(HWND tree, HTREEITEM item, int depth) {
+    int row = 0;
+    for (HTREEITEM i = TreeItem(tree, TVGN_FIRSTVISIBLE, nullptr); i && i != item;
+         i = TreeItem(tree, TVGN_NEXTVISIBLE, i))
+        ++row;
+    const int height = static_cast<int>(::SendMessageA(tree, TVM_GETITEMHEIGHT, 0, 0));
+    const int indent = static_cast<int>(::SendMessageA(tree, TVM_GETINDENT, 0, 0));
+    POINT at{indent * (depth + 1) + 28, row * height + height / 2};
+    ::ClientToScreen(tree, &at);
+    return at;
 }
 
 } // namespace
@@ -126,14 +152,17 @@ void CMainRoad::Keep(const std::vector<HWND>& windows, const char* name) {
 }
 
 bool CMainRoad::StartServers() {
-    m_lobbyServer = m_host.Start(std::string("lobby_server.py --user ") + kUser + ":" + kPass);
+    // The game server first: the lobby server's rooms name its port.
+    m_gameServer =
+        m_host.Start("game_server.py --game " + std::to_string(m_seed) + " --ticket " + kTicket);
+    m_lobbyServer = m_host.Start(std::string("lobby_server.py --user ") + kUser + ":" + kPass +
+                                 " --rooms --game-port " + std::to_string(m_gameServer.port) +
+                                 " --enter-delay 1500 --enter *:ready:" + kTicket);
     // The notice "欢迎光临游戏大厅，祝您游戏愉快！" as the page serves it (UTF-16
     // with its byte-order mark); the peers' command lines stay ASCII.
     m_noticeServer =
         m_host.Start("lobby_server.py --http --body-hex "
                      "fffe226bce8f4951344e386e0f62275985530cff5d79a860386e0f620961eb5f01ff");
-    m_gameServer =
-        m_host.Start("game_server.py --game " + std::to_string(m_seed) + " --ticket " + kTicket);
     m_serversUp = true;
     std::printf("  lobby server 127.0.0.1:%d, notice page 127.0.0.1:%d, game server 127.0.0.1:%d\n",
                 m_lobbyServer.port, m_noticeServer.port, m_gameServer.port);
@@ -189,27 +218,68 @@ bool CMainRoad::MainWindow() {
         return Fail(login ? "the login window stayed: " + lobbydriver::ItemText(login, 1003)
                           : "no main window");
     }
+    m_tree = nullptr;
+    if (!lobbydriver::WaitUntil(
+            [&] {
+                return (m_tree = lobbydriver::FindDescendant(m_main, "SysTreeView32", nullptr)) !=
+                       nullptr;
+            },
+            20000))
+        return Fail("no game tree in the main window");
+    // The scripted game list: a game, its categories, their room groups.
+    if (!lobbydriver::WaitUntil(
+            [&] {
+                HTREEITEM game = TreeItem(m_tree, TVGN_ROOT, nullptr);
+                HTREEITEM category = game ? TreeItem(m_tree, TVGN_CHILD, game) : nullptr;
+                m_group = category ? TreeItem(m_tree, TVGN_CHILD, category) : nullptr;
+                return m_group != nullptr;
+            },
+            20000))
+        return Fail("the game tree stayed without a room group");
     Settle(2000);
+    m_moneyBefore = MoneyShown();
     Keep({m_main}, "main.png");
     return true;
 }
 
+wintest::Image CMainRoad::MoneyShown() const {
+    RECT r = kMoneyRect;
+    HWND left = m_tree ? ::GetParent(m_tree) : nullptr;
+    if (left) ::MapWindowPoints(left, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return wintest::CaptureScreen(r);
+}
+
 bool CMainRoad::EnterRoom() {
-    // The lobby cannot enter a room yet: the driver starts the client from
-    // the installation as the lobby will, for the lobby's user.
-    std::printf("  the lobby has no room entry yet: the driver starts qtz.exe\n");
-    const std::string folder = m_install->Folder().substr(0, m_install->Folder().size() - 1);
-    if (!m_listener.StartClient(folder, folder,
-                                {"127.0.0.1", kUser, std::to_string(m_gameServer.port), "5",
-                                 kTicket, "0", "0", "0", "0", "1", "0"}))
-        return Fail("qtz.exe did not start");
+    // A double click on the first room group, as a player gives it.
+    ::SendMessageA(m_tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(m_group));
+    Settle(300);
+    roadinput::ClickAt(OnItem(m_tree, m_group, 2), true);
+    if (!lobbydriver::WaitUntil([&] { return TreeItem(m_tree, TVGN_CARET, nullptr) == m_group; },
+                                5000))
+        return Fail("the double click did not select the room group");
+    HWND waiting = nullptr;
+    if (!lobbydriver::WaitUntil(
+            [&] {
+                return (waiting = lobbydriver::FindDescendant(m_main, nullptr, kWaitTitle)) !=
+                       nullptr;
+            },
+            10000))
+        return Fail("no waiting page");
+    Settle(300);
+    Keep({m_main}, "waiting.png");
+    // The lobby starts the client when the server is ready; the client's
+    // first record closes the waiting page.
+    if (!m_listener.AttachClient(60000)) return Fail("the lobby started no client");
+    if (!lobbydriver::WaitUntil(
+            [&] { return !lobbydriver::FindDescendant(m_main, nullptr, kWaitTitle); }, 30000))
+        return Fail("the waiting page stayed after the client had started");
     return true;
 }
 
 bool CMainRoad::PlayGame() {
-    if (!m_listener.AttachClient(60000)) return Fail("no table window");
     CStandInPlayer player(m_listener, m_outDir);
-    if (!player.PlayOneGame(240000))
+    // One game: once its result has been answered the player leaves.
+    if (!player.PlayOneGame(240000, [] { return true; }))
         return Fail(player.Failure() + " (boxes answered: " + std::to_string(player.m_boxesClosed) +
                     ", client's exit code " + std::to_string(m_listener.WaitClientEnd(0)) + ")");
     std::printf("  %d turns (%d by hint, %d by auto-play), pictures: %s\n", player.m_turns,
@@ -245,6 +315,7 @@ bool CMainRoad::BackToLobby() {
     if (!::IsWindow(m_main) || !::IsWindowVisible(m_main))
         return Fail("the lobby's main window is gone");
     Settle(1500);
+    m_moneyAfter = MoneyShown();
     Keep({m_main}, "lobby.png");
     return true;
 }
@@ -267,14 +338,23 @@ bool CMainRoad::CheckRecords() {
     if (last2->money <= 0) return Fail("no money after the result");
     char money[32];
     std::snprintf(money, sizeof(money), "%.2f", last2->money);
-    m_moneyAfterResult = money;
     std::printf("  money after the result: %s\n", money);
+
+    // What the lobby did with the same records: the money its left pane
+    // shows. Reported, not required: with the card-game client the lobby's
+    // figures stay as the login left them.
+    const bool changed =
+        !m_moneyBefore.pixels.empty() && m_moneyBefore.pixels != m_moneyAfter.pixels;
+    std::printf("  the lobby's money text %s (main.png, lobby.png)\n",
+                changed ? "changed" : "did NOT change");
 
     // The servers' side: the lobby logged the player in, the game server
     // took the client's ticket and dealt a game to its end.
     StopAll();
     if (!HasLine(m_lobbyLines, std::string("VALIDATE text id=") + kUser + " ok"))
         return Fail("the lobby server saw no good login");
+    if (!HasLine(m_lobbyLines, std::string("ENTER text id=") + kUser + " room="))
+        return Fail("the lobby server saw no room entry");
     if (!HasLine(m_gameLines, std::string("RECV text PlayerInfoValidate ") + kUser + "," + kTicket))
         return Fail("the game server saw no validation with the ticket");
     if (!HasLine(m_gameLines, "SENT text ValidateSuccess") || !HasLine(m_gameLines, "RESULT "))

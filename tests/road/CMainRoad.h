@@ -18,8 +18,10 @@
 #include "LobbyDriver.h"
 #include "LobbyStandIn.h"
 #include "PeerHost.h"
+#include "WindowTest.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <memory>
@@ -55,6 +57,8 @@ private:
     // A picture of the screen under the windows, into the pictures' folder.
     void Keep(const std::vector<HWND>& windows, const char* name);
     void Settle(int ms);
+    // The left pane's money text as the screen shows it.
+    wintest::Image MoneyShown() const;
     void StopAll();
 
     std::string m_outDir;
@@ -70,6 +74,8 @@ private:
     std::unique_ptr<lobbydriver::Installation> m_install;
     std::unique_ptr<lobbydriver::Lobby> m_lobby;
     HWND m_main = nullptr;
+    HWND m_tree = nullptr;
+    HTREEITEM m_group = nullptr;
+    wintest::Image m_moneyBefore, m_moneyAfter;
     CLobbyStandIn m_listener;
-    std::string m_moneyAfterResult;
 };

@@ -219,6 +219,34 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
     return wintest::WaitFor(condition, ms, true);
 }
 
+namespace {
+
+struct DescendantSearch {
+    const char* className;
+    const char* text;
+    HWND found;
+};
+
+// A named callback: a lambda has no stdcall form for the 32-bit build.
+BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<DescendantSearch*>(p);
+    char name[64] = "";
+    ::GetClassNameA(h, name, sizeof(name));
+    if (s->className && std::string(name) != s->className) return TRUE;
+    if (s->text && TextOf(h) != s->text) return TRUE;
+    if (!::IsWindowVisible(h)) return TRUE;
+    s->found = h;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FindDescendant(HWND parent, const char* className, const char* text) {
+    DescendantSearch search{className, text, nullptr};
+    ::EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 void EndProgramsIn(const std::string& folder) {
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return;

@@ -79,6 +79,9 @@ bool IsItemEnabled(HWND dialog, int id);
 bool WaitUntil(const std::function<bool()>& condition, int ms);
 // Saves the window as it shows on screen under test-output/lobby/name.
 void SaveShot(HWND window, const char* name);
+// A visible descendant window of the class and text given (either null:
+// any), or null.
+HWND FindDescendant(HWND parent, const char* className, const char* text);
 // Ends every process whose program file lies in folder (programs that the
 // lobby or a page started, of which the test holds no handle).
 void EndProgramsIn(const std::string& folder);

@@ -24,6 +24,7 @@
 
 namespace {
 
+using lobbydriver::FindDescendant;
 using lobbydriver::Installation;
 using lobbydriver::Lobby;
 
@@ -47,30 +48,6 @@ HWND LogIn(Lobby& lobby) {
     lobbydriver::SetItemText(login, 1002, "secret");
     lobbydriver::Click(login, IDOK);
     return lobby.WaitFor(kMainTitle, 30000);
-}
-
-struct DescendantSearch {
-    const char* className;
-    const char* text;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
-    auto* s = reinterpret_cast<DescendantSearch*>(p);
-    char name[64] = "";
-    ::GetClassNameA(h, name, sizeof(name));
-    if (s->className && std::string(name) != s->className) return TRUE;
-    if (s->text && lobbydriver::TextOf(h) != s->text) return TRUE;
-    if (!::IsWindowVisible(h)) return TRUE;
-    s->found = h;
-    return FALSE;
-}
-
-// A visible descendant of parent of that class and text (null: any).
-HWND FindDescendant(HWND parent, const char* className, const char* text) {
-    DescendantSearch search{className, text, nullptr};
-    ::EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // The lobby's game tree, read from the test's process through memory of the
