@@ -20,16 +20,15 @@ const char kRoomTitle[] = "游戏房间";
 const int kViewId = 10200;
 const int kFirstDeskId = 10000;
 
+BOOL CALLBACK CollectRoomPage(HWND child, LPARAM data) {
+    if (lobbydriver::TextOf(child) == kRoomTitle)
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+    return TRUE;
+}
+
 std::vector<HWND> RoomPages(HWND main) {
     std::vector<HWND> found;
-    ::EnumChildWindows(
-        main,
-        [](HWND child, LPARAM data) -> BOOL {
-            if (lobbydriver::TextOf(child) == kRoomTitle)
-                reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    ::EnumChildWindows(main, &CollectRoomPage, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 

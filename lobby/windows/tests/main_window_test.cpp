@@ -260,7 +260,9 @@ TEST(LobbyApplication, QueuesTheTabStripsBoxes) {
     app->m_serverLost = 1;
     EXPECT_EQ(1, host->IsServerLost());
     app->m_serverLost = 0;
-    EXPECT_EQ(-1, host->GetMainTabId());
+    // The main web page opens with the window: its tab is the main tab.
+    EXPECT_NE(-1, host->GetMainTabId());
+    EXPECT_EQ(main.GetMainPageId(), host->GetMainTabId());
     app->m_mainDlg = nullptr;
     main.DestroyWindow();
 }
