@@ -427,7 +427,11 @@ void CExScrollView::LaunchGameClient(int success) {
                 return;
             }
         }
-        ::ShellExecuteA(m_hWnd, "open", "qtz.exe", line.c_str(), "", SW_SHOWNORMAL);
+        // The client beside the lobby, never one found on the search path.
+        const std::string folder =
+            CMyVeskGameApp::Get() ? CMyVeskGameApp::Get()->ProgramFolder() : "";
+        ::ShellExecuteA(m_hWnd, "open", (folder + "qtz.exe").c_str(), line.c_str(),
+                        folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
     } catch (...) {
     }
 }

@@ -325,7 +325,10 @@ void CMyVeskGameDlg::OnStartGame(CStartGameMsg* message) {
     } catch (...) {
         return;
     }
-    ::ShellExecuteA(m_hWnd, "open", program.c_str(), line.c_str(), "", SW_SHOWNORMAL);
+    // The client beside the lobby, never one found on the search path.
+    const std::string& folder = App().ProgramFolder();
+    ::ShellExecuteA(m_hWnd, "open", (folder + program).c_str(), line.c_str(), folder.c_str(),
+                    SW_SHOWNORMAL);
     if (App().m_developer) CloseWaitPage();
 }
 

@@ -37,22 +37,16 @@ int OpenRoomPage(CDlgMid& mid, int& roomPageId, std::unique_ptr<CDeskInfoMsg> me
     page->ShowWindow(SW_HIDE);
     page->SetRoomEngine(store->m_roomEngine);
     RoomEntry* room = store->FindRoomById(roomId);
-    CSkinTabCtrl& tabs = mid.GetTabCtrl();
-    const bool titled = room && room->game;
-    if (titled)
+    if (room && room->game) {
+        CSkinTabCtrl& tabs = mid.GetTabCtrl();
         tabs.SetTitle(
             RoomPageTitle(room->game->chinesename, room->chinesename, autoArrange).c_str());
+        tabs.ShowTitle(1);
+    }
     page->SetRoomId(std::to_string(roomId));
     const int id = mid.AddPage(kRoomPageTitle, page.get());
     if (id < 0) return 0;
     page.release(); // the pane's now
     roomPageId = id;
-    // The pane selected the page before it knew it as the room's: the room
-    // page's rules (left pane hidden, right pane shown) now, then its title.
-    mid.SendMessage(CSkinTabCtrl::kTabMessage, CSkinTabCtrl::kTabSelected, id);
-    if (titled) {
-        tabs.ShowTitle(1);
-        tabs.Invalidate(FALSE);
-    }
     return 1;
 }

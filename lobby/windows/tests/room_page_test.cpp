@@ -10,6 +10,7 @@
 #include "LobbyMessages.h"
 #include "PngButton.h"
 #include "RoomDeskList.h"
+#include "PaneSwitches.h"
 #include "RoomPageOpener.h"
 #include "RoomWnd.h"
 #include "WindowTest.h"
@@ -54,6 +55,22 @@ std::unique_ptr<CDeskInfoMsg> DeskList(int autoArrange, CRoomDeskList** kept = n
     return m;
 }
 
+// The main window's side of the middle pane: the room page is the page the
+// test opened; the panes themselves stay as they are.
+class RoomSwitches : public IPaneSwitches {
+public:
+    explicit RoomSwitches(const int& pageId) : m_pageId(pageId) {}
+    int HideLeftPane() override { return 0; }
+    int ShowLeftPane() override { return 0; }
+    int HideRightPane() override { return 0; }
+    int ShowRightPane() override { return 0; }
+    int IsRightPaneShown() const override { return 1; }
+    int GetRoomPageId() const override { return m_pageId; }
+
+private:
+    const int& m_pageId;
+};
+
 class RoomPage : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,6 +79,7 @@ protected:
                                      WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 900, 640),
                                      nullptr, 0));
         ASSERT_TRUE(m_mid.Create(IDD_MID, &m_owner));
+        m_mid.SetPaneSwitches(&m_switches);
         m_mid.MoveWindow(0, 0, 900, 640, TRUE);
         m_mid.ShowWindow(SW_SHOW);
         CLobbyData* store = CLobbyData::Instance();
@@ -98,6 +116,7 @@ protected:
     CWnd m_owner;
     CDlgMid m_mid;
     int m_pageId = -1;
+    RoomSwitches m_switches{m_pageId};
 };
 
 TEST_F(RoomPage, TitleHasTheSuffixOnlyWhenTheServerSeats) {
