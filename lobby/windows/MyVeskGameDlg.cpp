@@ -61,8 +61,7 @@ ON_MESSAGE(WM_LOBBY_POPUP, &CMyVeskGameDlg::OnPopupMessage)
 ON_MESSAGE(WM_LOBBY_COMMAND, &CMyVeskGameDlg::OnLobbyCommand)
 END_MESSAGE_MAP()
 
-CMyVeskGameDlg::CMyVeskGameDlg()
-    : CDialog(IDD_MAIN, nullptr) {}
+CMyVeskGameDlg::CMyVeskGameDlg() : CDialog(IDD_MAIN, nullptr) {}
 
 CMyVeskGameDlg::~CMyVeskGameDlg() {
     CloseRoomEngine();

@@ -190,7 +190,6 @@ HWND Lobby::WaitFor(const char* title, int ms) const {
     return found;
 }
 
-
 std::string TextOf(HWND window) {
     char text[1024] = "";
     ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
