@@ -1,10 +1,10 @@
 #include "HyperLink.h"
 
 #include "ClientDC.h"
+#include "HyperLinkSupport.h"
 
 #include <shellapi.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -145,15 +145,7 @@ void CHyperLink::PositionWindow() {
 }
 
 void CHyperLink::SetDefaultCursor() {
-    if (m_hLinkCursor) return;
-    char folder[MAX_PATH] = "";
-    ::GetWindowsDirectoryA(folder, MAX_PATH);
-    const std::string path = std::string(folder) + "\\winhlp32.exe";
-    HMODULE module = ::LoadLibraryA(path.c_str());
-    if (!module) return;
-    HCURSOR hand = ::LoadCursorA(module, MAKEINTRESOURCEA(106));
-    if (hand) m_hLinkCursor = static_cast<HCURSOR>(::CopyImage(hand, IMAGE_CURSOR, 0, 0, 0));
-    ::FreeLibrary(module);
+    if (!m_hLinkCursor) m_hLinkCursor = hyperlink::LoadHandCursor();
 }
 
 LONG_PTR CHyperLink::GotoURL(const char* url, int showCommand) {
@@ -169,50 +161,12 @@ LONG_PTR CHyperLink::GotoURL(const char* url, int showCommand) {
     size = sizeof(command);
     if (::RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), command, &size) != ERROR_SUCCESS)
         return result;
-    std::string line = command;
-    size_t cut = line.find("\"%1\"");
-    if (cut == std::string::npos) cut = line.find("%1");
-    if (cut != std::string::npos) line.resize(cut);
-    line += " ";
-    line += url;
-    return static_cast<LONG_PTR>(::WinExec(line.c_str(), static_cast<UINT>(showCommand)));
+    const CString line = hyperlink::CutBrowserCommand(command) + " " + url;
+    return static_cast<LONG_PTR>(::WinExec(line, static_cast<UINT>(showCommand)));
 }
 
 CString CHyperLink::ErrorText(int code) {
-    switch (code) {
-    case 0:
-        return "The operating system is out\nof memory or resources.";
-    case SE_ERR_FNF:
-        return "The specified file was not found.";
-    case SE_ERR_PNF:
-        return "The specified path was not found.";
-    case SE_ERR_ACCESSDENIED:
-        return "The operating system denied\naccess to the specified file.";
-    case SE_ERR_OOM:
-        return "There was not enough memory to complete the operation.";
-    case ERROR_BAD_FORMAT:
-        return "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).";
-    case SE_ERR_SHARE:
-        return "A sharing violation occurred. ";
-    case SE_ERR_ASSOCINCOMPLETE:
-        return "The filename association is\nincomplete or invalid.";
-    case SE_ERR_DDETIMEOUT:
-        return "The DDE transaction could not\nbe completed because the request timed out.";
-    case SE_ERR_DDEFAIL:
-        return "The DDE transaction failed.";
-    case SE_ERR_DDEBUSY:
-        return "The DDE transaction could not\nbe completed because other DDE "
-               "transactions\nwere being processed.";
-    case SE_ERR_NOASSOC:
-        return "There is no application associated\nwith the given filename extension.";
-    case SE_ERR_DLLNOTFOUND:
-        return "The specified dynamic-link library was not found.";
-    default: {
-        char text[64];
-        std::snprintf(text, sizeof(text), "Unknown Error (%d) occurred.", code);
-        return text;
-    }
-    }
+    return hyperlink::ErrorText(code);
 }
 
 void CHyperLink::ReportError(int code) {
