@@ -15,8 +15,11 @@ class CreationScope;
 
 // Window properties: the bound object, and the procedure that was in place
 // before the framework's (kept on the window so that a chain of subclassing
-// stays intact even after the object has gone).
-inline constexpr char kObjectProp[] = "Loomframe.Object";
+// stays intact even after the object has gone). Properties are seen by every
+// process, so the object's property is named for this process: a window of
+// another program bound by its own copy of the framework carries a pointer
+// into that program, never an object of ours.
+const char* ObjectProp();
 inline constexpr char kSuperProp[] = "Loomframe.Super";
 
 struct ThreadState {

@@ -6,6 +6,7 @@
 #include "Wnd.h"
 
 #include <cstring>
+#include <string>
 
 namespace loom {
 
@@ -143,6 +144,11 @@ void OnThreadIdle() {
     ts.temporaries.clear();
 }
 
+const char* ObjectProp() {
+    static const std::string name = "Loomframe.Object." + std::to_string(::GetCurrentProcessId());
+    return name.c_str();
+}
+
 const char* FrameWindowClass() {
     static const char kName[] = "LoomframeWnd";
     static const bool registered = [] {
@@ -177,7 +183,7 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-    return hwnd ? static_cast<CWnd*>(::GetPropA(hwnd, loom::kObjectProp)) : nullptr;
+    return hwnd ? static_cast<CWnd*>(::GetPropA(hwnd, loom::ObjectProp())) : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
@@ -196,7 +202,7 @@ void CWnd::BindWindow(HWND hwnd, bool owns, bool route) {
     m_ownsWindow = owns;
     m_routed = route;
     m_module = State().module;
-    ::SetPropA(hwnd, loom::kObjectProp, this);
+    ::SetPropA(hwnd, loom::ObjectProp(), this);
     if (!route) return;
     auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
     if (current != loom::FrameWindowProc) {
@@ -217,7 +223,7 @@ void CWnd::PrepareAndBind(HWND hwnd, bool owns) {
 void CWnd::UnbindWindow() {
     HWND hwnd = m_hWnd;
     if (!hwnd) return;
-    if (::GetPropA(hwnd, loom::kObjectProp) == this) ::RemovePropA(hwnd, loom::kObjectProp);
+    if (::GetPropA(hwnd, loom::ObjectProp()) == this) ::RemovePropA(hwnd, loom::ObjectProp());
     if (m_routed && m_superProc &&
         reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) ==
             loom::FrameWindowProc) {

@@ -316,7 +316,13 @@ bool CMainRoad::BackToLobby() {
         return Fail("the lobby's main window is gone");
     Settle(1500);
     m_moneyAfter = MoneyShown();
-    Keep({m_main}, "lobby.png");
+    Keep(m_lobby->Windows(), "lobby.png");
+    // The lobby heard the client start, so it has nothing to complain of
+    // (it reports a client that never announced itself after 20 s).
+    for (HWND window : m_lobby->Windows())
+        if (window != m_main)
+            return Fail("the lobby shows a window titled \"" + lobbydriver::TextOf(window) +
+                        "\" (lobby.png)");
     return true;
 }
 
@@ -340,13 +346,11 @@ bool CMainRoad::CheckRecords() {
     std::snprintf(money, sizeof(money), "%.2f", last2->money);
     std::printf("  money after the result: %s\n", money);
 
-    // What the lobby did with the same records: the money its left pane
-    // shows. Reported, not required: with the card-game client the lobby's
-    // figures stay as the login left them.
-    const bool changed =
-        !m_moneyBefore.pixels.empty() && m_moneyBefore.pixels != m_moneyAfter.pixels;
-    std::printf("  the lobby's money text %s (main.png, lobby.png)\n",
-                changed ? "changed" : "did NOT change");
+    // What the lobby did with the same records: its left pane shows the
+    // money after the result, not the login's.
+    if (m_moneyBefore.pixels.empty() || m_moneyBefore.pixels == m_moneyAfter.pixels)
+        return Fail("the lobby's money text did not change (main.png, lobby.png)");
+    std::printf("  the lobby's money text changed (main.png, lobby.png)\n");
 
     // The servers' side: the lobby logged the player in, the game server
     // took the client's ticket and dealt a game to its end.

@@ -9,7 +9,9 @@
 //
 // Beside the lobby the driver keeps a listening window titled "游戏大厅":
 // the client sends its status records to every window of that title, so the
-// driver reads the same records the lobby receives.
+// driver reads the same records the lobby receives; the lobby's own use of
+// them (its waiting page closed without complaint, the money it shows after
+// the result) is checked on its windows.
 //
 // Threads: the thread that made the object, which pumps messages while it
 // waits.

@@ -164,3 +164,36 @@ TEST(Binding, CreatedControlsSetThemselvesUpBeforeTheirFirstMessage) {
 }
 
 } // namespace
+
+// A window that another program has bound with its own copy of the framework
+// is borrowed here like any other: its binding points into that program.
+TEST(Binding, AnotherProgramsBoundWindowIsOnlyBorrowed) {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string probe(path);
+    probe.erase(probe.find_last_of("\\/") + 1);
+    const std::string title = "bound elsewhere " + std::to_string(::GetCurrentProcessId());
+    std::string command = "\"" + probe + "loomframe_bound_probe.exe\" \"" + title + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &si, &pi))
+        << command;
+    HWND other = nullptr;
+    EXPECT_TRUE(wintest::WaitFor(
+        [&] { return (other = ::FindWindowA(nullptr, title.c_str())) != nullptr; }, 30000));
+    if (other) {
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(other));
+        CWnd* borrowed = CWnd::FromHandle(other);
+        ASSERT_NE(nullptr, borrowed);
+        EXPECT_EQ(other, borrowed->GetSafeHwnd());
+        char text[64] = "";
+        ::GetWindowTextA(borrowed->GetSafeHwnd(), text, sizeof(text));
+        EXPECT_EQ(title, text);
+        ::PostMessageA(other, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pi.hProcess, 30000));
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+}
