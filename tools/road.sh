@@ -9,7 +9,8 @@
 #   bash tools/road.sh [OUTDIR] [SEED]
 #
 # Uses the Windows build that runs here (build/win32, or build/win64 where
-# 32-bit Wine cannot start), which must be built. Starts Xvfb when there is
+# 32-bit Wine cannot start); on a fresh machine it first installs what is
+# missing and makes that build. Starts Xvfb when there is
 # no display and a wineserver of its own. Pictures (login, main, waiting,
 # deal, bidding, play, result, lobby; failed.png when a step fails) go to
 # OUTDIR (default build/<win>/test-output/road). Every step prints its
@@ -19,15 +20,20 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 . tools/build-lib.sh
-. tools/wine-env.sh
 
+built() {
+  [ -x "$build/testbin/main_road.exe" ] && [ -f "$build/dist/Tovarin.exe" ] &&
+    [ -f "$build/dist/qtz.exe" ]
+}
 build="build/$(windows_test_build)"
+if ! built; then
+  bash tools/install-deps.sh
+  build="build/$(windows_test_build)"
+  built || configure_and_build "${build#build/}"
+fi
+. tools/wine-env.sh
 out=${1:-$build/test-output/road}
 seed=${2:-7}
-[ -x "$build/testbin/main_road.exe" ] && [ -f "$build/dist/Tovarin.exe" ] && [ -f "$build/dist/qtz.exe" ] || {
-  echo "build first: cmake --build $build --target main_road" >&2
-  exit 2
-}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -f "$out"/*.png

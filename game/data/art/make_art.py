@@ -27,6 +27,7 @@ from make_skin import write_bmp  # noqa: E402
 
 DESK_W, DESK_H = 1144, 720
 PANEL_W = 200  # the right-hand panel covers this much of the desk
+TITLE_H = 20  # the title strip: the status line is written from y = 20 down
 CARD_W, CARD_H = 71, 96
 MAGENTA = (255, 0, 255)
 
@@ -360,10 +361,14 @@ def felt():
                  lambda x, y: (170, 190, 90), box=(int(ox - rx - 8), int(oy - ry - 8), int(ox + rx + 8),
                                                    int(oy + ry + 8)), samples=2)
     # a title bar strip along the top
-    for y in range(24):
+    for y in range(TITLE_H):
         for x in range(DESK_W):
-            c.put(x, y, mix((18, 50, 30), (8, 34, 18), y / 24) + (255,))
-    draw_text(c, "cjk14", "斗地主", 10, 5, (240, 220, 140))
+            c.put(x, y, mix((18, 50, 30), (8, 34, 18), y / TITLE_H) + (255,))
+    draw_text(c, "cjk14", "斗地主", 10, 3, (240, 220, 140))
+    # a pale plate under it on the left, where the table writes the room
+    # name and the network quality in black just below the strip
+    c.fill_shape(lambda x, y: rounded(400, 40, 10)(x + 20, y + 16 - TITLE_H),
+                 lambda x, y: (214, 228, 198), box=(0, TITLE_H, 381, TITLE_H + 25), samples=2)
     return c
 
 
