@@ -5,6 +5,7 @@
 #include "CxImage.h"
 #include "GameContext.h"
 #include "ImageSet.h"
+#include "MinimisedIcon.h"
 #include "PaintDC.h"
 #include "TableDCSurface.h"
 
@@ -67,16 +68,7 @@ void CMarquinDlg::Compose(CDC* target) {
 }
 
 void CMarquinDlg::OnPaint() {
-    if (::IsIconic(m_hWnd)) {
-        CPaintDC dc(this);
-        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
-        CRect client;
-        GetClientRect(&client);
-        const int x = (client.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
-        const int y = (client.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
-        ::DrawIcon(dc.m_hDC, x, y, m_hIcon);
-        return;
-    }
+    if (minimisedicon::Paint(m_hWnd, m_hIcon)) return;
     CPaintDC dc(this);
     InvalidateAll();
     Compose(&dc);

@@ -6,12 +6,12 @@
 #include "BoxText.h"
 #include "DlgCartoon.h"
 #include "WebAddress.h"
-#include "DlgCartoon.h"
 #include "DlgPopMsg.h"
 #include "LobbyData.h"
 #include "LobbyMessages.h"
 #include "LobbyNoticeRecord.h"
 #include "LobbyProtocol.h"
+#include "MinimisedIcon.h"
 #include "MessageBoxRequest.h"
 #include "MyVeskGameApp.h"
 #include "NLogin.h"
@@ -51,6 +51,8 @@ BEGIN_MESSAGE_MAP(CMyVeskGameDlg, CDialog)
 ON_WM_CLOSE()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_MESSAGE(WM_QUERYDRAGICON, &CMyVeskGameDlg::OnQueryDragIcon)
 ON_WM_COPYDATA()
 ON_WM_TIMER()
 ON_MESSAGE(WM_SYSCOMMAND, &CMyVeskGameDlg::OnSysCommand)
@@ -465,6 +467,14 @@ void CMyVeskGameDlg::OnSize(UINT type, int cx, int cy) {
 
 BOOL CMyVeskGameDlg::OnEraseBkgnd(CDC*) {
     return TRUE;
+}
+
+void CMyVeskGameDlg::OnPaint() {
+    if (!minimisedicon::Paint(m_hWnd, m_icon)) CDialog::OnPaint();
+}
+
+LRESULT CMyVeskGameDlg::OnQueryDragIcon(WPARAM, LPARAM) {
+    return reinterpret_cast<LRESULT>(m_icon);
 }
 
 LRESULT CMyVeskGameDlg::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {

@@ -111,6 +111,10 @@ protected:
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT type, int cx, int cy);
     BOOL OnEraseBkgnd(CDC* dc);
+    // Minimised, the window shows the application icon; it is also the
+    // picture of a drag.
+    void OnPaint();
+    LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
     BOOL OnCopyData(CWnd* sender, COPYDATASTRUCT* data);
     void OnTimer(UINT_PTR id);
     LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);

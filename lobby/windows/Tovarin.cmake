@@ -12,7 +12,8 @@ target_sources(LobbyWindows PRIVATE ExScrollView.cpp RoomWnd.cpp RoomPageOpener.
                                     MyVeskGameDlgDesk.cpp)
 target_include_directories(LobbyWindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(LobbyWindows PUBLIC LobbyWindowLogic DownloadWindows LobbyServices LobbySkin
-                      LobbyControls Loomframe Loomweb gdiplus comctl32 ws2_32 shell32 ole32 advapi32)
+                      LobbyControls Loomframe Loomweb CommonWindow gdiplus comctl32 ws2_32 shell32 ole32
+                      advapi32)
 # The chat's animated-picture control: the creation test and the embedding;
 # the program installs ImageOle.dll from its folder.
 target_link_libraries(LobbyWindows PUBLIC ImageOleEmbed)

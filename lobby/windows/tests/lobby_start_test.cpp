@@ -182,6 +182,15 @@ TEST_P(LobbyLogin, LogsInAndOpensTheLobby) {
     EXPECT_EQ("0", install.Config("SYSTEM", "time4"));
     lobbydriver::WaitUntil([] { return false; }, 1500);
     if (!packets) lobbydriver::SaveShot(main, "main-window.png");
+    // Minimised, the window paints its icon without harm and comes back.
+    // (Under Wine the icon itself cannot be asked for from another process:
+    // WM_GETICON and WM_QUERYDRAGICON sent across processes fail.)
+    ::ShowWindow(main, SW_MINIMIZE);
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return ::IsIconic(main) != FALSE; }, 5000));
+    ::RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::ShowWindow(main, SW_RESTORE);
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !::IsIconic(main); }, 5000));
+    EXPECT_FALSE(lobby.Ended(0));
     ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(lobby.Ended(20000));
     const std::vector<std::string> lines = m_host.Stop(server);
