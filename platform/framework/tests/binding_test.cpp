@@ -186,14 +186,19 @@ TEST(Binding, AnotherProgramsBoundWindowIsOnlyBorrowed) {
     if (other) {
         EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(other));
         CWnd* borrowed = CWnd::FromHandle(other);
-        ASSERT_NE(nullptr, borrowed);
-        EXPECT_EQ(other, borrowed->GetSafeHwnd());
-        char text[64] = "";
-        ::GetWindowTextA(borrowed->GetSafeHwnd(), text, sizeof(text));
-        EXPECT_EQ(title, text);
+        EXPECT_NE(nullptr, borrowed);
+        if (borrowed) {
+            EXPECT_EQ(other, borrowed->GetSafeHwnd());
+            char text[64] = "";
+            ::GetWindowTextA(borrowed->GetSafeHwnd(), text, sizeof(text));
+            EXPECT_EQ(title, text);
+        }
         ::PostMessageA(other, WM_CLOSE, 0, 0);
     }
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pi.hProcess, 30000));
+    if (::WaitForSingleObject(pi.hProcess, other ? 30000 : 0) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the other program did not end";
+        ::TerminateProcess(pi.hProcess, 1);
+    }
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
 }
