@@ -2,6 +2,7 @@
 // call makes, and PreSubclassWindow runs for created windows before their
 // first message. Each test compares the order of what happened with a table.
 #include "Loomframe.h"
+#include "TestFolders.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -168,12 +169,9 @@ TEST(Binding, CreatedControlsSetThemselvesUpBeforeTheirFirstMessage) {
 // A window that another program has bound with its own copy of the framework
 // is borrowed here like any other: its binding points into that program.
 TEST(Binding, AnotherProgramsBoundWindowIsOnlyBorrowed) {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string probe(path);
-    probe.erase(probe.find_last_of("\\/") + 1);
     const std::string title = "bound elsewhere " + std::to_string(::GetCurrentProcessId());
-    std::string command = "\"" + probe + "loomframe_bound_probe.exe\" \"" + title + "\"";
+    std::string command =
+        "\"" + testfolders::ProgramFolder() + "loomframe_bound_probe.exe\" \"" + title + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};

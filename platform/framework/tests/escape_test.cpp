@@ -2,6 +2,7 @@
 // unhandled-exception filter and ends the process, as a crash would: run in
 // a child program (escape_probe.cpp).
 #include "Loomframe.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@
 namespace {
 
 std::string ProbePath() {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.erase(folder.find_last_of("\\/") + 1);
-    return folder + "loomframe_escape_probe.exe";
+    return testfolders::ProgramFolder() + "loomframe_escape_probe.exe";
 }
 
 struct ProbeRun {
