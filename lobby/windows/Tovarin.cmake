@@ -96,7 +96,9 @@ vesk_test(lobby_gif_install_tests SOURCES tests/gif_install_test.cpp
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest lobby_driver test_support
   TIMEOUT 180 ENV "VESK_DIST_DIR=${VESK_DIST_DIR}")
 add_dependencies(lobby_gif_install_tests ImageOle Tovarin)
-set_tests_properties(lobby_gif_install_tests PROPERTIES RESOURCE_LOCK imageole_registration)
+# Its lobby start also installs the browser helper (see web_login_tests).
+set_tests_properties(lobby_gif_install_tests PROPERTIES
+  RESOURCE_LOCK "imageole_registration;pagewarden_registration")
 target_include_directories(lobby_box_tests PRIVATE ${CMAKE_SOURCE_DIR}/lobby/services/tests)
 
 # The game tree and room entry: the lobby against the scripted server with a
