@@ -1,6 +1,7 @@
 #include "Socket.h"
 
 #include "Exception.h"
+#include "WinsockStartup.h"
 
 #include <cstring>
 
@@ -19,17 +20,12 @@ Socket::~Socket() = default;
 void Socket::Create(int type) {
     if (type != 0) return;
     Close();
-    WSADATA data;
-    const int started = WSAStartup(MAKEWORD(2, 2), &data);
+    const int started = WinsockStartup::Acquire();
     if (started != 0) throw SocketException(started);
-    if (data.wVersion != MAKEWORD(2, 2)) {
-        WSACleanup();
-        throw SocketException(WSAVERNOTSUPPORTED);
-    }
     const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     if (s == INVALID_SOCKET) {
         const int code = WSAGetLastError();
-        WSACleanup();
+        WinsockStartup::Release();
         throw SocketException(code);
     }
     LockBase<CriticalSection> guard(&m_handleLock);
@@ -167,5 +163,5 @@ void Socket::Close() {
     linger abortive{1, 0};
     setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive), sizeof abortive);
     closesocket(s);
-    WSACleanup();
+    WinsockStartup::Release();
 }

@@ -102,4 +102,11 @@ TEST(Load, OwnersAndWorkersClosingTheSameSocketsLeaveOtherConnectionsIntact) {
     fresh.Send("fresh");
     ASSERT_TRUE(fresh.WaitCount(EngineEvent::kText, 1, 5000));
     EXPECT_EQ(fresh.Events(EngineEvent::kText)[0].body, "fresh");
+
+    // With every connection closed, this process's own sockets still work:
+    // the engines gave back exactly the WinSock references they took.
+    fresh.Close();
+    sentinel.Close();
+    EXPECT_EQ(peer.Connections(), conns + 1);
+    EXPECT_TRUE(peer.WaitClosed(conns + 1, 5000) != "");
 }

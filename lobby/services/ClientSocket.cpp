@@ -1,6 +1,7 @@
 #include "ClientSocket.h"
 
 #include "AutoLock.h"
+#include "WinsockStartup.h"
 
 namespace {
 const int kBufferSize = 8192;
@@ -9,8 +10,7 @@ const int kBufferSize = 8192;
 CClientSocket::CClientSocket()
     : m_port(0), m_connected(0), m_buffer(new char[kBufferSize]), m_socket(INVALID_SOCKET),
       m_started(false) {
-    WSADATA data;
-    m_started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    m_started = WinsockStartup::Acquire() == 0;
     m_timeout.tv_sec = 0;
     m_timeout.tv_usec = 0;
     FD_ZERO(&m_readSet);
@@ -22,7 +22,7 @@ CClientSocket::~CClientSocket() {
     Join();
     Close();
     delete[] m_buffer;
-    if (m_started) WSACleanup();
+    if (m_started) WinsockStartup::Release();
 }
 
 void CClientSocket::ResetTimeout() {

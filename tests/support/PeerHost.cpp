@@ -1,9 +1,11 @@
 #include "PeerHost.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -12,6 +14,9 @@ using socklen_t = int;
 namespace {
 void CloseSocket(long long s) {
     closesocket(static_cast<SOCKET>(s));
+}
+int LastSocketError() {
+    return WSAGetLastError();
 }
 struct WinsockStartup {
     WinsockStartup() {
@@ -28,6 +33,9 @@ struct WinsockStartup {
 namespace {
 void CloseSocket(long long s) {
     close(static_cast<int>(s));
+}
+int LastSocketError() {
+    return errno;
 }
 } // namespace
 #endif
@@ -46,8 +54,9 @@ PeerHost::PeerHost() : m_sock(-1) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     long long s = static_cast<long long>(socket(AF_INET, SOCK_STREAM, 0));
     if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        const int code = LastSocketError();
         CloseSocket(s);
-        throw std::runtime_error("cannot reach the peer host");
+        throw std::runtime_error("cannot reach the peer host (error " + std::to_string(code) + ")");
     }
     m_sock = s;
 }
