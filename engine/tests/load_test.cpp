@@ -108,5 +108,5 @@ TEST(Load, OwnersAndWorkersClosingTheSameSocketsLeaveOtherConnectionsIntact) {
     fresh.Close();
     sentinel.Close();
     EXPECT_EQ(peer.Connections(), conns + 1);
-    EXPECT_TRUE(peer.WaitClosed(conns + 1, 5000) != "");
+    EXPECT_NE("", peer.WaitClosed(conns + 1, 5000));
 }

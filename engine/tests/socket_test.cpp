@@ -10,7 +10,8 @@
 namespace {
 
 // The process's WinSock start-up references now: releases them all, counting,
-// then takes them again.
+// then takes them again. At 0 WinSock closes every socket of the process, so
+// this is only for a moment when the process has none open.
 int StartupReferences() {
     int count = 0;
     while (WSACleanup() == 0)

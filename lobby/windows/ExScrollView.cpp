@@ -23,7 +23,6 @@
 #include <windows.h>
 #include <gdiplus.h>
 // clang-format on
-#include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -427,11 +426,7 @@ void CExScrollView::LaunchGameClient(int success) {
                 return;
             }
         }
-        // The client beside the lobby, never one found on the search path.
-        const std::string folder =
-            CMyVeskGameApp::Get() ? CMyVeskGameApp::Get()->ProgramFolder() : "";
-        ::ShellExecuteA(m_hWnd, "open", (folder + "qtz.exe").c_str(), line.c_str(),
-                        folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
+        if (CMyVeskGameApp* app = CMyVeskGameApp::Get()) app->StartClient(m_hWnd, "qtz.exe", line);
     } catch (...) {
     }
 }

@@ -23,6 +23,7 @@
 
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 
 #include <cstdio>
 
@@ -259,6 +260,12 @@ int CMyVeskGameApp::GetMainTabId() {
 int CMyVeskGameApp::PostMessageBox(const char* text, const char* caption, UINT style) {
     const int buttons = (style & MB_TYPEMASK) == MB_OKCANCEL ? 1 : 0;
     return PostMessageBox(text, caption, buttons, 0, 0, 0);
+}
+
+void CMyVeskGameApp::StartClient(HWND owner, const std::string& program,
+                                 const std::string& line) const {
+    ::ShellExecuteA(owner, "open", (m_programFolder + program).c_str(), line.c_str(),
+                    m_programFolder.c_str(), SW_SHOWNORMAL);
 }
 
 int CMyVeskGameApp::FileExists(const char* path) {

@@ -69,6 +69,9 @@ public:
 
     // The program folder, ending in a backslash; every lobby file lies there.
     const std::string& ProgramFolder() const { return m_programFolder; }
+    // Starts a game client of this installation with its command line: the
+    // program beside the lobby, never one found on the search path.
+    void StartClient(HWND owner, const std::string& program, const std::string& line) const;
     std::string ConfigPath() const { return m_programFolder + "config.ini"; }
 
     CSkinRes m_skin;

@@ -18,8 +18,6 @@
 #include "RoomTreeBuilder.h"
 #include "resource.h"
 
-#include <shellapi.h>
-
 #include <cstring>
 #include <memory>
 
@@ -325,10 +323,7 @@ void CMyVeskGameDlg::OnStartGame(CStartGameMsg* message) {
     } catch (...) {
         return;
     }
-    // The client beside the lobby, never one found on the search path.
-    const std::string& folder = App().ProgramFolder();
-    ::ShellExecuteA(m_hWnd, "open", (folder + program).c_str(), line.c_str(), folder.c_str(),
-                    SW_SHOWNORMAL);
+    App().StartClient(m_hWnd, program, line);
     if (App().m_developer) CloseWaitPage();
 }
 
