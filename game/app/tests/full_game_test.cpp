@@ -116,7 +116,8 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
         if (seats[k] == kPlayer) myScore = std::atof(scores[k].c_str());
 
     // The lobby's records: kind 1 with -1.0 at the start; kind 0 with the
-    // desk's money; kind 2 after the result with the money and the score.
+    // desk's money; kind 2 after the result with the money after the game's
+    // score, and no total score (a result carries none).
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports[0].kind, 1u);
     EXPECT_EQ(reports[0].money, -1.0);
@@ -128,7 +129,7 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
         if (r.kind == 2) {
             resultMoney = true;
             EXPECT_EQ(r.money, kStartMoney + myScore);
-            EXPECT_EQ(r.second, myScore);
+            EXPECT_EQ(r.second, 0.0);
         }
     }
     EXPECT_TRUE(deskMoney);

@@ -48,6 +48,8 @@ public:
     uint32_t m_waitStart = static_cast<uint32_t>(-1);
     int m_waitLength = -1;
     int m_grabAnswer = -1;
+    // The total score a result may name; no form of the result message
+    // carries one, so it keeps its value (this game's score is m_resultScore).
     double m_totalScore = 0.0;
     int m_cardsLeft = 0;
     int m_dealProgress = 0;

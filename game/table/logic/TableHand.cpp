@@ -58,6 +58,9 @@ void CTableLogic::OnLButtonDown(const TablePoint& point) {
         if (CCard* card = CardAt(m_pressedIndex)) {
             if (!card->IsSwept()) {
                 m_sweeping = 1;
+                // The release may happen outside the window: it still ends
+                // the sweep.
+                m_view->CaptureMouse(true);
                 card->ToggleSelected();
                 MarkCardDirty(m_pressedIndex, card->IsSelected() != 0);
                 card->SetSwept(1);
@@ -69,8 +72,14 @@ void CTableLogic::OnLButtonDown(const TablePoint& point) {
     m_view->BeginWindowDrag(point);
 }
 
-void CTableLogic::OnMouseMove(const TablePoint& point) {
-    if (!m_sweeping || !m_myHand || m_myHand->IsEmpty()) return;
+void CTableLogic::OnMouseMove(const TablePoint& point, bool leftHeld) {
+    if (!m_sweeping) return;
+    if (!leftHeld) {
+        // The release never reached the table: the sweep is over.
+        OnLButtonUp();
+        return;
+    }
+    if (!m_myHand || m_myHand->IsEmpty()) return;
     const int b = HitTestCard(point);
     if (b == -1 || b == m_pressedIndex) return;
     const int a = m_pressedIndex < 0 ? b : m_pressedIndex;
@@ -102,13 +111,37 @@ void CTableLogic::OnLButtonUp() {
         }
         m_pressedIndex = -1;
     }
+    // Cleared before the capture goes: losing it calls back here.
+    const bool held = m_sweeping != 0;
     m_sweeping = 0;
+    if (held) m_view->CaptureMouse(false);
+}
+
+void CTableLogic::OnCaptureLost() {
+    if (m_sweeping) OnLButtonUp();
 }
 
 void CTableLogic::OnLButtonDblClk() {
     if (!m_myHand) return;
+    // The whole hand, raised places included, is drawn again now: the next
+    // tick starts with a clean dirty list.
+    LayoutHandRects();
+    TableRect area;
+    bool any = false;
+    for (const TableRect& r : m_handRects) {
+        if (!any || r.left < area.left) area.left = r.left;
+        if (!any || r.right > area.right) area.right = r.right;
+        if (!any || r.top - 20 < area.top) area.top = r.top - 20;
+        if (!any || r.bottom > area.bottom) area.bottom = r.bottom;
+        any = true;
+    }
     m_myHand->UnselectAll();
-    m_view->InvalidateAll();
+    if (!any) return;
+    // A lowered card's place reaches 20 pixels below its rectangle, as the
+    // press marks it.
+    area.bottom = m_view->ClientHeight() - 176 + kCardHeight + 20;
+    m_view->AddDirtyRect(area);
+    m_view->Compose();
 }
 
 void CTableLogic::OnRButtonDown() {

@@ -153,8 +153,12 @@ public:
     int HitTestCard(const TablePoint& point, TableRect* rect = nullptr);
     CCard* CardAt(int position) const;
     void OnLButtonDown(const TablePoint& point);
-    void OnMouseMove(const TablePoint& point);
+    // leftHeld: whether the left button is down with this move; a move
+    // without it ends a sweep whose release went elsewhere.
+    void OnMouseMove(const TablePoint& point, bool leftHeld = true);
     void OnLButtonUp();
+    // The window lost the mouse capture: a sweep under way ends.
+    void OnCaptureLost();
     void OnLButtonDblClk();
     void OnRButtonDown();
     void OnNextPair();

@@ -118,7 +118,7 @@ void CTableLogic::OnValidateSuccess(CMessage* message) {
     m_gameInfo = static_cast<CValidateSuccessMsg*>(message)->gameType;
     m_link->Send(reinterpret_cast<const unsigned char*>(m_pingText.data()),
                  static_cast<unsigned>(m_pingText.size()));
-    m_pingSendTime = m_clock->Time();
+    m_pingSendTime = StampOf(m_clock->Time());
     m_pingAnswered = 0;
     unsigned length = 0;
     unsigned char* text;
@@ -614,10 +614,8 @@ void CTableLogic::OnGameResult(CMessage* message) {
             if (CCard* card = CardOf(m->numbers[k][c], m->suits[k][c])) seat->m_hand->AddCard(card);
         SortHands();
         m_pairCursor = m_tripleCursor = 0;
-        if (seat->m_id == m_myId) {
-            seat->m_money += m->score[k];
-            seat->m_totalScore = m->score[k];
-        }
+        // score is this game's win or loss; the message carries no total.
+        if (seat->m_id == m_myId) seat->m_money += m->score[k];
     }
     CPlayerSeat* me = MySeat();
     CPlayerSeat* landlord = FindLandlord();
@@ -650,9 +648,14 @@ void CTableLogic::OnRestorePlayer(CMessage* message) {
     m_link->SetGameId(m->vip ? m->gameId : std::string());
     m_bombCount = m->bomb;
 
-    // The seats are rebuilt from the message; records left from before go.
+    // The seats are rebuilt from the message; records left from before go,
+    // and with them any hint under way: its search ran over their hands and
+    // plays.
     for (int r = 0; r < 3; ++r)
         DeleteSeat(r);
+    m_hintFlag = 0;
+    ClearHint();
+    m_firstAnswer.Clear();
     for (int r = 0; r < 3; ++r) {
         CPlayerSeat* seat = m_seats[r] = new CPlayerSeat(m->id[r]);
         if (m->id[r] == m_myId) {

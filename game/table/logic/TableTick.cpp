@@ -100,12 +100,12 @@ void CTableLogic::OnTimer(int timerId) {
     if (m_pingAnswered && StampDiff(pingNow, m_pingSendTime) >= kPingInterval) {
         m_link->Send(reinterpret_cast<const unsigned char*>(m_pingText.data()),
                      static_cast<unsigned>(m_pingText.size()));
-        m_pingSendTime = pingNow;
+        m_pingSendTime = StampOf(pingNow);
         m_pingAnswered = 0;
     }
     if (m_pingSendTime != 0 && StampDiff(pingNow, m_pingSendTime) > m_time2) {
         m_link->ClearAlive();
-        m_pingSendTime = pingNow + kWatchdogRest;
+        m_pingSendTime = StampOf(pingNow + kWatchdogRest);
     }
 
     if (m_view->IsLaidOut()) {
@@ -182,7 +182,7 @@ void CTableLogic::Reconnect() {
         m_link->Connect(alternate, m_link->AlternatePort());
     else
         m_link->Connect(m_link->Host(), m_link->Port());
-    m_link->SetLoginStamp(m_clock->Time());
+    m_link->SetLoginStamp(StampOf(m_clock->Time()));
     unsigned length = 0;
     SendRequest(m_protocol->BuildPlayerInfoValidate(m_link->PlayerId(), m_link->Validation(),
                                                     ReadVersion(), &length),

@@ -88,6 +88,9 @@ public:
     virtual void Flash() = 0;
     // A press outside the cards drags the borderless window.
     virtual void BeginWindowDrag(const TablePoint& point) = 0;
+    // Takes (true) or gives back (false) the mouse capture, which a sweep
+    // over the hand holds while the button is down.
+    virtual void CaptureMouse(bool) {}
 
     // Layout: whether the buttons and images are laid out, the client size,
     // and the size of an image-table slot.

@@ -48,7 +48,7 @@ void CTableScene::StepFilm() {
         queue.pop_front(); // a kind without a film
         return;
     }
-    if (StampDiff(now, m_filmStepTime) <= interval) return;
+    if (StampElapsed(now, m_filmStepTime) <= static_cast<uint32_t>(interval)) return;
     m_filmStepTime = now;
     const int w = Width(), h = Height();
     const bool sound = m_table.m_soundOn == 1;
@@ -112,7 +112,7 @@ void CTableScene::DrawFilms(ITableSurface& s) {
 
 void CTableScene::StepAnimations() {
     const uint32_t now = m_clock.TickCount();
-    if (StampDiff(now, m_logoStepTime) >= 500) {
+    if (StampElapsed(now, m_logoStepTime) >= 500) {
         m_logoStepTime = now;
         m_logoFlag = !m_logoFlag;
         const int bw = W(kSlotCountBg), bh = H(kSlotCountBg), lw = W(kSlotCountLogo);
@@ -131,7 +131,9 @@ void CTableScene::StepStraight(int position, CPlayerSeat* seat) {
     if (!seat->m_straightFilm) return;
     const uint32_t now = m_clock.TickCount();
     int& counter = m_straightFrame[position];
-    if (StampDiff(now, m_straightStepTime[position]) < StraightInterval(counter)) return;
+    if (StampElapsed(now, m_straightStepTime[position]) <
+        static_cast<uint32_t>(StraightInterval(counter)))
+        return;
     m_straightStepTime[position] = now;
     if (++counter > 7) {
         counter = -1;
@@ -144,7 +146,7 @@ void CTableScene::StepStraight(int position, CPlayerSeat* seat) {
 void CTableScene::StepFace(int position, CPlayerSeat& seat) {
     if (seat.m_filmPending <= 0) return;
     const uint32_t now = m_clock.Time();
-    if (StampDiff(now, m_faceStepTime[position]) <= 180) return;
+    if (StampElapsed(now, m_faceStepTime[position]) <= 180) return;
     m_faceStepTime[position] = now;
     const int t = ++seat.m_filmPending;
     if (t > 10) {

@@ -186,8 +186,7 @@ void CTableScene::DrawResultLayer(ITableSurface& s) {
     m_view.ShowButton(kBtnAutoPlay, true);
     m_view.EnableButton(kBtnAutoPlay, false);
     // 0 means "no result shown" to the tick.
-    const uint32_t now = m_clock.Time();
-    m_table.m_resultShownTime = now ? now : 1;
+    m_table.m_resultShownTime = StampOf(m_clock.Time());
     m_table.SetTurnPlayer(m_table.m_myId);
     m_table.StartClock(5000);
 }

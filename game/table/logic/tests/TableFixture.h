@@ -36,11 +36,12 @@ public:
     void ReportToLobby(const TableStatusReport& report) override { m_reports.push_back(report); }
     void AddDirtyRect(const TableRect& r) override { m_dirty.push_back(r); }
     void InvalidateAll() override { ++m_invalidations; }
-    void Compose() override {}
+    void Compose() override { ++m_composes; }
     bool IsForeground() override { return m_foreground; }
     void BringToForeground() override { m_foreground = true; }
     void Flash() override { ++m_flashes; }
     void BeginWindowDrag(const TablePoint&) override { ++m_drags; }
+    void CaptureMouse(bool capture) override { m_captured = capture; }
     bool IsLaidOut() override { return m_laidOut; }
     int ClientWidth() override { return 1024; }
     int ClientHeight() override { return 738; }
@@ -83,7 +84,8 @@ public:
     std::vector<TableStatusReport> m_reports;
     std::vector<TableRect> m_dirty;
     int m_invalidations = 0, m_flashes = 0, m_drags = 0, m_continues = 0, m_cancels = 0,
-        m_quits = 0;
+        m_quits = 0, m_composes = 0;
+    bool m_captured = false;
     bool m_foreground = true;
     bool m_laidOut = true;
     int m_answer = kAnswerOk;

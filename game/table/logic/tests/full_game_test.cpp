@@ -353,9 +353,10 @@ TEST_P(TableFullGame, TwoGamesTheSecondRestoredAfterALostLink) {
             EXPECT_EQ(shown.bombCount,
                       std::atoi(Field(results[g], "bombs").c_str()) + (spring ? 1 : 0));
             EXPECT_EQ(shown.landlord, Field(results[g], "landlord")) << results[g];
-            // The lobby heard of the result with my score of the game.
+            // The lobby heard of the result; the game's score is no total,
+            // and no total arrives with a result.
             EXPECT_EQ(shown.reportKind, 2);
-            EXPECT_EQ(shown.reportSecond, shown.scores.at("1001"));
+            EXPECT_EQ(shown.reportSecond, 0);
         }
     }
     const std::string kind = std::string(" ") + form.name + " ";

@@ -50,6 +50,58 @@ TEST_F(Hand, OneSweepTogglesEachCardOnce) {
     EXPECT_EQ(3, Raised());
 }
 
+// The sweep holds the mouse while the button is down; a release that never
+// reached the table (outside the window) or a lost capture ends it, so later
+// moves over the hand toggle nothing.
+TEST_F(Hand, TheSweepEndsWithTheButtonOrTheCapture) {
+    struct Case {
+        const char* how;
+        bool byMove; // a move without the button; otherwise the capture goes
+    } cases[] = {{"release outside", true}, {"capture lost", false}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < m_table.m_myHand->GetCardCount(); ++i)
+            m_table.CardAt(i)->SetSelected(0);
+        m_table.OnLButtonDown({345, 600});
+        EXPECT_TRUE(m_view.m_captured) << c.how;
+        EXPECT_EQ(1, Raised()) << c.how;
+        if (c.byMove)
+            m_table.OnMouseMove({365, 600}, false);
+        else
+            m_table.OnCaptureLost();
+        EXPECT_FALSE(m_view.m_captured) << c.how;
+        EXPECT_EQ(0, m_table.m_sweeping) << c.how;
+        for (int x : {365, 385, 420})
+            m_table.OnMouseMove({x, 600}, false);
+        for (int x : {365, 385, 420})
+            m_table.OnMouseMove({x, 600}, true);
+        EXPECT_EQ(1, Raised()) << c.how;
+        // The next press sweeps again from the start.
+        m_table.OnLButtonDown({365, 600});
+        EXPECT_EQ(2, Raised()) << c.how;
+        m_table.OnLButtonUp();
+        EXPECT_FALSE(m_view.m_captured) << c.how;
+    }
+}
+
+// A double click lowers every card and draws the hand again at once, raised
+// places included: a redraw left for later would be dropped by the next
+// tick's clean-up.
+TEST_F(Hand, ADoubleClickLowersTheCardsOnScreen) {
+    m_table.CardAt(0)->SetSelected(1);
+    m_table.CardAt(4)->SetSelected(1);
+    m_view.m_dirty.clear();
+    const int composes = m_view.m_composes;
+    m_table.OnLButtonDblClk();
+    EXPECT_EQ(0, Raised());
+    EXPECT_EQ(composes + 1, m_view.m_composes);
+    // Cards 0 to 4 at x 340 to 482, raised tops 544, lowered bottoms 658.
+    bool covered = false;
+    for (const TableRect& r : m_view.m_dirty)
+        covered = covered || (r.left <= 340 && r.right >= 340 + 4 * 18 + 71 && r.top <= 544 &&
+                              r.bottom >= 658);
+    EXPECT_TRUE(covered);
+}
+
 TEST_F(Hand, PressBetweenCardsDragsTheWindow) {
     m_table.OnLButtonDown({100, 100});
     EXPECT_EQ(1, m_view.m_drags);

@@ -176,6 +176,38 @@ TEST_F(Messages, RestorePlayerStatesAndClock) {
     }
 }
 
+// A restore rebuilds the seats: a hint cycle under way ends with it, and
+// the next Hint starts a new search over the restored hand and plays.
+TEST_F(Messages, ARestoreEndsTheHintUnderWay) {
+    SeatThree();
+    GiveMe({{6, 1}, {9, 1}});
+    CPlayerSeat* left = m_table.FindSeatByName("1003");
+    left->m_lastPlay = new CCardSet;
+    left->m_lastPlay->AddCard(m_table.m_cards[CardIndex(5, 0)]);
+    m_table.m_state = kStateMyPlay;
+    m_table.StartClock(20000);
+    m_table.ShowPlayButtons(1);
+    m_table.OnHint();
+    ASSERT_EQ(1, m_table.m_hintFlag);
+
+    CReconnectMsg* restore = Restore("PlayingCard", {13, 17, 19}, "1001");
+    restore->lastNumbers[2] = {7};
+    restore->lastSuits[2] = {2};
+    Handle(restore);
+    EXPECT_EQ(0, m_table.m_hintFlag);
+    EXPECT_TRUE(m_table.m_firstAnswer.IsEmpty());
+    EXPECT_TRUE(m_table.m_hintList.empty());
+
+    ASSERT_EQ(kStateMyPlay, m_table.m_state);
+    m_table.ShowPlayButtons(1);
+    m_table.OnHint();
+    std::string raised;
+    for (int i = 0; i < m_table.m_myHand->GetCardCount(); ++i)
+        if (m_table.CardAt(i)->IsSelected())
+            raised += std::to_string(m_table.CardAt(i)->GetValue()) + " ";
+    EXPECT_EQ("8 ", raised);
+}
+
 TEST_F(Messages, DeskPlayerInfoSeatsAndLeavers) {
     SeatThree();
     EXPECT_EQ(kStateSeated, m_table.m_state);
@@ -283,13 +315,15 @@ TEST_F(Messages, ShownCardCorrection) {
 namespace {
 
 // The lobby hears the name the table started with and my figures, except
-// in a game of kind "3", which reports -1.0 and 0.
+// in a game of kind "3", which reports -1.0 and 0. The result's score is
+// this game's win or loss: it goes into the money, never in place of the
+// total score (which no result carries).
 TEST_F(TableTest, LobbyReportsCarryTheStartNameAndKeepFiguresOfGameKindThree) {
     struct Case {
         const char* gameType;
         double money, second;
     };
-    const Case cases[] = {{"1", 140, 40}, {"3", -1.0, 0}};
+    const Case cases[] = {{"1", 140, 0}, {"3", -1.0, 0}};
     for (const Case& c : cases) {
         m_table.ResetTable();
         m_view.m_reports.clear();

@@ -102,6 +102,18 @@ TEST_F(Tick, WatchdogRestSurvivesTheTimerWrap) {
     EXPECT_TRUE(m_link.m_alive);
 }
 
+// A ping that goes out the moment the counter reads 0 is still watched.
+TEST_F(Tick, APingSentAtTheCountersZeroIsWatched) {
+    SeatThree();
+    m_clock.m_now = 0;
+    m_table.m_pingAnswered = 1;
+    m_table.m_pingSendTime = 0u - 5000u;
+    TableTest::Tick();
+    ASSERT_EQ(1, m_link.CountSent(""));
+    Step(801);
+    EXPECT_FALSE(m_link.m_alive);
+}
+
 TEST_F(Tick, TimeOutsPassWarnThenAutoPlay) {
     SeatThree();
     GiveMe({{6, 1}, {9, 1}});

@@ -200,3 +200,52 @@ TEST_F(DealTest, TheMingPaiCardFliesFaceUpToItsRestingPoint) {
         resting |= d.x == scene.m_mingPaiPoint.x && d.y == scene.m_mingPaiPoint.y;
     EXPECT_TRUE(resting);
 }
+
+// The machine's counters wrap at 2^32 ms and read as negative numbers past
+// 2^31: faces, films and the logo's blink run at any time of the counter,
+// also across both turns, on a scene whose step times were never set.
+namespace {
+
+class WrapRun : public SceneTest {
+public:
+    void TestBody() override {}
+    void Run(uint32_t start) {
+        clock.m_now = start;
+        table.m_state = kStateMyPlay;
+        // The logo blinks every 500 ms.
+        scene.StepAnimations();
+        const int logo = scene.m_logoFlag;
+        clock.Advance(500);
+        scene.StepAnimations();
+        EXPECT_NE(logo, scene.m_logoFlag);
+        // My face bounces ten steps of more than 180 ms and rests; a straight
+        // film of eight frames takes 1300 ms.
+        Me()->m_filmPending = 1;
+        Me()->m_straightFilm = 1;
+        for (int ms = 0; ms < 3000; ms += 5) {
+            scene.StepAnimations();
+            clock.Advance(5);
+        }
+        EXPECT_EQ(0, Me()->m_filmPending);
+        EXPECT_EQ(0, Me()->m_straightFilm);
+        // A bomb film plays to its end (1200 ms) and is counted.
+        scene.QueueEffect(0);
+        for (int ms = 0; ms < 3000 && !table.m_effectQueue.empty(); ms += 5) {
+            scene.StepFilm();
+            clock.Advance(5);
+        }
+        EXPECT_TRUE(table.m_effectQueue.empty());
+        EXPECT_EQ(1, table.m_bombCount);
+    }
+};
+
+} // namespace
+
+TEST(FilmsAcrossTheWrap, EveryAnimationRunsNearAndAcrossTheCounterWrap) {
+    const uint32_t starts[] = {1000u, 0x7FFFFF00u, 0x80000100u, 0xC0000000u, 0xFFFFFF00u};
+    for (uint32_t start : starts) {
+        SCOPED_TRACE(start);
+        WrapRun run;
+        run.Run(start);
+    }
+}
