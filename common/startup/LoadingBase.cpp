@@ -10,7 +10,9 @@ CLoadingBase::~CLoadingBase() = default;
 
 void CLoadingBase::OnLoaderDone(CLoaderBase* step, int ok) {
     CAutoLock hold(&m_lock);
-    CLoaderBase* current = m_current;
+    // The report names its step: a step may end before its starter has
+    // returned.
+    CLoaderBase* current = step ? step : m_current;
     if (!ok) {
         OnError(current, &ok);
         if (!ok) return; // the failed step stays current; nothing later starts
@@ -66,10 +68,13 @@ int CLoadingBase::StartFirst() {
         CAutoLock hold(&m_lock);
         if (m_queue.empty()) return 0;
         first = m_queue.front();
+        // Current before its thread runs: a quick step reports at once.
+        m_current = first;
     }
-    const int started = first->Start();
-    SetCurrentLoader(started == 1 ? first : nullptr);
-    return started == 1 ? 1 : 0;
+    if (first->Start() == 1) return 1;
+    CAutoLock hold(&m_lock);
+    if (m_current == first) m_current = nullptr;
+    return 0;
 }
 
 const char* CLoadingBase::GetCurrentStatusText() {

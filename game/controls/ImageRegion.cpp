@@ -5,6 +5,9 @@
 HRGN CreateRegionFromImage(CxImage* image, COLORREF, int, int) {
     if (!image) return nullptr;
     HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    // A fresh selection each time: the one left by an earlier call would
+    // otherwise add to this one (and invert it back to nothing).
+    image->SelectionDelete();
     if (image->AlphaIsValid()) {
         image->SelectionAddAlpha(255, 255);
     } else {

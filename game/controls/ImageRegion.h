@@ -3,7 +3,8 @@
 // every pixel that is not magenta 0xFF00FF. Null for a null image. The caller
 // owns the region (SetWindowRgn takes it over, or the caller deletes it).
 //
-// The image's selection is changed as a side effect. The key colour and the
+// The image's selection is replaced as a side effect; every call on the
+// same image gives the same region. The key colour and the
 // two last arguments are accepted for the callers that pass them and are
 // not read.
 //

@@ -91,6 +91,7 @@ BEGIN_MESSAGE_MAP(CMarquinDlg, CDialog)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONDOWN()
     ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_CAPTURECHANGED, &CMarquinDlg::OnCaptureChanged)
     // ----
     // ---- lobby link, result window, group pane and window plumbing
     ON_WM_COPYDATA()
@@ -396,6 +397,9 @@ void CMarquinDlg::LayOutButtons() {
     }
     Button(1039)->EnableButton(TRUE);
     Button(1039)->ShowWindow(SW_HIDE);
+    // Outside the group pane one sound button always shows: the one that
+    // switches the sound the other way ("打开音效" while it is off).
+    if (!m_pGroupPane) ShowSoundPair();
 }
 
 LRESULT CMarquinDlg::OnNetworkError(WPARAM, LPARAM) {

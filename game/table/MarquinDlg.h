@@ -113,6 +113,7 @@ public:
     void BringToForeground() override;
     void Flash() override;
     void BeginWindowDrag(const TablePoint& point) override;
+    void CaptureMouse(bool capture) override;
     bool IsLaidOut() override;
     int ClientWidth() override;
     int ClientHeight() override;
@@ -176,6 +177,7 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
     // ----
     LRESULT OnLoadingDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnNetworkError(WPARAM wParam, LPARAM lParam);

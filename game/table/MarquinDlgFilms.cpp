@@ -6,6 +6,9 @@ void CMarquinDlg::FilmCleanUp() {
 }
 
 void CMarquinDlg::FilmSteps() {
+    // The notice scrolls in the tick's clock step, after the tick's clean-up
+    // and before its composition.
+    StepNotice();
     StepAnimations();
     StepFilm();
 }

@@ -103,7 +103,6 @@ int CMarquinDlg::ImageHeight(int slot) {
 void CMarquinDlg::OnTimer(UINT_PTR id) {
     if (id != kTickTimer) return;
     m_logic->OnTimer(CTableLogic::kTimerId);
-    StepNotice();
 }
 
 void CMarquinDlg::OnLButtonDown(UINT, CPoint point) {
@@ -122,6 +121,18 @@ void CMarquinDlg::OnRButtonDown(UINT, CPoint) {
     m_logic->OnRButtonDown();
 }
 
-void CMarquinDlg::OnMouseMove(UINT, CPoint point) {
-    m_logic->OnMouseMove({point.x, point.y});
+void CMarquinDlg::OnMouseMove(UINT flags, CPoint point) {
+    m_logic->OnMouseMove({point.x, point.y}, (flags & MK_LBUTTON) != 0);
+}
+
+LRESULT CMarquinDlg::OnCaptureChanged(WPARAM, LPARAM) {
+    m_logic->OnCaptureLost();
+    return Default();
+}
+
+void CMarquinDlg::CaptureMouse(bool capture) {
+    if (capture)
+        ::SetCapture(m_hWnd);
+    else if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
 }

@@ -45,10 +45,12 @@ CSize SizeOf(CxImage* image) {
     return CSize(static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()));
 }
 
-// A single line measured first, its left edge at x and its top at y.
+// A single line measured first, its left edge at x and its top at y. Names
+// are shown as they are: an "&" is a character, measured and drawn alike.
 void TextAt(CDC& dc, const std::string& text, int x, int y) {
     CRect r(x, y, x, y);
-    dc.DrawText(text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_CALCRECT);
+    dc.DrawText(text.c_str(), static_cast<int>(text.size()), &r,
+                DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
     r.OffsetRect(x - r.left, y - r.top);
     dc.DrawText(text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX);
 }

@@ -143,6 +143,41 @@ TEST(StepFramework, NoThreadMeansNoStart) {
     EXPECT_EQ(0, a.StartWithEvent()) << "a run event exists";
 }
 
+// A step that reports before its start has returned (its thread was
+// quicker than the starter): the report still counts, for the step that
+// made it, and the sequence goes on to its end.
+class QuickStep : public ScriptedStep {
+public:
+    explicit QuickStep(RecordingSequence& seq) : ScriptedStep(1), m_seq(seq) {}
+    int Start() override {
+        const int started = ScriptedStep::Start();
+        // The starter returns only once the thread has reported.
+        reported = WaitFor([this] { return m_seq.Reports() > 0; }, 5000);
+        return started;
+    }
+    bool reported = false;
+
+private:
+    RecordingSequence& m_seq;
+};
+
+TEST(StepFramework, AStepThatEndsBeforeItsStartReturnsIsReported) {
+    RecordingSequence seq;
+    QuickStep quick(seq);
+    ScriptedStep second(1);
+    for (CLoaderBase* s : {static_cast<CLoaderBase*>(&quick), static_cast<CLoaderBase*>(&second)}) {
+        s->SetObserver(&seq);
+        seq.AddLoader(s);
+    }
+    ASSERT_EQ(1, seq.StartFirst());
+    EXPECT_TRUE(quick.reported);
+    ASSERT_TRUE(WaitFor([&] { return seq.allDone > 0; }, 5000));
+    EXPECT_EQ(1, second.runs);
+    ASSERT_EQ(2u, seq.Reports());
+    EXPECT_EQ(&quick, seq.reports[0].step);
+    EXPECT_EQ(&second, seq.reports[1].step);
+}
+
 TEST(StepFramework, StateCodes) {
     CLoaderBase step;
     EXPECT_EQ(12, step.GetState());

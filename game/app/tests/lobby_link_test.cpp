@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,103 @@ int CountLines(const std::vector<std::string>& lines, const std::string& start) 
 struct LobbyLinkTest : ::testing::Test {
     testpeers::PeerHost host;
 };
+
+// The screen over a rectangle of the table's client area.
+wintest::Image ClientShot(HWND table, RECT area) {
+    POINT origin{0, 0};
+    ::ClientToScreen(table, &origin);
+    ::OffsetRect(&area, origin.x, origin.y);
+    return wintest::CaptureScreen(area);
+}
+
+bool SamePixels(const wintest::Image& a, const wintest::Image& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+// A copy of the installation's data with one setting of "qtz\config.ini"
+// changed (key=value replaced); the program stays in the build's folder.
+std::string InstallationWith(const std::string& name, const std::string& from,
+                             const std::string& to) {
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string root =
+        std::string(temp) + "qtz_" + name + "_" + std::to_string(::GetCurrentProcessId());
+    ::CreateDirectoryA(root.c_str(), nullptr);
+    EXPECT_TRUE(CLobbyStandIn::CopyFolder(DistDir() + "\\qtz", root + "\\qtz"));
+    EXPECT_TRUE(CLobbyStandIn::CopyFolder(DistDir() + "\\Skin", root + "\\Skin"));
+    std::ifstream in(DistDir() + "\\qtz\\config.ini", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string config = text.str();
+    const size_t at = config.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) config.replace(at, from.size(), to);
+    std::ofstream(root + "\\qtz\\config.ini", std::ios::binary) << config;
+    return root;
+}
+
+// The lobby's scrolling notice moves across its strip tick after tick, not
+// only when the whole table happens to be drawn again.
+TEST_F(LobbyLinkTest, TheScrollingNoticeMovesBetweenTicks) {
+    testpeers::Peer server = host.Start("game_server.py --game 3");
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), Fields(server.port)));
+        HWND table = lobby.WaitTable(30000);
+        ASSERT_NE(table, nullptr);
+        // Seated, laid out, waiting for my start: nothing else moves.
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(CStandInPlayer::kStart); }, 30000));
+        ASSERT_TRUE(lobby.SendNotice("欢迎来到斗地主 Welcome to the table", "0", 0, 5));
+        RECT client;
+        ::GetClientRect(table, &client);
+        const int x0 = (client.right - 449) / 2;
+        const RECT band{x0, 131, x0 + 249, 131 + 143};
+        // Ten changes of the strip within three seconds (a step every 90 ms);
+        // whole redraws of the table come far fewer.
+        wintest::Image last = ClientShot(table, band);
+        int changes = 0;
+        std::vector<wintest::Image> moving;
+        lobby.WaitFor(
+            [&] {
+                wintest::Image now = ClientShot(table, band);
+                if (!SamePixels(now, last)) {
+                    ++changes;
+                    if (moving.size() < 2) moving.push_back(now);
+                }
+                last = now;
+                return changes >= 10;
+            },
+            3000);
+        EXPECT_GE(changes, 10);
+        // Two pictures of the whole table, two ticks (50 ms) apart.
+        const std::string out = wintest::OutputDir("qtz");
+        EXPECT_TRUE(lobby.SaveShot(out + "notice-scrolling-1.png"));
+        lobby.WaitFor([] { return false; }, 50);
+        EXPECT_TRUE(lobby.SaveShot(out + "notice-scrolling-2.png"));
+    }
+    host.Stop(server);
+}
+
+// Outside a match with the sound off, the button that switches it back on
+// ("打开音效") shows once the table is laid out; the other one does not.
+TEST_F(LobbyLinkTest, WithTheSoundOffTheSoundOnButtonShows) {
+    const std::string folder = InstallationWith("soundoff", "soundon=1", "soundon=0");
+    testpeers::Peer server = host.Start("game_server.py --game 3");
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(DistDir(), folder, Fields(server.port)));
+        ASSERT_NE(lobby.WaitTable(30000), nullptr);
+        // The start button shows only once the table is laid out and seated.
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(CStandInPlayer::kStart); }, 30000));
+        EXPECT_TRUE(lobby.Ready(1058));
+        EXPECT_FALSE(lobby.Shown(1047));
+        // Switching it on shows the other one.
+        lobby.Click(1058);
+        EXPECT_TRUE(lobby.WaitFor([&] { return lobby.Ready(1047); }, 5000));
+        EXPECT_FALSE(lobby.Shown(1058));
+    }
+    host.Stop(server);
+}
 
 TEST_F(LobbyLinkTest, EveryLobbyWindowHearsTheReportsAndNoOtherTitle) {
     testpeers::Peer server = host.Start("game_server.py");

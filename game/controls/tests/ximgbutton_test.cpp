@@ -79,6 +79,36 @@ TEST_F(Fixture, TakesTheNormalImagesSizeAndShape) {
     EXPECT_EQ(button.GetShownImage(), &normal);
 }
 
+// The region of an image is the same at every call: callers ask again for
+// each window they shape from one image.
+TEST(ImageRegion, EveryCallGivesTheSameRegion) {
+    CxImage keyed;
+    MakeFace(keyed, kNormal);
+    CxImage alpha;
+    MakeFace(alpha, kNormal);
+    alpha.SetTransIndex(0);
+    alpha.SetTransColor(kMagenta);
+    ASSERT_TRUE(alpha.AlphaFromTransparency());
+    ASSERT_TRUE(alpha.AlphaIsValid());
+    struct Case {
+        const char* name;
+        CxImage* image;
+    } cases[] = {{"key colour", &keyed}, {"alpha", &alpha}};
+    for (const Case& c : cases) {
+        HRGN first = CreateRegionFromImage(c.image);
+        ASSERT_NE(first, nullptr) << c.name;
+        EXPECT_TRUE(::PtInRegion(first, 30, 12)) << c.name;
+        EXPECT_FALSE(::PtInRegion(first, 0, 0)) << c.name;
+        for (int call = 2; call <= 3; ++call) {
+            HRGN again = CreateRegionFromImage(c.image);
+            ASSERT_NE(again, nullptr);
+            EXPECT_TRUE(::EqualRgn(first, again)) << c.name << " call " << call;
+            ::DeleteObject(again);
+        }
+        ::DeleteObject(first);
+    }
+}
+
 TEST_F(Fixture, FacePerMouseEventAndClicks) {
     button.SetImages(&normal, &hover, &pressed, nullptr);
     button.SendMessage(WM_MOUSEMOVE, 0, At(5, 5));

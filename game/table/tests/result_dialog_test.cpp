@@ -236,6 +236,70 @@ TEST_F(ResultDialogTest, ButtonsPostTheChoiceAndKeysCloseNothing) {
     EXPECT_EQ(g_choices[0].second, 0);
 }
 
+// The table makes a new result dialog for every game: the second one is
+// shaped and drawn as the first, also over a background without alpha
+// (whose region is cut by its magenta).
+TEST_F(ResultDialogTest, TheSecondGamesDialogIsShapedAsTheFirst) {
+    CxImage* bg = Images()->Image(298);
+    CxImage saved;
+    saved.Copy(*bg);
+    for (bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha ? "alpha" : "no alpha");
+        if (!alpha) bg->AlphaDelete();
+        std::vector<HRGN> regions;
+        for (int game = 1; game <= 2; ++game) {
+            TearDown();
+            SetUp();
+            Seat s0(0, 2, 0, 12.5, 2), s1(1, 1, 1, -25, 0), s2(2, 2, 1, 12.5, 0);
+            dialog->SetResult(s0.record.get(), s1.record.get(), s2.record.get(), game, -1);
+            HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+            ASSERT_NE(::GetWindowRgn(dialog->GetSafeHwnd(), region), ERROR);
+            EXPECT_TRUE(::PtInRegion(region, static_cast<int>(bg->GetWidth()) / 2,
+                                     static_cast<int>(bg->GetHeight()) / 2))
+                << "game " << game;
+            regions.push_back(region);
+            if (game == 2 && alpha) {
+                // The face shows: the winners' ink in the first row.
+                const wintest::Image shot = Shot();
+                EXPECT_TRUE(wintest::SavePng(shot, wintest::OutputDir("qtz") +
+                                                       "result-dialog-second-game.png"));
+                EXPECT_GT(CountInk(shot, RECT{174, 170, 190, 186}, kPink), 3);
+            }
+        }
+        EXPECT_TRUE(::EqualRgn(regions[0], regions[1]));
+        for (HRGN r : regions)
+            ::DeleteObject(r);
+    }
+    bg->Copy(saved);
+    EXPECT_TRUE(bg->AlphaIsValid());
+}
+
+// A name is shown whole: an "&" in it is a character like any other, and
+// the text after it is not cut.
+TEST_F(ResultDialogTest, ANameWithAnAmpersandIsShownWhole) {
+    Seat s0(0, 2, 0, 12.5, 0), s1(1, 1, 1, -25, 0), s2(2, 2, 1, 12.5, 0);
+    s0.record->SetText("玩家&MM");
+    dialog->SetResult(s0.record.get(), s1.record.get(), s2.record.get(), 0, -1);
+    const wintest::Image shot = Shot();
+    EXPECT_TRUE(wintest::SavePng(shot, wintest::OutputDir("qtz") + "result-dialog-ampersand.png"));
+    // The dialog's font, measured as the dialog measures.
+    HDC screen = ::GetDC(nullptr);
+    HFONT font = ::CreateFontA(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                               DEFAULT_PITCH | FF_SWISS, "黑体");
+    HGDIOBJ old = ::SelectObject(screen, font);
+    SIZE without{}, whole{};
+    ::GetTextExtentPoint32A(screen, "玩家MM", 6, &without);
+    ::GetTextExtentPoint32A(screen, "玩家&MM", 7, &whole);
+    ::SelectObject(screen, old);
+    ::DeleteObject(font);
+    ::ReleaseDC(nullptr, screen);
+    ASSERT_GT(whole.cx, without.cx);
+    // The last M's right part lies beyond the width the name has without
+    // its "&": it is drawn there.
+    EXPECT_GT(CountInk(shot, RECT{70 + without.cx, 170, 70 + whole.cx, 186}, kPink), 0);
+}
+
 TEST_F(ResultDialogTest, TheFaceIsCutByTheBackgroundsMagenta) {
     HRGN region = ::CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(::GetWindowRgn(dialog->GetSafeHwnd(), region), ERROR);
