@@ -35,6 +35,16 @@ struct LobbyLinkTest : ::testing::Test {
     testpeers::PeerHost host;
 };
 
+// Starts the client with its data in folder and waits until it is seated
+// and laid out (its start button ready); the table window, or null.
+HWND StartSeated(CLobbyStandIn& lobby, const std::string& folder, int port) {
+    if (!lobby.StartClient(DistDir(), folder, Fields(port))) return nullptr;
+    HWND table = lobby.WaitTable(30000);
+    if (!table || !lobby.WaitFor([&] { return lobby.Ready(CStandInPlayer::kStart); }, 30000))
+        return nullptr;
+    return table;
+}
+
 // The screen over a rectangle of the table's client area.
 wintest::Image ClientShot(HWND table, RECT area) {
     POINT origin{0, 0};
@@ -75,11 +85,9 @@ TEST_F(LobbyLinkTest, TheScrollingNoticeMovesBetweenTicks) {
     testpeers::Peer server = host.Start("game_server.py --game 3");
     {
         CLobbyStandIn lobby;
-        ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), Fields(server.port)));
-        HWND table = lobby.WaitTable(30000);
-        ASSERT_NE(table, nullptr);
         // Seated, laid out, waiting for my start: nothing else moves.
-        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(CStandInPlayer::kStart); }, 30000));
+        HWND table = StartSeated(lobby, DistDir(), server.port);
+        ASSERT_NE(table, nullptr);
         ASSERT_TRUE(lobby.SendNotice("欢迎来到斗地主 Welcome to the table", "0", 0, 5));
         RECT client;
         ::GetClientRect(table, &client);
@@ -118,10 +126,8 @@ TEST_F(LobbyLinkTest, WithTheSoundOffTheSoundOnButtonShows) {
     testpeers::Peer server = host.Start("game_server.py --game 3");
     {
         CLobbyStandIn lobby;
-        ASSERT_TRUE(lobby.StartClient(DistDir(), folder, Fields(server.port)));
-        ASSERT_NE(lobby.WaitTable(30000), nullptr);
         // The start button shows only once the table is laid out and seated.
-        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(CStandInPlayer::kStart); }, 30000));
+        ASSERT_NE(StartSeated(lobby, folder, server.port), nullptr);
         EXPECT_TRUE(lobby.Ready(1058));
         EXPECT_FALSE(lobby.Shown(1047));
         // Switching it on shows the other one.
@@ -184,10 +190,8 @@ TEST_F(LobbyLinkTest, EscapeInAGameQuitsTheLeaveButtonAsksTheServer) {
         testpeers::Peer server = host.Start("game_server.py --game 3");
         {
             CLobbyStandIn lobby;
-            ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), Fields(server.port)));
-            HWND table = lobby.WaitTable(30000);
+            HWND table = StartSeated(lobby, DistDir(), server.port);
             ASSERT_NE(table, nullptr);
-            ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(CStandInPlayer::kStart); }, 30000));
             lobby.Click(CStandInPlayer::kStart);
             // The game is under way once the sort button shows.
             ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Shown(CStandInPlayer::kSort); }, 30000));

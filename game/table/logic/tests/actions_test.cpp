@@ -5,21 +5,6 @@ namespace {
 
 class Actions : public TableTest {
 protected:
-    // My turn, with prev as the previous seat's last play (empty: a free lead).
-    void MyTurn(std::vector<CardSpec> hand, std::vector<CardSpec> prev) {
-        SeatThree();
-        GiveMe(hand);
-        CPlayerSeat* left = m_table.FindSeatByName("1003");
-        left->DeleteLastPlay();
-        if (!prev.empty()) {
-            left->m_lastPlay = new CCardSet;
-            for (const CardSpec& c : prev)
-                left->m_lastPlay->AddCard(m_table.m_cards[CardIndex(c.number, c.suit)]);
-        }
-        m_table.m_state = kStateMyPlay;
-        m_table.StartClock(20000);
-        m_table.ShowPlayButtons(1);
-    }
     void Select(std::vector<CardSpec> cards) {
         for (const CardSpec& c : cards)
             m_table.m_cards[CardIndex(c.number, c.suit)]->SetSelected(1);

@@ -179,14 +179,7 @@ TEST_F(Messages, RestorePlayerStatesAndClock) {
 // A restore rebuilds the seats: a hint cycle under way ends with it, and
 // the next Hint starts a new search over the restored hand and plays.
 TEST_F(Messages, ARestoreEndsTheHintUnderWay) {
-    SeatThree();
-    GiveMe({{6, 1}, {9, 1}});
-    CPlayerSeat* left = m_table.FindSeatByName("1003");
-    left->m_lastPlay = new CCardSet;
-    left->m_lastPlay->AddCard(m_table.m_cards[CardIndex(5, 0)]);
-    m_table.m_state = kStateMyPlay;
-    m_table.StartClock(20000);
-    m_table.ShowPlayButtons(1);
+    MyTurn({{6, 1}, {9, 1}}, {{5, 0}});
     m_table.OnHint();
     ASSERT_EQ(1, m_table.m_hintFlag);
 
