@@ -111,10 +111,10 @@ void CTableLogic::OnLButtonUp() {
         }
         m_pressedIndex = -1;
     }
-    // Cleared before the capture goes: losing it calls back here.
-    const bool held = m_sweeping != 0;
+    // Cleared before the capture goes: losing it calls back here. The
+    // capture goes with every release, also after a reset ended the sweep.
     m_sweeping = 0;
-    if (held) m_view->CaptureMouse(false);
+    m_view->CaptureMouse(false);
 }
 
 void CTableLogic::OnCaptureLost() {

@@ -89,7 +89,8 @@ public:
     // A press outside the cards drags the borderless window.
     virtual void BeginWindowDrag(const TablePoint& point) = 0;
     // Takes (true) or gives back (false) the mouse capture, which a sweep
-    // over the hand holds while the button is down.
+    // over the hand holds while the button is down; giving back a capture
+    // the window does not hold does nothing.
     virtual void CaptureMouse(bool) {}
 
     // Layout: whether the buttons and images are laid out, the client size,
