@@ -4,7 +4,8 @@
 Writes qtz\\image (cards, prompts, buttons, desk pictures), qtz\\sound (short
 WAV files) and the two player pictures of Skin\\Style1\\png. Pictures are
 PNG (with alpha) or 24-bit BMP (magenta 0xFF00FF outside the shape), as the
-client loads them. Python standard library only.
+client loads them. Text is drawn from real fonts (tools/art/fonttext.py,
+FreeType through Pillow).
 
 The desk's size is written once, here (DESK_W x DESK_H): the table window
 takes its client size from the background picture, and the tests read it
@@ -22,7 +23,8 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "msgbox", "skin"))
-from glyph_data import SETS  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "art"))
+import fonttext  # noqa: E402
 from make_skin import write_bmp  # noqa: E402
 
 DESK_W, DESK_H = 1144, 720
@@ -124,43 +126,24 @@ def save(canvas, path):
 
 # ---------------------------------------------------------------- text
 
-_glyph_cache = {}
-
-
-def glyph(font, ch):
-    key = (font, ch)
-    if key not in _glyph_cache:
-        w, h, left, top, adv, packed = SETS[font][1][ch]
-        import base64
-        _glyph_cache[key] = (w, h, left, top, adv, zlib.decompress(base64.b64decode(packed)))
-    return _glyph_cache[key]
+# The generators' text styles: pixel sizes of the sans-serif face.
+FONTS = {"cjk28": 28, "cjk18": 18, "cjk14": 14, "latin20": 20, "latin14": 14, "latin11": 11}
 
 
 def text_width(font, text):
-    return sum(glyph(font, ch)[4] for ch in text)
+    return fonttext.width(text, FONTS[font])
 
 
 def draw_text(c, font, text, x, y, rgb, outline=None, shadow=None):
-    """Draws text with its top-left at (x, y) (y is the line's top)."""
-    ascender = SETS[font][0]
-    for dx, dy, colour in ([(sx, sy, outline) for sx in (-1, 0, 1) for sy in (-1, 0, 1) if sx or sy]
-                           if outline else []) + ([(1, 1, shadow)] if shadow else []) + [(0, 0, rgb)]:
-        pen = x
-        for ch in text:
-            w, h, left, top, adv, data = glyph(font, ch)
-            gx, gy = pen + left + dx, y + ascender - top + dy
-            for j in range(h):
-                for i in range(w):
-                    v = data[j * w + i]
-                    if v:
-                        c.blend(gx + i, gy + j, colour, v / 255.0)
-            pen += adv
+    """Draws text with the pen at (x, y), the line's top-left corner."""
+    fonttext.draw(lambda px, py, colour, a: c.blend(px, py, colour, a), text, FONTS[font], x, y, rgb,
+                  outline=outline, shadow=shadow)
 
 
 def draw_text_centered(c, font, text, cx, cy, rgb, **kw):
-    size = SETS[font][0]
-    draw_text(c, font, text, int(round(cx - text_width(font, text) / 2)), int(round(cy - size / 2 - 1)), rgb,
-              **kw)
+    """Draws text with its inked box centred on (cx, cy)."""
+    return fonttext.draw_centred(lambda px, py, colour, a: c.blend(px, py, colour, a), text, FONTS[font],
+                                 cx, cy, rgb, **kw)
 
 
 # ---------------------------------------------------------------- shapes
@@ -450,6 +433,137 @@ def burst(c, ox, f, n, w, h, colour, text=None):
         draw_text_centered(c, "cjk28", text, cx, cy, (255, 255, 255), outline=(120, 20, 0))
 
 
+# ---------------------------------------------------------------- pictures drawn with Pillow
+
+SS = 4  # supersampling of the Pillow drawings
+
+
+def from_image(image):
+    """A canvas of a Pillow RGBA image drawn SS times larger."""
+    from PIL import Image
+    small = image.resize((image.width // SS, image.height // SS), Image.LANCZOS)
+    c = Canvas(small.width, small.height)
+    c.px = bytearray(small.tobytes())
+    return c
+
+
+def pil_canvas(w, h):
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+    return image, ImageDraw.Draw(image)
+
+
+def scaled(points, ox=0, oy=0):
+    return [((x + ox) * SS, (y + oy) * SS) for x, y in points]
+
+
+def ellipse(d, cx, cy, rx, ry, fill, outline=None, width=1):
+    d.ellipse(((cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS), fill=fill,
+              outline=outline, width=width * SS)
+
+
+def draw_bomb(d, cx, cy, r, spark):
+    """A round black bomb with a highlight, its fuse cap and a burning fuse."""
+    ellipse(d, cx, cy, r, r, (28, 28, 36, 255), (8, 8, 12, 255), 1)
+    ellipse(d, cx - r * 0.35, cy - r * 0.35, r * 0.28, r * 0.22, (120, 124, 140, 255))
+    cap = [(cx + r * 0.45, cy - r * 0.95), (cx + r * 0.95, cy - r * 0.45),
+           (cx + r * 1.15, cy - r * 0.65), (cx + r * 0.65, cy - r * 1.15)]
+    d.polygon(scaled(cap), fill=(70, 70, 80, 255))
+    fx, fy = cx + r * 0.95, cy - r * 0.95
+    fuse = [(fx, fy), (fx + r * 0.25, fy - r * 0.35), (fx + r * 0.55, fy - r * 0.4)]
+    d.line(scaled(fuse), fill=(150, 110, 60, 255), width=max(1, int(r * 0.12)) * SS, joint="curve")
+    if spark:
+        sx, sy = fuse[-1]
+        for k in range(8):
+            a = k * math.pi / 4
+            length = spark * (1.0 if k % 2 == 0 else 0.6)
+            d.line(scaled([(sx, sy), (sx + math.cos(a) * length, sy + math.sin(a) * length)]),
+                   fill=(255, 220 if k % 2 else 150, 40, 255), width=SS)
+        ellipse(d, sx, sy, spark * 0.35, spark * 0.35, (255, 250, 200, 255))
+
+
+def bomb_mark():
+    """One bomb of the bombs played, in a row at the table's top left."""
+    image, d = pil_canvas(32, 32)
+    draw_bomb(d, 13, 19, 10, 5)
+    return from_image(image)
+
+
+def blast(d, cx, cy, r, heat):
+    """A jagged explosion: red outside, orange, yellow, a white core; heat 0..1."""
+    for scale, colour in ((1.0, (210, 40, 20)), (0.78, (250, 130, 20)), (0.55, (255, 220, 60)),
+                          (0.3 * heat, (255, 255, 230))):
+        if scale <= 0:
+            continue
+        pts = []
+        for k in range(24):
+            a = k * math.pi / 12
+            rr = r * scale * (1.0 if k % 2 == 0 else 0.68)
+            pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+        d.polygon(scaled(pts), fill=colour + (255,))
+
+
+def bomb_film():
+    """Six frames: the bomb with its fuse burning down, a flash, the blast
+    growing, and the smoke and sparks it leaves."""
+    fw, fh, frames = 160, 140, 6
+    image, d = pil_canvas(fw * frames, fh)
+    for f in range(frames):
+        ox = f * fw
+        cx, cy = ox + fw / 2, fh / 2 + 6
+        if f == 0:
+            draw_bomb(d, cx, cy, 30, 8)
+        elif f == 1:
+            draw_bomb(d, cx, cy, 31, 14)
+        elif f == 2:
+            blast(d, cx, cy, 40, 1.0)
+        elif f == 3:
+            blast(d, cx, cy, 64, 0.8)
+        else:
+            fade = 1.0 if f == 4 else 0.55
+            for k, (dx, dy, rr) in enumerate(((-30, -8, 26), (26, -14, 24), (0, -34, 28), (-12, 22, 22),
+                                              (30, 20, 20))):
+                grey = 90 + 25 * (k % 3)
+                ellipse(d, cx + dx * (1.3 - fade * 0.3), cy + dy * (1.3 - fade * 0.3), rr,
+                        rr, (grey, grey, grey + 8, int(230 * fade)))
+            if f == 4:
+                blast(d, cx, cy + 4, 34, 0.0)
+            for k in range(10):
+                a = k * math.pi / 5 + 0.3
+                rr = 58 + 10 * (k % 3)
+                ellipse(d, cx + math.cos(a) * rr, cy + math.sin(a) * rr * 0.8, 2.5, 2.5,
+                        (255, 200, 60, int(255 * fade)))
+    return from_image(image)
+
+
+def plane():
+    """A plane seen from above, nose up, with its two vapour trails: it
+    crosses the table from the bottom edge to beyond the top."""
+    w, h = 120, 190
+    image, d = pil_canvas(w, h)
+    cx = w / 2
+    for tx in (-30, 30):  # the trails behind the engines
+        for k in range(40):
+            y = 96 + k * 2.3
+            a = int(200 * (1 - k / 40))
+            ellipse(d, cx + tx, y, 3.2 + k * 0.06, 2.4, (255, 255, 255, a))
+    body, edge, glass = (236, 240, 246, 255), (90, 100, 120, 255), (70, 140, 220, 255)
+    wing = [(cx - 6, 48), (cx - 58, 84), (cx - 58, 94), (cx - 6, 80), (cx + 6, 80), (cx + 58, 94),
+            (cx + 58, 84), (cx + 6, 48)]
+    d.polygon(scaled(wing), fill=(200, 40, 40, 255), outline=edge, width=SS)
+    tail = [(cx - 4, 108), (cx - 24, 124), (cx - 24, 130), (cx, 124), (cx + 24, 130), (cx + 24, 124),
+            (cx + 4, 108)]
+    d.polygon(scaled(tail), fill=(200, 40, 40, 255), outline=edge, width=SS)
+    for ex in (-30, 30):  # engines under the wings
+        d.rounded_rectangle(((cx + ex - 5) * SS, 74 * SS, (cx + ex + 5) * SS, 96 * SS), radius=4 * SS,
+                            fill=(160, 168, 184, 255), outline=edge, width=SS)
+    d.rounded_rectangle(((cx - 8) * SS, 12 * SS, (cx + 8) * SS, 132 * SS), radius=8 * SS, fill=body,
+                        outline=edge, width=SS)
+    ellipse(d, cx, 24, 4.5, 7, glass)
+    d.line(scaled([(cx, 40), (cx, 120)]), fill=(200, 40, 40, 255), width=2 * SS)
+    return from_image(image)
+
+
 def ping_bars(level):
     c = Canvas(30, 20)
     for b in range(6):
@@ -606,15 +720,16 @@ def main(root):
                          lambda x, y, rim=rim: rim)
     save(clock, os.path.join(desk, "TimeBg.png"))
     save(digit_strip("latin14", 11, 18, (200, 30, 30), None), os.path.join(desk, "ClockNumber.png"))
-    save(plate(120, 60, (60, 60, 60), (20, 20, 20), "炸弹", font="cjk28"), os.path.join(desk, "Bomb.png"))
-    save(plate(160, 60, (90, 160, 230), (20, 70, 140), "飞机", font="cjk28"), os.path.join(desk, "Plane.png"))
-    save(film(7, 120, 120, lambda c, ox, f, n: burst(c, ox, f, n, 120, 120, (230, 80, 20))),
-         os.path.join(desk, "BombFlim.png"))
-    save(film(6, 140, 80, lambda c, ox, f, n: burst(c, ox, f, n, 140, 80, (230, 90, 150), "春天" if f == n - 1
+    save(bomb_mark(), os.path.join(desk, "Bomb.png"))
+    save(plane(), os.path.join(desk, "Plane.png"))
+    save(bomb_film(), os.path.join(desk, "BombFlim.png"))
+    # The strips hold as many frames as the table cuts them into: spring 7,
+    # anti-spring 6, straight 7, bomb 6.
+    save(film(7, 140, 80, lambda c, ox, f, n: burst(c, ox, f, n, 140, 80, (230, 90, 150), "春天" if f == n - 1
                                                        else None)), os.path.join(desk, "SpringFlim.png"))
     save(film(6, 140, 80, lambda c, ox, f, n: burst(c, ox, f, n, 140, 80, (90, 120, 230), "反春" if f == n - 1
                                                        else None)), os.path.join(desk, "AntiSpringFlim.png"))
-    save(film(6, 160, 60, lambda c, ox, f, n: burst(c, ox, f, n, 160, 60, (240, 200, 40), "顺子" if f == n - 1
+    save(film(7, 160, 60, lambda c, ox, f, n: burst(c, ox, f, n, 160, 60, (240, 200, 40), "顺子" if f == n - 1
                                                        else None)), os.path.join(desk, "StraightFilm.png"))
     save(plate(40, 24, (250, 220, 60), (170, 110, 0), "1张", font="cjk14", ink=(150, 20, 0)),
          os.path.join(desk, "Report1.png"))
