@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "InstalledFolder.h"
 
 const char CLobbyStandIn::kLobbyTitle[] = "游戏大厅";
@@ -308,9 +309,65 @@ bool CLobbyStandIn::WaitFor(const std::function<bool()>& condition, int ms) {
 }
 
 wintest::Image CLobbyStandIn::Shot() const {
-    RECT r{};
-    if (HWND table = Table()) ::GetWindowRect(table, &r);
-    return wintest::CaptureScreen(r);
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    return wintest::CaptureScreen(screen);
+}
+
+HWND CLobbyStandIn::Panel() const {
+    HWND table = Table();
+    if (!table) return nullptr;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(table, &process);
+    for (HWND h : WindowsOf(process))
+        if (h != table && ::GetWindow(h, GW_OWNER) == table && IsDialog(h) &&
+            ::GetDlgItem(h, 1097) && ::IsWindowVisible(h))
+            return h;
+    return nullptr;
+}
+
+bool CLobbyStandIn::OnScreen(HWND window) {
+    if (!window || !::IsWindowVisible(window)) return false;
+    RECT r;
+    ::GetWindowRect(window, &r);
+    const wintest::Image own = wintest::CaptureWindow(window);
+    const wintest::Image seen = wintest::CaptureScreen(r);
+    if (own.pixels.empty() || own.pixels.size() != seen.pixels.size()) return false;
+    // A shaped window leaves some of its rectangle to what lies below, and
+    // a clock may tick between the two reads: nine in ten pixels will do.
+    size_t same = 0;
+    for (size_t i = 0; i < own.pixels.size(); ++i)
+        same += own.pixels[i] == seen.pixels[i];
+    return same * 10 >= own.pixels.size() * 9;
+}
+
+std::string CLobbyStandIn::OverlappingButtons() const {
+    HWND table = Table();
+    if (!table) return "";
+    std::vector<HWND> children;
+    ::EnumChildWindows(table, &CollectChild, reinterpret_cast<LPARAM>(&children));
+    // What the player can see of the table: its client area on the screen
+    // (the pick buttons wait far outside it).
+    RECT client;
+    ::GetClientRect(table, &client);
+    ::MapWindowPoints(table, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    std::vector<std::pair<int, RECT>> shown;
+    for (HWND h : children) {
+        char cls[32] = "";
+        ::GetClassNameA(h, cls, sizeof(cls));
+        if (::GetParent(h) != table || std::strcmp(cls, "Button") != 0 || !::IsWindowVisible(h))
+            continue;
+        RECT r;
+        ::GetWindowRect(h, &r);
+        RECT seen;
+        if (::IntersectRect(&seen, &r, &client)) shown.push_back({::GetDlgCtrlID(h), seen});
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            RECT both;
+            if (::IntersectRect(&both, &shown[i].second, &shown[j].second))
+                return std::to_string(shown[i].first) + " over " + std::to_string(shown[j].first);
+        }
+    return "";
 }
 
 bool CLobbyStandIn::SaveShot(const std::string& path) const {
