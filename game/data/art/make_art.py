@@ -127,7 +127,7 @@ def save(canvas, path):
 # ---------------------------------------------------------------- text
 
 # The generators' text styles: pixel sizes of the sans-serif face.
-FONTS = {"cjk28": 28, "cjk18": 18, "cjk14": 14, "latin20": 20, "latin14": 14, "latin11": 11}
+FONTS = {"cjk28": 28, "cjk24": 24, "cjk18": 18, "cjk14": 14, "latin20": 20, "latin14": 14, "latin11": 11}
 
 
 def text_width(font, text):
@@ -215,7 +215,7 @@ def card_face(value, suit):
     shape, colour = SUITS[suit]
     text = RANKS[value]
     tw = text_width("latin20", text)
-    draw_text(c, "latin20", text, 4 if tw < 20 else 1, 3, colour)
+    draw_text(c, "latin20", text, 4 if tw < 20 else 2, 3, colour, outline=colour)  # bold
     c.fill_shape(shape(13.5, 34, 9), lambda x, y: colour, box=(2, 24, 26, 46))
     c.fill_shape(shape(44, 62, 22), lambda x, y: colour, box=(18, 36, 70, 90))
     return c
@@ -226,7 +226,9 @@ def joker(big):
     colour = (205, 20, 30) if big else (20, 20, 20)
     for i, ch in enumerate("JOKER"):
         draw_text(c, "latin11", ch, 5, 4 + i * 12, colour)
-    draw_text_centered(c, "cjk28", "大王" if big else "小王", 44, 50, colour)
+    # the name stands in a column beside JOKER, over the crown
+    for i, ch in enumerate("大王" if big else "小王"):
+        draw_text_centered(c, "cjk24", ch, 44, 30 + 26 * i, colour)
     # a small crown
     c.fill_shape(lambda x, y: 30 <= x <= 58 and 72 <= y <= 86 and
                  (y >= 80 or abs((x - 30) % 14 - 7) <= (y - 72) * 0.9), lambda x, y: (230, 170, 30),
@@ -370,11 +372,12 @@ def plate(w, h, fill, rim, text=None, font="cjk18", ink=(255, 255, 255), radius=
 
 def result_face():
     """The result dialog's face: its title and the column heads over the rows
-    the dialog writes at y 170, 193, 216 (x 70, 174, 239, 307, 387), the bomb
+    the dialog writes at y 170, 193, 216 (x 70, 174, 239, 307, 387: name,
+    verdict, amount, tax, doubling), the bomb
     label before the count at (120, 242); the buttons sit at the bottom right."""
     c = plate(520, 320, (250, 240, 210), (150, 100, 40), radius=14)
     draw_text_centered(c, "cjk28", "小局积分", 260, 60, (150, 60, 20))
-    for x, head in ((70, "斗友"), (174, "胜败"), (239, "积分"), (387, "倍数")):
+    for x, head in ((70, "斗友"), (174, "胜败"), (239, "积分"), (307, "税收"), (387, "倍数")):
         draw_text(c, "cjk14", head, x, 145, (120, 90, 60))
     draw_text(c, "cjk14", "炸弹", 80, 242, (120, 90, 60))
     return c
