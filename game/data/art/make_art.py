@@ -127,7 +127,7 @@ def save(canvas, path):
 # ---------------------------------------------------------------- text
 
 # The generators' text styles: pixel sizes of the sans-serif face.
-FONTS = {"cjk28": 28, "cjk24": 24, "cjk18": 18, "cjk14": 14, "latin20": 20, "latin14": 14, "latin11": 11}
+FONTS = {"cjk28": 28, "cjk24": 24, "cjk18": 18, "cjk12": 12, "cjk11": 11, "cjk14": 14, "latin20": 20, "latin14": 14, "latin11": 11}
 
 
 def text_width(font, text):
@@ -257,10 +257,10 @@ BUTTON_STYLES = {
 }
 
 
-def button(w, h, caption, state, font="cjk18"):
+def button(w, h, caption, state, font="cjk18", radius=None, outlined=True):
     top, bottom, rim, ink = BUTTON_STYLES[state]
     c = Canvas(w, h)
-    r = h // 2 - 2
+    r = radius or h // 2 - 2
     c.fill_shape(rounded(w, h, r), lambda x, y: rim, samples=2)
     c.fill_shape(lambda x, y: rounded(w - 4, h - 4, r - 2)(x - 2, y - 2),
                  lambda x, y: mix(top, bottom, (y - 2) / (h - 4)), samples=2)
@@ -275,8 +275,13 @@ def button(w, h, caption, state, font="cjk18"):
                 c.put(x, y, mix(base, (255, 255, 255), 0.35) + (255,))
     if caption:
         shift = 1 if state == "Down" else 0
-        draw_text_centered(c, font, caption, w / 2 + shift, h / 2 + shift, (255, 255, 255) if state != "Disable"
-                           else (235, 235, 235), outline=ink)
+        lines = caption.split("\n")
+        step = FONTS[font] + 1
+        for i, line in enumerate(lines):
+            cy = h / 2 + shift + (i - (len(lines) - 1) / 2) * step
+            draw_text_centered(c, font, line, w / 2 + shift, cy, (255, 255, 255) if state != "Disable"
+                               else (235, 235, 235), outline=ink if outlined else None,
+                               shadow=None if outlined else ink)
     return c
 
 
@@ -680,10 +685,15 @@ def main(root):
             lambda x, y: (255, 255, 255))), os.path.join(buttondir, "Close%s.bmp" % state))
         save(icon_button(32, 28, state, lambda c: speaker(c, False)), os.path.join(buttondir, "Sound%s.png" % state))
         save(icon_button(32, 28, state, lambda c: speaker(c, True)), os.path.join(buttondir, "Silent%s.png" % state))
-        save(button(24, 22, "", "Up" if state == "Up" else "On"), os.path.join(buttondir, "MoreSort%s.png" % state))
+        save(button(66, 22, "更多排名", "Up" if state == "Up" else "On", font="cjk12"),
+             os.path.join(buttondir, "MoreSort%s.png" % state))
     for state in ("Up", "On", "Down"):
-        save(button(52, 24, "发送", state, font="cjk14"), os.path.join(buttondir, "ChatSay%s.bmp" % state))
-        save(button(24, 24, "", state), os.path.join(buttondir, "ChatExtent%s.bmp" % state))
+        # The panel's bottom row: the input (100 wide from x 14), the phrase
+        # button from x 119, the send button from 120 plus the phrase
+        # button's width; all within the panel's 214 pixels.
+        save(button(44, 24, "发送", state, font="cjk14"), os.path.join(buttondir, "ChatSay%s.bmp" % state))
+        save(button(34, 28, "快捷\n输入", state, font="cjk12", radius=6, outlined=False),
+             os.path.join(buttondir, "ChatExtent%s.bmp" % state))
 
     # the desk; a PNG stream under the name the client opens (the kit decodes by content)
     save(felt(), os.path.join(desk, "bg.jpg.png"))
@@ -757,11 +767,13 @@ def main(root):
     save(plate(84, 100, (40, 60, 90), (20, 30, 50), radius=8), os.path.join(desk, "facebg.png"))
 
     # the right-hand panel and its list and scroll bar pieces
-    panel = Canvas(PANEL_W - 6, DESK_H - 23)
+    # 214 wide: the ranking list (the panel's width less 16) holds its four
+    # columns (192 pixels); the panel ends 6 pixels from the table's right
+    # edge and starts right of the info box, which ends 220 from it.
+    panel = Canvas(214, DESK_H - 23)
     for y in range(panel.h):
         for x in range(panel.w):
             panel.put(x, y, mix((24, 60, 46), (10, 34, 26), y / panel.h) + (255,))
-    draw_text(panel, "cjk18", "排名", 12, 8, (240, 220, 140))
     save(panel, os.path.join(desk, "RigthBg.png"))
     save(digit_strip("latin14", 10, 16, (255, 220, 80), None), os.path.join(desk, "PeopleNum.png"))
     save(digit_strip("latin14", 10, 16, (140, 220, 255), None), os.path.join(desk, "PeopleNum2.png"))
