@@ -285,6 +285,7 @@ bool CMainRoad::PlayGame() {
         return Fail("the table's right-hand panel did not show over the table (" +
                     player.m_panelHidden + ")");
     if (!player.m_overlap.empty()) return Fail("the table's buttons overlap: " + player.m_overlap);
+    if (player.m_resultHidden) return Fail("the result dialog did not show over the table");
     return true;
 }
 

@@ -92,6 +92,7 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
         // no visible button covered another in any state of the game.
         EXPECT_EQ(player.m_panelHidden, "");
         EXPECT_EQ(player.m_overlap, "");
+        EXPECT_FALSE(player.m_resultHidden);
         for (const char* picture : {"deal.png", "bidding.png", "play.png", "result.png"})
             EXPECT_NE(::GetFileAttributesA((out + picture).c_str()), INVALID_FILE_ATTRIBUTES)
                 << picture;
@@ -170,6 +171,7 @@ TEST(ClientMatchGame, ThePaneCoversTheWaitsAndItsReturnEndsTheClient) {
         EXPECT_EQ(player.m_readies, 0); // a match desk gets ready by itself
         EXPECT_EQ(player.m_panelHidden, "");
         EXPECT_EQ(player.m_overlap, "");
+        EXPECT_FALSE(player.m_resultHidden);
         lobby.WaitFor([] { return false; }, 500);
         lobby.SaveShot(out + "pane-after-result.png");
         for (int id : {1047, 1058, 1057, 1061, 1062})

@@ -1,5 +1,6 @@
 #include "LobbyStandIn.h"
 
+#include <gdiplus.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -186,6 +187,7 @@ bool CLobbyStandIn::StartClient(const std::string& programFolder, const std::str
     if (!::ShellExecuteExA(&info) || !info.hProcess) return false;
     m_client = info.hProcess;
     m_clientId = ::GetProcessId(info.hProcess);
+    m_folder = folder;
     return true;
 }
 
@@ -338,6 +340,40 @@ bool CLobbyStandIn::OnScreen(HWND window) {
     for (size_t i = 0; i < own.pixels.size(); ++i)
         same += own.pixels[i] == seen.pixels[i];
     return same * 10 >= own.pixels.size() * 9;
+}
+
+bool CLobbyStandIn::ResultOnScreen() const {
+    HWND result = ResultDialog();
+    if (!result) return false;
+    const std::string path =
+        (m_folder.empty() ? InstalledFolder() : m_folder) + "\\qtz\\image\\desk\\PromptBg.png";
+    std::wstring wide(path.begin(), path.end());
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+    bool shown = false;
+    {
+        Gdiplus::Bitmap face(wide.c_str());
+        RECT r;
+        ::GetWindowRect(result, &r);
+        const int w = static_cast<int>(face.GetWidth()), top = 130;
+        const wintest::Image seen = wintest::CaptureScreen(r);
+        size_t same = 0, opaque = 0;
+        for (int y = 0; y < top && y < seen.height; ++y)
+            for (int x = 0; x < w && x < seen.width; ++x) {
+                Gdiplus::Color c;
+                face.GetPixel(x, y, &c);
+                if (c.GetA() != 255) continue;
+                ++opaque;
+                const COLORREF p = seen.At(x, y);
+                same += std::abs(GetRValue(p) - c.GetR()) <= 2 &&
+                        std::abs(GetGValue(p) - c.GetG()) <= 2 &&
+                        std::abs(GetBValue(p) - c.GetB()) <= 2;
+            }
+        shown = opaque > 0 && same * 10 >= opaque * 9;
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return shown;
 }
 
 std::string CLobbyStandIn::OverlappingButtons() const {

@@ -112,6 +112,10 @@ public:
     static bool OnScreen(HWND window);
     // Whether the panel shows on the screen.
     bool PanelOnScreen() const { return OnScreen(Panel()); }
+    // Whether the result dialog shows on the screen: the upper part of its
+    // face (above the rows it writes) is its background picture, as
+    // installed in the client's folder.
+    bool ResultOnScreen() const;
     // The table's visible buttons that overlap another visible button, as
     // "id over id" ("" when none).
     std::string OverlappingButtons() const;
@@ -130,4 +134,5 @@ private:
     bool m_answering = true;
     HANDLE m_client = nullptr;
     DWORD m_clientId = 0;
+    std::string m_folder; // the client's installation folder, once started here
 };

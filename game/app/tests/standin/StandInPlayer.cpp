@@ -49,7 +49,9 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
 
         if (HWND result = l.ResultDialog()) {
             m_sawResult = true;
-            Settle(400); // the dimmed table and the dialog's face
+            // The dialog's face shows over the dimmed table within 3 s.
+            if (!l.WaitFor([&] { return l.ResultOnScreen(); }, 3000)) m_resultHidden = true;
+            Settle(400);
             CheckButtons("result");
             Keep("result.png");
             l.Click(kResultContinue, result);

@@ -53,6 +53,8 @@ public:
     // screen (space-separated).
     std::string m_overlap;
     std::string m_panelHidden;
+    // Whether the result dialog's face failed to show on the screen.
+    bool m_resultHidden = false;
 
 private:
     void Keep(const char* name);
