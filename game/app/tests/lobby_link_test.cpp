@@ -135,7 +135,10 @@ TEST_F(LobbyLinkTest, TheOwnedWindowsShowOverTheTableOnTheScreen) {
             HWND box = nullptr;
             ASSERT_TRUE(lobby.WaitFor([&] { return (box = lobby.Box(7)) != nullptr; }, 10000));
             EXPECT_TRUE(lobby.WaitFor([&] { return lobby.OnScreen(box); }, 3000));
-            if (round == 0) lobby.SaveShot(out + "table-asks.png");
+            if (round == 0) {
+                lobby.WaitFor([] { return false; }, 600); // the box's face drawn
+                lobby.SaveShot(out + "table-asks.png");
+            }
             lobby.Click(7, box);
             ASSERT_TRUE(lobby.WaitFor([&] { return !::IsWindowVisible(box); }, 5000));
             EXPECT_TRUE(lobby.WaitFor([&] { return lobby.PanelOnScreen(); }, 3000));
