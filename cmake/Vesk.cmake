@@ -90,6 +90,27 @@ set(VESK_PEERS_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/peers)
 get_filename_component(VESK_PEERS_DIR ${VESK_PEERS_DIR} ABSOLUTE)
 
 # GoogleTest from Debian's sources, built with this build's compiler.
+# The interpreter of the art generators: one that has Pillow with FreeType
+# (Debian's python3-pil), looked for in the interpreter CMake found first and
+# then in the system's own. Sets VESK_ART_PYTHON.
+function(vesk_find_art_python)
+  if(VESK_ART_PYTHON)
+    return()
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  foreach(candidate ${Python3_EXECUTABLE} /usr/bin/python3)
+    execute_process(
+      COMMAND ${candidate} -c "from PIL import features; assert features.check('freetype2')"
+      RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+    if(NOT failed)
+      set(VESK_ART_PYTHON ${candidate} CACHE FILEPATH "Python with Pillow for the art generators")
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "No Python with Pillow and FreeType: install python3-pil "
+                      "(tools/install-deps.sh)")
+endfunction()
+
 macro(vesk_add_googletest)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)

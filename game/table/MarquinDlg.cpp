@@ -10,6 +10,7 @@
 #include "ControlHost.h"
 #include "qtzWickbox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -354,16 +355,20 @@ void CMarquinDlg::LayOutButtons() {
     struct Place {
         int id, x, y;
     };
-    const int autoY = H - Height(set, 273) - 10;
+    // Auto-play and its cancel share one place at the bottom left, each
+    // standing on the bottom margin by its own picture; sort follows the
+    // wider of the two, so that neither covers it.
+    const int autoX = Width(set, 273) + 30;
+    const int sortX = autoX + std::max(Width(set, 273), Width(set, 278)) + 10;
     const int x1 = (W - 4 * b - 200) / 2;
     const int x2 = (W - 3 * b / 2 - 4 * b - 200) / 2;
     const int x3 = (W - b / 2 - 2 * b - 200) / 2;
     const int x4 = (W - Width(set, 298) - 200) / 2 - Width(set, 320) - 50 + Width(set, 298);
     const int y4 = (H - Height(set, 298)) / 2 - Height(set, 320) - 15 + Height(set, 298);
     const Place places[] = {
-        {1039, Width(set, 273) + 30, autoY},
-        {1016, Width(set, 273) + 30, autoY},
-        {1057, 2 * Width(set, 273) + 40, autoY},
+        {1039, autoX, H - Height(set, 273) - 10},
+        {1016, autoX, H - Height(set, 278) - 10},
+        {1057, sortX, H - Height(set, 294) - 10},
         {1061, -1000, -1000},
         {1062, -1000, -1000},
         {1000, (W - Width(set, 237) - 200) / 2, row},

@@ -7,6 +7,7 @@
 #include "GameContext.h"
 #include "GameConvert.h"
 #include "ImageSet.h"
+#include "OwnedWindows.h"
 #include "SoundFile.h"
 #include "qtzWickbox.h"
 
@@ -103,6 +104,9 @@ int CMarquinDlg::ImageHeight(int slot) {
 void CMarquinDlg::OnTimer(UINT_PTR id) {
     if (id != kTickTimer) return;
     m_logic->OnTimer(CTableLogic::kTimerId);
+    // The panel and the boxes the table owns stay in front of it, whatever
+    // raised the table meanwhile.
+    ownedwindows::KeepInFront(m_hWnd);
 }
 
 void CMarquinDlg::OnLButtonDown(UINT, CPoint point) {

@@ -140,14 +140,11 @@ void CMainRoad::Settle(int ms) {
     m_listener.WaitFor([] { return false; }, ms);
 }
 
-void CMainRoad::Keep(const std::vector<HWND>& windows, const char* name) {
-    RECT all{0, 0, 0, 0};
-    for (HWND h : windows) {
-        RECT r;
-        if (!::IsWindowVisible(h) || !::GetWindowRect(h, &r)) continue;
-        ::UnionRect(&all, &all, &r);
-    }
-    wintest::SavePng(wintest::CaptureScreen(all), m_outDir + name);
+void CMainRoad::Keep(const char* name) {
+    // The whole screen as the player sees it: a window that fell behind
+    // another shows as what covers it.
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    wintest::SavePng(wintest::CaptureScreen(screen), m_outDir + name);
     std::printf("  picture %s%s\n", m_outDir.c_str(), name);
 }
 
@@ -206,7 +203,7 @@ bool CMainRoad::Login() {
     if (!lobbydriver::WaitUntil([&] { return lobbydriver::TextOf(user) == kUser; }, 5000))
         return Fail("the user name field reads \"" + lobbydriver::TextOf(user) + "\"");
     Settle(300);
-    Keep(m_lobby->Windows(), "login.png");
+    Keep("login.png");
     roadinput::Click(::GetDlgItem(login, IDOK));
     return true;
 }
@@ -238,7 +235,7 @@ bool CMainRoad::MainWindow() {
         return Fail("the game tree stayed without a room group");
     Settle(2000);
     m_moneyBefore = MoneyShown();
-    Keep({m_main}, "main.png");
+    Keep("main.png");
     return true;
 }
 
@@ -266,7 +263,7 @@ bool CMainRoad::EnterRoom() {
             10000))
         return Fail("no waiting page");
     Settle(300);
-    Keep({m_main}, "waiting.png");
+    Keep("waiting.png");
     // The lobby starts the client when the server is ready; the client's
     // first record closes the waiting page.
     if (!m_listener.AttachClient(60000)) return Fail("the lobby started no client");
@@ -284,6 +281,11 @@ bool CMainRoad::PlayGame() {
                     ", client's exit code " + std::to_string(m_listener.WaitClientEnd(0)) + ")");
     std::printf("  %d turns (%d by hint, %d by auto-play), pictures: %s\n", player.m_turns,
                 player.m_hints, player.m_autoPresses, player.m_pictures.c_str());
+    if (!player.m_panelHidden.empty())
+        return Fail("the table's right-hand panel did not show over the table (" +
+                    player.m_panelHidden + ")");
+    if (!player.m_overlap.empty()) return Fail("the table's buttons overlap: " + player.m_overlap);
+    if (player.m_resultHidden) return Fail("the result dialog did not show over the table");
     return true;
 }
 
@@ -316,7 +318,7 @@ bool CMainRoad::BackToLobby() {
         return Fail("the lobby's main window is gone");
     Settle(1500);
     m_moneyAfter = MoneyShown();
-    Keep(m_lobby->Windows(), "lobby.png");
+    Keep("lobby.png");
     // The lobby heard the client start, so it has nothing to complain of
     // (it reports a client that never announced itself after 20 s).
     for (HWND window : m_lobby->Windows())

@@ -56,8 +56,8 @@ private:
     bool BackToLobby();
     bool CheckRecords();
 
-    // A picture of the screen under the windows, into the pictures' folder.
-    void Keep(const std::vector<HWND>& windows, const char* name);
+    // A picture of the whole screen, into the pictures' folder.
+    void Keep(const char* name);
     void Settle(int ms);
     // The left pane's money text as the screen shows it.
     wintest::Image MoneyShown() const;

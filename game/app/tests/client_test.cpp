@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -299,6 +300,8 @@ TEST_F(ClientTest, OpensAtTheDeskSizeAndLaysOutItsButtons) {
     const SIZE passUp = PictureSize("qtz\\image\\button\\PassUp.bmp");
     const SIZE twoCard = PictureSize("qtz\\image\\button\\TwoCardUp.bmp");
     const SIZE autoPlay = PictureSize("qtz\\image\\button\\AutoPlayUp.png");
+    const SIZE cancelAuto = PictureSize("qtz\\image\\button\\CancelAutoPlayUp.png");
+    const SIZE sort = PictureSize("qtz\\image\\button\\SortUp.png");
     const SIZE ready = PictureSize("qtz\\image\\button\\ReadyUp.bmp");
     const SIZE prompt = PictureSize("qtz\\image\\desk\\PromptBg.png");
     const SIZE goOn = PictureSize("qtz\\image\\button\\GoOnGameUp.bmp");
@@ -311,9 +314,10 @@ TEST_F(ClientTest, OpensAtTheDeskSizeAndLaysOutItsButtons) {
         int id, x, y;
     };
     const Place places[] = {
+        // Sort stands 10 pixels after the wider of auto-play and its cancel.
         {1039, autoPlay.cx + 30, H - autoPlay.cy - 10},
-        {1016, autoPlay.cx + 30, H - autoPlay.cy - 10},
-        {1057, 2 * autoPlay.cx + 40, H - autoPlay.cy - 10},
+        {1016, autoPlay.cx + 30, H - cancelAuto.cy - 10},
+        {1057, autoPlay.cx + 30 + (std::max)(autoPlay.cx, cancelAuto.cx) + 10, H - sort.cy - 10},
         {1061, -1000, -1000},
         {1062, -1000, -1000},
         {1000, (W - ready.cx - 200) / 2, row},

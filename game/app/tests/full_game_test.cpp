@@ -88,6 +88,11 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
         EXPECT_GE(player.m_hints, 1);
         EXPECT_EQ(player.m_autoPresses, 1);
         EXPECT_TRUE(player.m_sawResult);
+        // Whatever took the foreground, the panel stayed over the table, and
+        // no visible button covered another in any state of the game.
+        EXPECT_EQ(player.m_panelHidden, "");
+        EXPECT_EQ(player.m_overlap, "");
+        EXPECT_FALSE(player.m_resultHidden);
         for (const char* picture : {"deal.png", "bidding.png", "play.png", "result.png"})
             EXPECT_NE(::GetFileAttributesA((out + picture).c_str()), INVALID_FILE_ATTRIBUTES)
                 << picture;
@@ -161,10 +166,13 @@ TEST(ClientMatchGame, ThePaneCoversTheWaitsAndItsReturnEndsTheClient) {
         EXPECT_NE(lobby.GroupPane(), nullptr);
         ASSERT_TRUE(lobby.WaitFor([&] { return lobby.GroupPane() == nullptr; }, 30000));
 
-        CStandInPlayer player(lobby, "");
+        CStandInPlayer player(lobby, out);
         EXPECT_TRUE(player.PlayOneGame(110000, [&] { return lobby.GroupPane() != nullptr; }))
             << player.Failure();
         EXPECT_EQ(player.m_readies, 0); // a match desk gets ready by itself
+        EXPECT_EQ(player.m_panelHidden, "");
+        EXPECT_EQ(player.m_overlap, "");
+        EXPECT_FALSE(player.m_resultHidden);
         lobby.WaitFor([] { return false; }, 500);
         lobby.SaveShot(out + "pane-after-result.png");
         for (int id : {1047, 1058, 1057, 1061, 1062})

@@ -217,6 +217,41 @@ TEST_F(LobbyLinkTest, EscapeInAGameQuitsTheLeaveButtonAsksTheServer) {
     }
 }
 
+// The windows the table owns stay in front of it on the screen: the panel
+// when the table takes the foreground and when the table's question box
+// comes and goes (the box hands the activation back to the table, which
+// raises it), and the box itself while it asks.
+TEST_F(LobbyLinkTest, TheOwnedWindowsShowOverTheTableOnTheScreen) {
+    testpeers::Peer server = host.Start("game_server.py --game 3");
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), Fields(server.port)));
+        HWND table = lobby.WaitTable(30000);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(CStandInPlayer::kStart); }, 30000));
+        EXPECT_TRUE(lobby.WaitFor([&] { return lobby.PanelOnScreen(); }, 3000));
+        const std::string out = wintest::OutputDir("qtz");
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            // The close button asks "您确定退出本桌游戏吗？"; No keeps the table.
+            lobby.Click(1063);
+            HWND box = nullptr;
+            ASSERT_TRUE(lobby.WaitFor([&] { return (box = lobby.Box(7)) != nullptr; }, 10000));
+            EXPECT_TRUE(lobby.WaitFor([&] { return lobby.OnScreen(box); }, 3000));
+            if (round == 0) {
+                lobby.WaitFor([] { return false; }, 600); // the box's face drawn
+                lobby.SaveShot(out + "table-asks.png");
+            }
+            lobby.Click(7, box);
+            ASSERT_TRUE(lobby.WaitFor([&] { return !::IsWindowVisible(box); }, 5000));
+            EXPECT_TRUE(lobby.WaitFor([&] { return lobby.PanelOnScreen(); }, 3000));
+        }
+        lobby.SaveShot(out + "table-after-box.png");
+        EXPECT_TRUE(lobby.ClientRunning());
+    }
+    host.Stop(server);
+}
+
 // Without the Flash player a match table cannot open its group pane: it goes
 // on as a table without one, its desk drawn and its sound button shown.
 TEST_F(LobbyLinkTest, AMatchTableWithoutTheFlashPlayerStillShowsItsDesk) {

@@ -4,7 +4,8 @@
 Writes qtz\\image (cards, prompts, buttons, desk pictures), qtz\\sound (short
 WAV files) and the two player pictures of Skin\\Style1\\png. Pictures are
 PNG (with alpha) or 24-bit BMP (magenta 0xFF00FF outside the shape), as the
-client loads them. Python standard library only.
+client loads them. Text is drawn from real fonts (tools/art/fonttext.py,
+FreeType through Pillow).
 
 The desk's size is written once, here (DESK_W x DESK_H): the table window
 takes its client size from the background picture, and the tests read it
@@ -22,7 +23,8 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "msgbox", "skin"))
-from glyph_data import SETS  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "art"))
+import fonttext  # noqa: E402
 from make_skin import write_bmp  # noqa: E402
 
 DESK_W, DESK_H = 1144, 720
@@ -124,43 +126,24 @@ def save(canvas, path):
 
 # ---------------------------------------------------------------- text
 
-_glyph_cache = {}
-
-
-def glyph(font, ch):
-    key = (font, ch)
-    if key not in _glyph_cache:
-        w, h, left, top, adv, packed = SETS[font][1][ch]
-        import base64
-        _glyph_cache[key] = (w, h, left, top, adv, zlib.decompress(base64.b64decode(packed)))
-    return _glyph_cache[key]
+# The generators' text styles: pixel sizes of the sans-serif face.
+FONTS = {"cjk28": 28, "cjk24": 24, "cjk18": 18, "cjk12": 12, "cjk11": 11, "cjk14": 14, "latin20": 20, "latin14": 14, "latin11": 11}
 
 
 def text_width(font, text):
-    return sum(glyph(font, ch)[4] for ch in text)
+    return fonttext.width(text, FONTS[font])
 
 
 def draw_text(c, font, text, x, y, rgb, outline=None, shadow=None):
-    """Draws text with its top-left at (x, y) (y is the line's top)."""
-    ascender = SETS[font][0]
-    for dx, dy, colour in ([(sx, sy, outline) for sx in (-1, 0, 1) for sy in (-1, 0, 1) if sx or sy]
-                           if outline else []) + ([(1, 1, shadow)] if shadow else []) + [(0, 0, rgb)]:
-        pen = x
-        for ch in text:
-            w, h, left, top, adv, data = glyph(font, ch)
-            gx, gy = pen + left + dx, y + ascender - top + dy
-            for j in range(h):
-                for i in range(w):
-                    v = data[j * w + i]
-                    if v:
-                        c.blend(gx + i, gy + j, colour, v / 255.0)
-            pen += adv
+    """Draws text with the pen at (x, y), the line's top-left corner."""
+    fonttext.draw(lambda px, py, colour, a: c.blend(px, py, colour, a), text, FONTS[font], x, y, rgb,
+                  outline=outline, shadow=shadow)
 
 
 def draw_text_centered(c, font, text, cx, cy, rgb, **kw):
-    size = SETS[font][0]
-    draw_text(c, font, text, int(round(cx - text_width(font, text) / 2)), int(round(cy - size / 2 - 1)), rgb,
-              **kw)
+    """Draws text with its inked box centred on (cx, cy)."""
+    return fonttext.draw_centred(lambda px, py, colour, a: c.blend(px, py, colour, a), text, FONTS[font],
+                                 cx, cy, rgb, **kw)
 
 
 # ---------------------------------------------------------------- shapes
@@ -232,7 +215,7 @@ def card_face(value, suit):
     shape, colour = SUITS[suit]
     text = RANKS[value]
     tw = text_width("latin20", text)
-    draw_text(c, "latin20", text, 4 if tw < 20 else 1, 3, colour)
+    draw_text(c, "latin20", text, 4 if tw < 20 else 2, 3, colour, outline=colour)  # bold
     c.fill_shape(shape(13.5, 34, 9), lambda x, y: colour, box=(2, 24, 26, 46))
     c.fill_shape(shape(44, 62, 22), lambda x, y: colour, box=(18, 36, 70, 90))
     return c
@@ -243,7 +226,9 @@ def joker(big):
     colour = (205, 20, 30) if big else (20, 20, 20)
     for i, ch in enumerate("JOKER"):
         draw_text(c, "latin11", ch, 5, 4 + i * 12, colour)
-    draw_text_centered(c, "cjk28", "大王" if big else "小王", 44, 50, colour)
+    # the name stands in a column beside JOKER, over the crown
+    for i, ch in enumerate("大王" if big else "小王"):
+        draw_text_centered(c, "cjk24", ch, 44, 30 + 26 * i, colour)
     # a small crown
     c.fill_shape(lambda x, y: 30 <= x <= 58 and 72 <= y <= 86 and
                  (y >= 80 or abs((x - 30) % 14 - 7) <= (y - 72) * 0.9), lambda x, y: (230, 170, 30),
@@ -272,10 +257,10 @@ BUTTON_STYLES = {
 }
 
 
-def button(w, h, caption, state, font="cjk18"):
+def button(w, h, caption, state, font="cjk18", radius=None, outlined=True):
     top, bottom, rim, ink = BUTTON_STYLES[state]
     c = Canvas(w, h)
-    r = h // 2 - 2
+    r = radius or h // 2 - 2
     c.fill_shape(rounded(w, h, r), lambda x, y: rim, samples=2)
     c.fill_shape(lambda x, y: rounded(w - 4, h - 4, r - 2)(x - 2, y - 2),
                  lambda x, y: mix(top, bottom, (y - 2) / (h - 4)), samples=2)
@@ -290,8 +275,13 @@ def button(w, h, caption, state, font="cjk18"):
                 c.put(x, y, mix(base, (255, 255, 255), 0.35) + (255,))
     if caption:
         shift = 1 if state == "Down" else 0
-        draw_text_centered(c, font, caption, w / 2 + shift, h / 2 + shift, (255, 255, 255) if state != "Disable"
-                           else (235, 235, 235), outline=ink)
+        lines = caption.split("\n")
+        step = FONTS[font] + 1
+        for i, line in enumerate(lines):
+            cy = h / 2 + shift + (i - (len(lines) - 1) / 2) * step
+            draw_text_centered(c, font, line, w / 2 + shift, cy, (255, 255, 255) if state != "Disable"
+                               else (235, 235, 235), outline=ink if outlined else None,
+                               shadow=None if outlined else ink)
     return c
 
 
@@ -387,11 +377,12 @@ def plate(w, h, fill, rim, text=None, font="cjk18", ink=(255, 255, 255), radius=
 
 def result_face():
     """The result dialog's face: its title and the column heads over the rows
-    the dialog writes at y 170, 193, 216 (x 70, 174, 239, 307, 387), the bomb
+    the dialog writes at y 170, 193, 216 (x 70, 174, 239, 307, 387: name,
+    verdict, amount, tax, doubling), the bomb
     label before the count at (120, 242); the buttons sit at the bottom right."""
     c = plate(520, 320, (250, 240, 210), (150, 100, 40), radius=14)
     draw_text_centered(c, "cjk28", "小局积分", 260, 60, (150, 60, 20))
-    for x, head in ((70, "斗友"), (174, "胜败"), (239, "积分"), (387, "倍数")):
+    for x, head in ((70, "斗友"), (174, "胜败"), (239, "积分"), (307, "税收"), (387, "倍数")):
         draw_text(c, "cjk14", head, x, 145, (120, 90, 60))
     draw_text(c, "cjk14", "炸弹", 80, 242, (120, 90, 60))
     return c
@@ -448,6 +439,137 @@ def burst(c, ox, f, n, w, h, colour, text=None):
                  box=(ox, 0, ox + w, h), samples=1)
     if text:
         draw_text_centered(c, "cjk28", text, cx, cy, (255, 255, 255), outline=(120, 20, 0))
+
+
+# ---------------------------------------------------------------- pictures drawn with Pillow
+
+SS = 4  # supersampling of the Pillow drawings
+
+
+def from_image(image):
+    """A canvas of a Pillow RGBA image drawn SS times larger."""
+    from PIL import Image
+    small = image.resize((image.width // SS, image.height // SS), Image.LANCZOS)
+    c = Canvas(small.width, small.height)
+    c.px = bytearray(small.tobytes())
+    return c
+
+
+def pil_canvas(w, h):
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+    return image, ImageDraw.Draw(image)
+
+
+def scaled(points, ox=0, oy=0):
+    return [((x + ox) * SS, (y + oy) * SS) for x, y in points]
+
+
+def ellipse(d, cx, cy, rx, ry, fill, outline=None, width=1):
+    d.ellipse(((cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS), fill=fill,
+              outline=outline, width=width * SS)
+
+
+def draw_bomb(d, cx, cy, r, spark):
+    """A round black bomb with a highlight, its fuse cap and a burning fuse."""
+    ellipse(d, cx, cy, r, r, (28, 28, 36, 255), (8, 8, 12, 255), 1)
+    ellipse(d, cx - r * 0.35, cy - r * 0.35, r * 0.28, r * 0.22, (120, 124, 140, 255))
+    cap = [(cx + r * 0.45, cy - r * 0.95), (cx + r * 0.95, cy - r * 0.45),
+           (cx + r * 1.15, cy - r * 0.65), (cx + r * 0.65, cy - r * 1.15)]
+    d.polygon(scaled(cap), fill=(70, 70, 80, 255))
+    fx, fy = cx + r * 0.95, cy - r * 0.95
+    fuse = [(fx, fy), (fx + r * 0.25, fy - r * 0.35), (fx + r * 0.55, fy - r * 0.4)]
+    d.line(scaled(fuse), fill=(150, 110, 60, 255), width=max(1, int(r * 0.12)) * SS, joint="curve")
+    if spark:
+        sx, sy = fuse[-1]
+        for k in range(8):
+            a = k * math.pi / 4
+            length = spark * (1.0 if k % 2 == 0 else 0.6)
+            d.line(scaled([(sx, sy), (sx + math.cos(a) * length, sy + math.sin(a) * length)]),
+                   fill=(255, 220 if k % 2 else 150, 40, 255), width=SS)
+        ellipse(d, sx, sy, spark * 0.35, spark * 0.35, (255, 250, 200, 255))
+
+
+def bomb_mark():
+    """One bomb of the bombs played, in a row at the table's top left."""
+    image, d = pil_canvas(32, 32)
+    draw_bomb(d, 13, 19, 10, 5)
+    return from_image(image)
+
+
+def blast(d, cx, cy, r, heat):
+    """A jagged explosion: red outside, orange, yellow, a white core; heat 0..1."""
+    for scale, colour in ((1.0, (210, 40, 20)), (0.78, (250, 130, 20)), (0.55, (255, 220, 60)),
+                          (0.3 * heat, (255, 255, 230))):
+        if scale <= 0:
+            continue
+        pts = []
+        for k in range(24):
+            a = k * math.pi / 12
+            rr = r * scale * (1.0 if k % 2 == 0 else 0.68)
+            pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+        d.polygon(scaled(pts), fill=colour + (255,))
+
+
+def bomb_film():
+    """Six frames: the bomb with its fuse burning down, a flash, the blast
+    growing, and the smoke and sparks it leaves."""
+    fw, fh, frames = 160, 140, 6
+    image, d = pil_canvas(fw * frames, fh)
+    for f in range(frames):
+        ox = f * fw
+        cx, cy = ox + fw / 2, fh / 2 + 6
+        if f == 0:
+            draw_bomb(d, cx, cy, 30, 8)
+        elif f == 1:
+            draw_bomb(d, cx, cy, 31, 14)
+        elif f == 2:
+            blast(d, cx, cy, 40, 1.0)
+        elif f == 3:
+            blast(d, cx, cy, 64, 0.8)
+        else:
+            fade = 1.0 if f == 4 else 0.55
+            for k, (dx, dy, rr) in enumerate(((-30, -8, 26), (26, -14, 24), (0, -34, 28), (-12, 22, 22),
+                                              (30, 20, 20))):
+                grey = 90 + 25 * (k % 3)
+                ellipse(d, cx + dx * (1.3 - fade * 0.3), cy + dy * (1.3 - fade * 0.3), rr,
+                        rr, (grey, grey, grey + 8, int(230 * fade)))
+            if f == 4:
+                blast(d, cx, cy + 4, 34, 0.0)
+            for k in range(10):
+                a = k * math.pi / 5 + 0.3
+                rr = 58 + 10 * (k % 3)
+                ellipse(d, cx + math.cos(a) * rr, cy + math.sin(a) * rr * 0.8, 2.5, 2.5,
+                        (255, 200, 60, int(255 * fade)))
+    return from_image(image)
+
+
+def plane():
+    """A plane seen from above, nose up, with its two vapour trails: it
+    crosses the table from the bottom edge to beyond the top."""
+    w, h = 120, 190
+    image, d = pil_canvas(w, h)
+    cx = w / 2
+    for tx in (-30, 30):  # the trails behind the engines
+        for k in range(40):
+            y = 96 + k * 2.3
+            a = int(200 * (1 - k / 40))
+            ellipse(d, cx + tx, y, 3.2 + k * 0.06, 2.4, (255, 255, 255, a))
+    body, edge, glass = (236, 240, 246, 255), (90, 100, 120, 255), (70, 140, 220, 255)
+    wing = [(cx - 6, 48), (cx - 58, 84), (cx - 58, 94), (cx - 6, 80), (cx + 6, 80), (cx + 58, 94),
+            (cx + 58, 84), (cx + 6, 48)]
+    d.polygon(scaled(wing), fill=(200, 40, 40, 255), outline=edge, width=SS)
+    tail = [(cx - 4, 108), (cx - 24, 124), (cx - 24, 130), (cx, 124), (cx + 24, 130), (cx + 24, 124),
+            (cx + 4, 108)]
+    d.polygon(scaled(tail), fill=(200, 40, 40, 255), outline=edge, width=SS)
+    for ex in (-30, 30):  # engines under the wings
+        d.rounded_rectangle(((cx + ex - 5) * SS, 74 * SS, (cx + ex + 5) * SS, 96 * SS), radius=4 * SS,
+                            fill=(160, 168, 184, 255), outline=edge, width=SS)
+    d.rounded_rectangle(((cx - 8) * SS, 12 * SS, (cx + 8) * SS, 132 * SS), radius=8 * SS, fill=body,
+                        outline=edge, width=SS)
+    ellipse(d, cx, 24, 4.5, 7, glass)
+    d.line(scaled([(cx, 40), (cx, 120)]), fill=(200, 40, 40, 255), width=2 * SS)
+    return from_image(image)
 
 
 def ping_bars(level):
@@ -563,10 +685,15 @@ def main(root):
             lambda x, y: (255, 255, 255))), os.path.join(buttondir, "Close%s.bmp" % state))
         save(icon_button(32, 28, state, lambda c: speaker(c, False)), os.path.join(buttondir, "Sound%s.png" % state))
         save(icon_button(32, 28, state, lambda c: speaker(c, True)), os.path.join(buttondir, "Silent%s.png" % state))
-        save(button(24, 22, "", "Up" if state == "Up" else "On"), os.path.join(buttondir, "MoreSort%s.png" % state))
+        save(button(66, 22, "更多排名", "Up" if state == "Up" else "On", font="cjk12"),
+             os.path.join(buttondir, "MoreSort%s.png" % state))
     for state in ("Up", "On", "Down"):
-        save(button(52, 24, "发送", state, font="cjk14"), os.path.join(buttondir, "ChatSay%s.bmp" % state))
-        save(button(24, 24, "", state), os.path.join(buttondir, "ChatExtent%s.bmp" % state))
+        # The panel's bottom row: the input (100 wide from x 14), the phrase
+        # button from x 119, the send button from 120 plus the phrase
+        # button's width; all within the panel's 214 pixels.
+        save(button(44, 24, "发送", state, font="cjk14"), os.path.join(buttondir, "ChatSay%s.bmp" % state))
+        save(button(34, 28, "快捷\n输入", state, font="cjk12", radius=6, outlined=False),
+             os.path.join(buttondir, "ChatExtent%s.bmp" % state))
 
     # the desk; a PNG stream under the name the client opens (the kit decodes by content)
     save(felt(), os.path.join(desk, "bg.jpg.png"))
@@ -606,15 +733,16 @@ def main(root):
                          lambda x, y, rim=rim: rim)
     save(clock, os.path.join(desk, "TimeBg.png"))
     save(digit_strip("latin14", 11, 18, (200, 30, 30), None), os.path.join(desk, "ClockNumber.png"))
-    save(plate(120, 60, (60, 60, 60), (20, 20, 20), "炸弹", font="cjk28"), os.path.join(desk, "Bomb.png"))
-    save(plate(160, 60, (90, 160, 230), (20, 70, 140), "飞机", font="cjk28"), os.path.join(desk, "Plane.png"))
-    save(film(7, 120, 120, lambda c, ox, f, n: burst(c, ox, f, n, 120, 120, (230, 80, 20))),
-         os.path.join(desk, "BombFlim.png"))
-    save(film(6, 140, 80, lambda c, ox, f, n: burst(c, ox, f, n, 140, 80, (230, 90, 150), "春天" if f == n - 1
+    save(bomb_mark(), os.path.join(desk, "Bomb.png"))
+    save(plane(), os.path.join(desk, "Plane.png"))
+    save(bomb_film(), os.path.join(desk, "BombFlim.png"))
+    # The strips hold as many frames as the table cuts them into: spring 7,
+    # anti-spring 6, straight 7, bomb 6.
+    save(film(7, 140, 80, lambda c, ox, f, n: burst(c, ox, f, n, 140, 80, (230, 90, 150), "春天" if f == n - 1
                                                        else None)), os.path.join(desk, "SpringFlim.png"))
     save(film(6, 140, 80, lambda c, ox, f, n: burst(c, ox, f, n, 140, 80, (90, 120, 230), "反春" if f == n - 1
                                                        else None)), os.path.join(desk, "AntiSpringFlim.png"))
-    save(film(6, 160, 60, lambda c, ox, f, n: burst(c, ox, f, n, 160, 60, (240, 200, 40), "顺子" if f == n - 1
+    save(film(7, 160, 60, lambda c, ox, f, n: burst(c, ox, f, n, 160, 60, (240, 200, 40), "顺子" if f == n - 1
                                                        else None)), os.path.join(desk, "StraightFilm.png"))
     save(plate(40, 24, (250, 220, 60), (170, 110, 0), "1张", font="cjk14", ink=(150, 20, 0)),
          os.path.join(desk, "Report1.png"))
@@ -639,11 +767,13 @@ def main(root):
     save(plate(84, 100, (40, 60, 90), (20, 30, 50), radius=8), os.path.join(desk, "facebg.png"))
 
     # the right-hand panel and its list and scroll bar pieces
-    panel = Canvas(PANEL_W - 6, DESK_H - 23)
+    # 214 wide: the ranking list (the panel's width less 16) holds its four
+    # columns (192 pixels); the panel ends 6 pixels from the table's right
+    # edge and starts right of the info box, which ends 220 from it.
+    panel = Canvas(214, DESK_H - 23)
     for y in range(panel.h):
         for x in range(panel.w):
             panel.put(x, y, mix((24, 60, 46), (10, 34, 26), y / panel.h) + (255,))
-    draw_text(panel, "cjk18", "排名", 12, 8, (240, 220, 140))
     save(panel, os.path.join(desk, "RigthBg.png"))
     save(digit_strip("latin14", 10, 16, (255, 220, 80), None), os.path.join(desk, "PeopleNum.png"))
     save(digit_strip("latin14", 10, 16, (140, 220, 255), None), os.path.join(desk, "PeopleNum2.png"))

@@ -17,9 +17,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tools", "art"))
+import fonttext  # noqa: E402
 from imagefiles import mix, write_bmp, write_gif, write_ico, write_png  # noqa: E402
-
-from glyphs import GLYPHS, SIZE as GLYPH_SIZE  # noqa: E402
 
 MAGENTA = (255, 0, 255)
 WHITE = (255, 255, 255)
@@ -140,7 +139,7 @@ STATES = [  # top, bottom, outline of normal, pressed, hover, disabled
 ]
 
 
-def button_cell(w, h, state, mark=None, radius=4, mark_size=None, caption=None):
+def button_cell(w, h, state, mark=None, radius=4, mark_size=None, caption=None, caption_size=14):
     top, bottom, outline = STATES[state]
     cell = rounded(vgradient(w, h, top, bottom), radius, outline=outline)
     for x in range(2, w - 2):
@@ -152,28 +151,24 @@ def button_cell(w, h, state, mark=None, radius=4, mark_size=None, caption=None):
     if caption:
         ink = (150, 150, 150) if state == 3 else WHITE
         shadow = mix(STATES[state][1], (0, 0, 0), 0.35)
-        write_caption(cell, caption, shadow, w // 2 + 1, h // 2 + 1)
-        write_caption(cell, caption, ink, w // 2, h // 2)
+        write_caption(cell, caption, shadow, w // 2 + 1, h // 2 + 1, caption_size)
+        write_caption(cell, caption, ink, w // 2, h // 2, caption_size)
     return cell
 
 
-def strip(w, h, mark=None, radius=4, mark_size=None, caption=None):
-    return hstack([button_cell(w, h, s, mark, radius, mark_size, caption) for s in range(4)])
+def strip(w, h, mark=None, radius=4, mark_size=None, caption=None, caption_size=14):
+    return hstack([button_cell(w, h, s, mark, radius, mark_size, caption, caption_size)
+                   for s in range(4)])
 
 
-def write_caption(pixels, text, colour, cx, cy):
-    """Draws text centred on (cx, cy) from the glyph table, blending by coverage."""
-    x0 = cx - len(text) * GLYPH_SIZE // 2
-    y0 = cy - GLYPH_SIZE // 2
-    for i, ch in enumerate(text):
-        cover = GLYPHS[ch]
-        for y in range(GLYPH_SIZE):
-            for x in range(GLYPH_SIZE):
-                a = int(cover[y * GLYPH_SIZE + x], 16) / 15
-                px, py = x0 + i * GLYPH_SIZE + x, y0 + y
-                if a and 0 <= py < len(pixels) and 0 <= px < len(pixels[0]):
-                    old = pixels[py][px]
-                    pixels[py][px] = mix(old[:3], colour, a) + tuple(old[3:])
+def write_caption(pixels, text, colour, cx, cy, size=14):
+    """Draws text from the sans-serif font with its inked box centred on
+    (cx, cy), blending by coverage."""
+    def blend(x, y, ink, a):
+        if 0 <= y < len(pixels) and 0 <= x < len(pixels[0]):
+            old = pixels[y][x]
+            pixels[y][x] = mix(old[:3], ink, a) + tuple(old[3:])
+    fonttext.draw_centred(blend, text, size, cx, cy, colour)
     return pixels
 
 
@@ -408,6 +403,12 @@ LIST_COLOURS = ["0 0 0", "200 30 30", "244 248 253", "200 40 40", "16 52 110", "
 
 
 BOX_CAPTIONS = {8: "确定", 9: "取消"}
+# The top bar's buttons by image (the close button's is 19), as the bar's
+# template names them.
+TOP_BAR_CAPTIONS = {0: "主页", 1: "设置", 2: "充值", 3: "论坛", 4: "商城", 5: "个人信息", 6: "帮助",
+                    7: "购物卷", 19: "关闭"}
+# The web page's bar: back, forward, refresh, stop, close.
+WEB_BAR_CAPTIONS = {21: "后退", 22: "前进", 23: "刷新", 24: "停止", 25: "关闭"}
 
 
 def box_picture():
@@ -496,24 +497,20 @@ def main():
 
     marks = ["play", "plus", "left", "right", "dot", "close", "min", "max", "restore", "play"]
     buttons = []
-    # 21 to 25: the web page's bar (back, forward, refresh, stop, close).
-    # 19: the top bar's close button.
-    bar_marks = {19: "close", 21: "left", 22: "right", 23: "play", 24: "dot", 25: "close"}
     for i in range(27):
         if i in BOX_CAPTIONS:  # the message box's OK and Cancel
             pic = strip(72, 26, caption=BOX_CAPTIONS[i])
-        elif i in bar_marks:
-            pic = strip(72, 26, bar_marks[i], mark_size=10) if i == 19 else \
-                strip(36, 18, bar_marks[i], mark_size=8)
-        elif i <= 9:
-            pic = strip(72, 26, marks[i % len(marks)], mark_size=10)
+        elif i in TOP_BAR_CAPTIONS:
+            pic = strip(72, 26, caption=TOP_BAR_CAPTIONS[i])
+        elif i in WEB_BAR_CAPTIONS:
+            pic = strip(36, 18, caption=WEB_BAR_CAPTIONS[i], caption_size=12)
         elif i == 20:
             pic = [[(255, 255, 255, 90)] * 40 for _ in range(40)]
         elif i == 26:
             pic = box_picture()
         elif i in (17, 18):
             # The room chat's send button, normal and hover.
-            pic = button_cell(48, 24, 0 if i == 17 else 2, "play", mark_size=10)
+            pic = button_cell(48, 24, 0 if i == 17 else 2, caption="发送")
         else:
             pic = button_cell(24, 24, 0, marks[i % len(marks)], mark_size=10)
         buttons.append(png(out, "btn\\btn%d.png" % i, pic))

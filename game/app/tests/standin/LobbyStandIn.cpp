@@ -1,10 +1,12 @@
 #include "LobbyStandIn.h"
 
+#include <gdiplus.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "InstalledFolder.h"
 
 const char CLobbyStandIn::kLobbyTitle[] = "游戏大厅";
@@ -185,6 +187,7 @@ bool CLobbyStandIn::StartClient(const std::string& programFolder, const std::str
     if (!::ShellExecuteExA(&info) || !info.hProcess) return false;
     m_client = info.hProcess;
     m_clientId = ::GetProcessId(info.hProcess);
+    m_folder = folder;
     return true;
 }
 
@@ -308,9 +311,99 @@ bool CLobbyStandIn::WaitFor(const std::function<bool()>& condition, int ms) {
 }
 
 wintest::Image CLobbyStandIn::Shot() const {
-    RECT r{};
-    if (HWND table = Table()) ::GetWindowRect(table, &r);
-    return wintest::CaptureScreen(r);
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    return wintest::CaptureScreen(screen);
+}
+
+HWND CLobbyStandIn::Panel() const {
+    HWND table = Table();
+    if (!table) return nullptr;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(table, &process);
+    for (HWND h : WindowsOf(process))
+        if (h != table && ::GetWindow(h, GW_OWNER) == table && IsDialog(h) &&
+            ::GetDlgItem(h, 1097) && ::IsWindowVisible(h))
+            return h;
+    return nullptr;
+}
+
+bool CLobbyStandIn::OnScreen(HWND window) {
+    if (!window || !::IsWindowVisible(window)) return false;
+    RECT r;
+    ::GetWindowRect(window, &r);
+    const wintest::Image own = wintest::CaptureWindow(window);
+    const wintest::Image seen = wintest::CaptureScreen(r);
+    if (own.pixels.empty() || own.pixels.size() != seen.pixels.size()) return false;
+    // A shaped window leaves some of its rectangle to what lies below, and
+    // a clock may tick between the two reads: nine in ten pixels will do.
+    size_t same = 0;
+    for (size_t i = 0; i < own.pixels.size(); ++i)
+        same += own.pixels[i] == seen.pixels[i];
+    return same * 10 >= own.pixels.size() * 9;
+}
+
+bool CLobbyStandIn::ResultOnScreen() const {
+    HWND result = ResultDialog();
+    if (!result) return false;
+    const std::string path =
+        (m_folder.empty() ? InstalledFolder() : m_folder) + "\\qtz\\image\\desk\\PromptBg.png";
+    std::wstring wide(path.begin(), path.end());
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+    bool shown = false;
+    {
+        Gdiplus::Bitmap face(wide.c_str());
+        RECT r;
+        ::GetWindowRect(result, &r);
+        const int w = static_cast<int>(face.GetWidth()), top = 130;
+        const wintest::Image seen = wintest::CaptureScreen(r);
+        size_t same = 0, opaque = 0;
+        for (int y = 0; y < top && y < seen.height; ++y)
+            for (int x = 0; x < w && x < seen.width; ++x) {
+                Gdiplus::Color c;
+                face.GetPixel(x, y, &c);
+                if (c.GetA() != 255) continue;
+                ++opaque;
+                const COLORREF p = seen.At(x, y);
+                same += std::abs(GetRValue(p) - c.GetR()) <= 2 &&
+                        std::abs(GetGValue(p) - c.GetG()) <= 2 &&
+                        std::abs(GetBValue(p) - c.GetB()) <= 2;
+            }
+        shown = opaque > 0 && same * 10 >= opaque * 9;
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return shown;
+}
+
+std::string CLobbyStandIn::OverlappingButtons() const {
+    HWND table = Table();
+    if (!table) return "";
+    std::vector<HWND> children;
+    ::EnumChildWindows(table, &CollectChild, reinterpret_cast<LPARAM>(&children));
+    // What the player can see of the table: its client area on the screen
+    // (the pick buttons wait far outside it).
+    RECT client;
+    ::GetClientRect(table, &client);
+    ::MapWindowPoints(table, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    std::vector<std::pair<int, RECT>> shown;
+    for (HWND h : children) {
+        char cls[32] = "";
+        ::GetClassNameA(h, cls, sizeof(cls));
+        if (::GetParent(h) != table || std::strcmp(cls, "Button") != 0 || !::IsWindowVisible(h))
+            continue;
+        RECT r;
+        ::GetWindowRect(h, &r);
+        RECT seen;
+        if (::IntersectRect(&seen, &r, &client)) shown.push_back({::GetDlgCtrlID(h), seen});
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            RECT both;
+            if (::IntersectRect(&both, &shown[i].second, &shown[j].second))
+                return std::to_string(shown[i].first) + " over " + std::to_string(shown[j].first);
+        }
+    return "";
 }
 
 bool CLobbyStandIn::SaveShot(const std::string& path) const {

@@ -98,8 +98,27 @@ public:
     // Pumps until condition holds or ms pass.
     bool WaitFor(const std::function<bool()>& condition, int ms);
     // The screen over the table's window.
+    // The whole screen as the player sees it (a window fallen behind another
+    // shows as what covers it).
     wintest::Image Shot() const;
     bool SaveShot(const std::string& path) const;
+
+    // The table's right-hand panel: its top-level window owned by the table,
+    // or null.
+    HWND Panel() const;
+    // Whether a top-level window shows on the screen: the screen's pixels
+    // over it are its own (its window's pixels), not those of what lies
+    // below.
+    static bool OnScreen(HWND window);
+    // Whether the panel shows on the screen.
+    bool PanelOnScreen() const { return OnScreen(Panel()); }
+    // Whether the result dialog shows on the screen: the upper part of its
+    // face (above the rows it writes) is its background picture, as
+    // installed in the client's folder.
+    bool ResultOnScreen() const;
+    // The table's visible buttons that overlap another visible button, as
+    // "id over id" ("" when none).
+    std::string OverlappingButtons() const;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -115,4 +134,5 @@ private:
     bool m_answering = true;
     HANDLE m_client = nullptr;
     DWORD m_clientId = 0;
+    std::string m_folder; // the client's installation folder, once started here
 };

@@ -4,11 +4,19 @@ CStandInPlayer::CStandInPlayer(CLobbyStandIn& lobby, const std::string& outDir)
     : m_lobby(lobby), m_outDir(outDir) {}
 
 void CStandInPlayer::Keep(const char* name) {
+    // The right-hand panel is a window of its own, owned by the table: it
+    // must show over the table whatever took the foreground meanwhile.
+    if (!m_lobby.PanelOnScreen())
+        m_panelHidden += std::string(m_panelHidden.empty() ? "" : " ") + name;
     if (m_outDir.empty()) return;
-    // The right-hand panel is a window of its own over the table; with no
-    // window manager under the test display it is raised as one would.
     m_lobby.SaveShot(m_outDir + name);
     m_pictures += std::string(m_pictures.empty() ? "" : " ") + name;
+}
+
+void CStandInPlayer::CheckButtons(const char* when) {
+    if (!m_overlap.empty()) return;
+    const std::string overlap = m_lobby.OverlappingButtons();
+    if (!overlap.empty()) m_overlap = overlap + " (" + when + ")";
 }
 
 void CStandInPlayer::Settle(int ms) {
@@ -41,7 +49,10 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
 
         if (HWND result = l.ResultDialog()) {
             m_sawResult = true;
-            Settle(400); // the dimmed table and the dialog's face
+            // The dialog's face shows over the dimmed table within 3 s.
+            if (!l.WaitFor([&] { return l.ResultOnScreen(); }, 3000)) m_resultHidden = true;
+            Settle(400);
+            CheckButtons("result");
             Keep("result.png");
             l.Click(kResultContinue, result);
             if (!l.WaitFor([&] { return l.ResultDialog() == nullptr; }, 5000)) {
@@ -60,6 +71,7 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
             return true;
         }
         if (l.Ready(kStart) && !m_sawResult) {
+            CheckButtons("start");
             l.Click(kStart);
             ++m_readies;
             l.WaitFor([&] { return !l.Ready(kStart); }, 5000);
@@ -72,6 +84,7 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
             Keep("deal.png");
         }
         if (l.Ready(kNoScore)) {
+            CheckButtons("bidding");
             if (!biddingKept) {
                 biddingKept = true;
                 Settle(200);
@@ -83,6 +96,7 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
             continue;
         }
         if (l.Ready(kGrab)) {
+            CheckButtons("grab");
             l.Click(kGrab);
             ++m_grabs;
             l.WaitFor([&] { return !l.Shown(kGrab); }, 5000);
@@ -90,6 +104,7 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
         }
         for (int id : {kDouble, kFollow}) {
             if (l.Ready(id)) {
+                CheckButtons("double");
                 l.Click(id);
                 ++m_doubles;
                 l.WaitFor([&] { return !l.Shown(id); }, 5000);
@@ -102,11 +117,13 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
                 l.Click(kAuto);
                 ++m_autoPresses;
                 l.WaitFor([&] { return l.Ready(kCancelAuto); }, 10000);
+                CheckButtons("auto-play");
                 l.Click(kCancelAuto);
                 ++m_autoCancels;
                 l.WaitFor([&] { return l.Ready(kAuto) || l.ResultDialog(); }, 10000);
                 continue;
             }
+            CheckButtons("turn");
             l.Click(kHint);
             ++m_hints;
             // The hint's cards raised, the others' plays on the table: the
@@ -115,6 +132,8 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
                 Settle(300);
                 playKept = m_turns >= 3;
                 if (!m_outDir.empty()) m_lobby.SaveShot(m_outDir + "play.png");
+                if (!m_lobby.PanelOnScreen() && m_panelHidden.find("play.png") == std::string::npos)
+                    m_panelHidden += std::string(m_panelHidden.empty() ? "" : " ") + "play.png";
             }
             l.Click(kPlay);
             l.WaitFor([&] { return !l.Shown(kHint); }, 5000);

@@ -2,8 +2,10 @@
 // does, through the lobby stand-in: gets ready, bids (1 when it may, else
 // no call), grabs, doubles, plays each turn with "提示" then "出牌" and one
 // turn with "托管" (cancelled again at once), waits for the result dialog
-// and presses its "继续游戏". It keeps four pictures of the table on the way
-// (deal, bidding, play, result) in an output folder.
+// and presses its "继续游戏". It keeps four pictures of the screen on the way
+// (deal, bidding, play, result) in an output folder, checks at each of them
+// that the right-hand panel shows over the table, and watches that no two
+// visible buttons of the table overlap.
 #pragma once
 
 #include "LobbyStandIn.h"
@@ -46,9 +48,18 @@ public:
     int m_boxesClosed = 0;
     bool m_sawResult = false;
     std::string m_pictures; // names of the pictures kept, space-separated
+    // The first two visible buttons seen over each other ("" when none), and
+    // the pictures at whose moment the right-hand panel did not show on the
+    // screen (space-separated).
+    std::string m_overlap;
+    std::string m_panelHidden;
+    // Whether the result dialog's face failed to show on the screen.
+    bool m_resultHidden = false;
 
 private:
     void Keep(const char* name);
+    // Notes the first overlap of visible buttons, at the moment named.
+    void CheckButtons(const char* when);
     // Pumps for ms (a pause for the table to draw or take a posted click).
     void Settle(int ms);
     // Answers a box that a click or the table opened (OK, else Yes).
