@@ -51,7 +51,8 @@ uint32_t CTableSceneRig::Clock::Time() {
     return GameTimeNow();
 }
 
-CTableSceneRig::CTableSceneRig(const std::string& folder) : m_screen(::GetDC(nullptr)) {
+CTableSceneRig::CTableSceneRig(const std::string& folder, bool compatible)
+    : m_screen(::GetDC(nullptr)), m_back(compatible), m_deskBuffer(compatible) {
     char previous[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, previous);
     ::SetCurrentDirectoryA(folder.c_str());

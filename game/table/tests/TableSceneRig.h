@@ -8,7 +8,7 @@
 // Threads: one thread, which also owns any window the caller presents to.
 #pragma once
 
-#include "BackBuffer.h"
+#include "TableBackBuffer.h"
 #include "TableLogic.h"
 #include "TableScene.h"
 
@@ -20,8 +20,10 @@ class CxImage;
 
 class CTableSceneRig : public ITableView {
 public:
-    // Reads the pictures from folder (the installation).
-    explicit CTableSceneRig(const std::string& folder);
+    // Reads the pictures from folder (the installation). compatible: the back
+    // buffer and the desk are bitmaps compatible with the screen, drawn into
+    // through AlphaBlend, instead of the window's DIB sections.
+    explicit CTableSceneRig(const std::string& folder, bool compatible = false);
     ~CTableSceneRig() override;
 
     // Busy scenes: three seated players with hands, plays, prompts, clock
@@ -40,7 +42,7 @@ public:
 
     CTableLogic& Table() { return *m_table; }
     CTableScene& Scene() { return *m_scene; }
-    CBackBuffer& Back() { return m_back; }
+    CTableBackBuffer& Back() { return m_back; }
     CImageSet& Images() { return *m_images; }
     CxImage& Desk() { return *m_desk; }
     int Width() const { return m_width; }
@@ -108,7 +110,7 @@ private:
     std::unique_ptr<CTableLogic> m_table;
     std::unique_ptr<CTableScene> m_scene;
     HDC m_screen;
-    CBackBuffer m_back;
-    CBackBuffer m_deskBuffer;
+    CTableBackBuffer m_back;
+    CTableBackBuffer m_deskBuffer;
     bool m_deskDrawn = false;
 };
