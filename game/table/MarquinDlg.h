@@ -18,7 +18,7 @@
 // clang-format on
 
 // ---- table logic and drawing
-#include "TableBackBuffer.h"
+#include "BackBuffer.h"
 #include "GameContextLink.h"
 #include "TableClock.h"
 #include "TableLogic.h"
@@ -145,7 +145,7 @@ public:
     // Opens the result window of the game just ended.
     void ShowResultWindow();
     // The back buffer holding the last composed scene.
-    CTableBackBuffer& BackBuffer() { return m_back; }
+    CBackBuffer& BackBuffer() { return m_back; }
     // ----
 
     // ---- the right-hand panel, the shell and the updater (MarquinDlgPanel.cpp)
@@ -265,9 +265,9 @@ private:
     CGameContextLink m_link;
     std::unique_ptr<CTableLogic> m_logic;
     std::unique_ptr<CTableScene> m_scene;
-    CTableBackBuffer m_back;
+    CBackBuffer m_back;
     // The desk picture, drawn once; compositions copy from it.
-    CTableBackBuffer m_desk;
+    CBackBuffer m_desk;
     bool m_deskDrawn = false;
     TableStatusReport m_report;
     bool m_hasReport = false;

@@ -8,7 +8,7 @@
 // Threads: one thread, which also owns any window the caller presents to.
 #pragma once
 
-#include "TableBackBuffer.h"
+#include "BackBuffer.h"
 #include "TableLogic.h"
 #include "TableScene.h"
 
@@ -42,7 +42,7 @@ public:
 
     CTableLogic& Table() { return *m_table; }
     CTableScene& Scene() { return *m_scene; }
-    CTableBackBuffer& Back() { return m_back; }
+    CBackBuffer& Back() { return m_back; }
     CImageSet& Images() { return *m_images; }
     CxImage& Desk() { return *m_desk; }
     int Width() const { return m_width; }
@@ -110,7 +110,8 @@ private:
     std::unique_ptr<CTableLogic> m_table;
     std::unique_ptr<CTableScene> m_scene;
     HDC m_screen;
-    CTableBackBuffer m_back;
-    CTableBackBuffer m_deskBuffer;
+    bool m_compatible;
+    CBackBuffer m_back;
+    CBackBuffer m_deskBuffer;
     bool m_deskDrawn = false;
 };
