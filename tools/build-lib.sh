@@ -1,7 +1,9 @@
 # Sourced: how each build is configured and built.
 
-configure_and_build() {  # configure_and_build host|win32|win64
+configure_and_build() {  # configure_and_build host|win32|win64 [TARGET...]
   local name="$1" args=()
+  shift
+  local targets=("$@")
   case "$name" in
     host)  args=(-DCMAKE_BUILD_TYPE=Debug) ;;
     win32) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
@@ -23,9 +25,11 @@ configure_and_build() {  # configure_and_build host|win32|win64
     cmake -S . -B "build/$name" -G Ninja "${args[@]}" >/dev/null
   fi
   echo "== build $name"
-  # The fuzz build makes only the fuzz targets.
+  # The fuzz build makes only the fuzz targets; targets given make only those.
   if [ "$name" = fuzz ]; then
     cmake --build "build/$name" -j "$(nproc)" --target vesk_fuzz_targets
+  elif [ ${#targets[@]} -gt 0 ]; then
+    cmake --build "build/$name" -j "$(nproc)" --target "${targets[@]}"
   else
     cmake --build "build/$name" -j "$(nproc)"
   fi

@@ -19,9 +19,15 @@ git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror
 
 configure_and_build host
 configure_and_build fuzz
-configure_and_build win32
 test_build=$(windows_test_build)
-[ "$test_build" = win32 ] || configure_and_build "$test_build"
+# Where the tests run in build/win64, build/win32 makes only what it ships:
+# the installation folder (its exports checked as it is linked).
+if [ "$test_build" = win32 ]; then
+  configure_and_build win32
+else
+  configure_and_build win32 vesk_dist
+  configure_and_build "$test_build"
+fi
 
 echo "== host tests (ASan, UBSan)"
 (cd build/host && ctest --output-on-failure -j "$(nproc)")

@@ -150,6 +150,10 @@ private:
     std::vector<XMLElement*> m_elements;
     std::vector<XMLElement*> m_parents;
     std::vector<XMLElement*> m_open;
+    // The first kPooled elements live in the writer itself (a request is a
+    // dozen elements or so), the rest on the heap.
+    static const unsigned kPooled = 16;
+    alignas(XMLElement) unsigned char m_pool[kPooled * sizeof(XMLElement)];
 };
 
 class LOOMREADER_API XMLTextReader {
@@ -188,7 +192,9 @@ private:
         Span value;
         unsigned firstAttribute;
         unsigned attributeCount;
-        unsigned cursor; // attributes walked; attributeCount + 1 once past the last
+        unsigned cursor;       // attributes walked; attributeCount + 1 once past the last
+        unsigned endTagsAfter; // end tags between this start tag and the next one
+        bool closesItself;     // written <name .../>
     };
     struct Attribute {
         Span name;
@@ -214,7 +220,6 @@ private:
     std::string m_text;        // the document; attribute values decoded in place
     std::vector<Node> m_nodes; // every element in the order of its start tag
     std::vector<Attribute> m_attributes;
-    std::vector<int> m_events;           // every tag in order: start tags by node, end tags as -1
     std::vector<XMLElement*> m_elements; // built by GetRoot
     size_t m_cursor = 0;
     int m_state = kAfter;

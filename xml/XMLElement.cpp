@@ -4,10 +4,13 @@
 
 namespace {
 // How many of the first length characters of text come before a NUL.
+// Names and values are a few characters: a plain loop beats a library call.
 size_t Within(const char* text, unsigned length) {
     if (!text) return 0;
-    const void* nul = std::memchr(text, '\0', length);
-    return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+    size_t n = 0;
+    while (n < length && text[n] != '\0')
+        ++n;
+    return n;
 }
 
 std::string TakeUpTo(const char* text, unsigned length) {

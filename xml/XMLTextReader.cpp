@@ -39,11 +39,6 @@ unsigned DecodeValue(const char* in, unsigned length, char* out) {
     return n;
 }
 
-// Tags as the reader met them, for building the element objects later.
-const int kEndTag = -1;
-int StartEvent(unsigned node, bool closesItself) {
-    return static_cast<int>(node) * 2 + (closesItself ? 1 : 0);
-}
 } // namespace
 
 XMLTextReader::XMLTextReader() = default;
@@ -59,7 +54,6 @@ void XMLTextReader::Clear() {
     m_text.clear();
     m_nodes.clear();
     m_attributes.clear();
-    m_events.clear();
     m_cursor = 0;
     m_state = kAfter;
 }
@@ -118,12 +112,12 @@ void XMLTextReader::Parse(const char* text, int length) {
     // Protocol texts hold an element per few dozen characters.
     m_nodes.reserve(static_cast<size_t>(length) / 64 + 4);
     m_attributes.reserve(static_cast<size_t>(length) / 16 + 4);
-    m_events.reserve(static_cast<size_t>(length) / 32 + 4);
 
-    std::vector<unsigned> open;
+    unsigned open = 0; // elements whose end tag is still to come
     int pos = 0;
     for (;;) {
-        const int lt = find_first_of(text, '<', pos, length - pos);
+        // Tags mostly follow each other directly.
+        const int lt = text[pos] == '<' ? pos : find_first_of(text, '<', pos, length - pos);
         const int gt = find_first_of(text, '>', pos, length - pos);
         if (lt < 0 || gt < 0 || gt < lt) Fail(-1);
 
@@ -135,14 +129,26 @@ void XMLTextReader::Parse(const char* text, int length) {
         if (clen > 0 && c[0] == '?') {
             // declaration or processing instruction: skipped
         } else if (clen > 0 && c[0] == '/') {
-            if (open.empty()) Fail(-1);
-            open.pop_back();
-            m_events.push_back(kEndTag);
+            if (open == 0) Fail(-1);
+            --open;
+            ++m_nodes.back().endTagsAfter;
         } else {
-            const bool hasQuote = find_first_of(c, '"', 0, clen) >= 0;
-            const int blank = find_first_of(c, kBlank, 0, clen);
-            const int slash = hasQuote ? -1 : find_first_of(c, '/', 0, clen);
-            Node node{};
+            // The first blank, '"' and '/' of the content, in one scan that
+            // stops once a quote has been seen after a blank.
+            int blank = -1, quote = -1, slash = -1;
+            for (int i = 0; i < clen && (quote < 0 || blank < 0); ++i) {
+                const char ch = c[i];
+                if (ch == kBlank && blank < 0)
+                    blank = i;
+                else if (ch == '"' && quote < 0)
+                    quote = i;
+                else if (ch == '/' && slash < 0)
+                    slash = i;
+            }
+            const bool hasQuote = quote >= 0;
+            // Filled in place, as the attributes are (see ReadAttributes).
+            m_nodes.emplace_back();
+            Node& node = m_nodes.back();
             node.firstAttribute = static_cast<unsigned>(m_attributes.size());
             if (hasQuote) {
                 if (blank < 0) Fail(-1);
@@ -166,43 +172,76 @@ void XMLTextReader::Parse(const char* text, int length) {
                 node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(nameEnd)};
             }
             node.attributeCount = static_cast<unsigned>(m_attributes.size()) - node.firstAttribute;
-            const unsigned index = static_cast<unsigned>(m_nodes.size());
-            m_nodes.push_back(node);
-            const bool closesItself = clen > 0 && c[clen - 1] == '/';
-            m_events.push_back(StartEvent(index, closesItself));
-            if (!closesItself) open.push_back(index);
+            node.closesItself = clen > 0 && c[clen - 1] == '/';
+            if (!node.closesItself) ++open;
         }
 
         if (gt == length - 1) break;
         pos = gt + 1;
     }
 
-    if (!open.empty()) Fail(0);
+    if (open != 0) Fail(0);
     m_cursor = 0;
     m_state = kBefore;
 }
 
 // The attributes of a start tag whose content runs to end, from just after
-// the element name at from.
+// the element name at from. One forward scan: attributes are short, so plain
+// loops beat a library search per quote.
 void XMLTextReader::ReadAttributes(unsigned from, unsigned end) {
-    const char* text = m_text.data();
-    const int clen = static_cast<int>(end);
-    const int lastQuote = find_last_of(text, '"', static_cast<int>(from), clen);
-    int p = static_cast<int>(from);
+    char* text = &m_text[0];
+    const unsigned n = end;
+    unsigned p = from;
+    // Found while looking for the end of the previous value's tail: the next
+    // '"' (n: none) and the first '=' before it (n: none).
+    unsigned quoteAfter = n;
+    unsigned eqAfter = n;
     for (;;) {
-        p = trim_left(text, p, clen);
-        const int eq = find_first_of(text, '=', p, clen - p);
-        const int open = eq < 0 ? -1 : find_first_of(text, '"', eq + 1, clen - eq - 1);
-        const int close = open < 0 ? -1 : find_first_of(text, '"', open + 1, clen - open - 1);
-        if (close < 0) Fail(-1);
-        Attribute a;
-        a.name = {static_cast<unsigned>(p), static_cast<unsigned>(trim_right(text, p, eq) - p)};
-        const unsigned valueStart = static_cast<unsigned>(open + 1);
-        a.value = {valueStart,
-                   DecodeValue(text + valueStart, static_cast<unsigned>(close - open - 1),
-                               &m_text[valueStart])};
-        m_attributes.push_back(a);
-        if (close == lastQuote) break;
+        while (p < n && text[p] == kBlank)
+            ++p;
+        unsigned eq = eqAfter;
+        if (eq == n) {
+            eq = quoteAfter < n ? quoteAfter + 1 : p;
+            while (eq < n && text[eq] != '=')
+                ++eq;
+            if (eq == n) Fail(-1);
+        }
+        unsigned open;
+        if (quoteAfter < n && eq < quoteAfter) {
+            open = quoteAfter;
+        } else {
+            open = eq + 1;
+            while (open < n && text[open] != '"')
+                ++open;
+            if (open == n) Fail(-1);
+        }
+        unsigned close = open + 1;
+        bool reference = false;
+        while (close < n && text[close] != '"') {
+            reference |= text[close] == '&';
+            ++close;
+        }
+        if (close == n) Fail(-1);
+        const unsigned valueStart = open + 1;
+        const unsigned valueLength = close - valueStart;
+        // Filled in place: a record built aside and copied in would be
+        // stored piecewise and read back whole, which stalls the processor.
+        m_attributes.emplace_back();
+        Attribute& a = m_attributes.back();
+        a.name.offset = p;
+        a.name.length =
+            static_cast<unsigned>(trim_right(text, static_cast<int>(p), static_cast<int>(eq))) - p;
+        a.value.offset = valueStart;
+        a.value.length = reference ? DecodeValue(text + valueStart, valueLength, text + valueStart)
+                                   : valueLength;
+        // The value that ends at the content's last '"' is the last attribute.
+        eqAfter = n;
+        quoteAfter = close + 1;
+        while (quoteAfter < n && text[quoteAfter] != '"') {
+            if (eqAfter == n && text[quoteAfter] == '=') eqAfter = quoteAfter;
+            ++quoteAfter;
+        }
+        if (quoteAfter == n) break;
         p = close + 1;
     }
 }
@@ -233,13 +272,7 @@ void XMLTextReader::BuildElements() {
     std::unordered_map<std::string_view, unsigned> latest;
     std::vector<unsigned> open;
     XMLElement* previous = nullptr;
-    for (int event : m_events) {
-        if (event == kEndTag) {
-            previous = m_elements[latest[nameOf(open.back())]];
-            open.pop_back();
-            continue;
-        }
-        const unsigned node = static_cast<unsigned>(event) / 2;
+    for (unsigned node = 0; node < m_nodes.size(); ++node) {
         XMLElement* e = m_elements[node];
         if (previous && !open.empty()) {
             if (previous->m_name == nameOf(open.back()))
@@ -249,7 +282,11 @@ void XMLTextReader::BuildElements() {
         }
         previous = e;
         latest[nameOf(node)] = node;
-        if (!(event & 1)) open.push_back(node);
+        if (!m_nodes[node].closesItself) open.push_back(node);
+        for (unsigned i = 0; i < m_nodes[node].endTagsAfter; ++i) {
+            previous = m_elements[latest[nameOf(open.back())]];
+            open.pop_back();
+        }
     }
 }
 

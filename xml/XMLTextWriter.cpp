@@ -1,6 +1,7 @@
 #include "Loomreader.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 const unsigned kBufferSize = XMLTextWriter::kMaxTextLength + 1;
@@ -14,16 +15,28 @@ XMLTextWriter::XMLTextWriter() {
 }
 
 XMLTextWriter::~XMLTextWriter() {
-    for (XMLElement* e : m_elements)
-        delete e;
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        if (!m_elements[i]) continue; // its construction failed
+        if (i < kPooled)
+            m_elements[i]->~XMLElement();
+        else
+            delete m_elements[i];
+    }
 }
 
 void XMLTextWriter::WriteStartElement(std::string name) {
     // The name ends at a NUL among its characters, as CreateNewElement takes it.
-    const size_t nul = name.find('\0');
-    if (nul != std::string::npos) name.resize(nul);
-    XMLElement* e = new XMLElement(std::move(name));
-    m_elements.push_back(e);
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] == '\0') {
+            name.resize(i);
+            break;
+        }
+    const size_t index = m_elements.size();
+    m_elements.push_back(nullptr);
+    XMLElement* e = index < kPooled ? new (m_pool + index * sizeof(XMLElement))
+                                          XMLElement(std::move(name))
+                                    : new XMLElement(std::move(name));
+    m_elements[index] = e;
     m_parents.push_back(m_open.empty() ? nullptr : m_open.back());
     m_open.push_back(e);
 }
@@ -60,8 +73,13 @@ bool StartsReference(const std::string& value, size_t i) {
 
 bool XMLTextWriter::WriteEscapedValue(const std::string& value, char* buffer, unsigned& position) {
     // Most values hold none of the four characters: copied at once.
-    if (value.find_first_of("\"<>&") == std::string::npos)
-        return WriteStringToCharArray(value, buffer, position);
+    bool plain = true;
+    for (const char c : value)
+        if (c == '"' || c == '<' || c == '>' || c == '&') {
+            plain = false;
+            break;
+        }
+    if (plain) return WriteStringToCharArray(value, buffer, position);
     for (size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         const char* ref = nullptr;

@@ -196,26 +196,34 @@ void CDlgRight::SetupControls() {
 
 // ---- setters ------------------------------------------------------------------
 
+// The setters repaint only when a value the panel shows changes.
+
 void CDlgRight::SetRank(int rank, int total) {
-    m_rank = rank < 0 ? 0 : rank;
-    m_total = total < 0 ? 0 : total;
+    rank = rank < 0 ? 0 : rank;
+    total = total < 0 ? 0 : total;
+    if (rank == m_rank && total == m_total) return;
+    m_rank = rank;
+    m_total = total;
     Invalidate(FALSE);
 }
 
 void CDlgRight::SetNetResultText(std::string text) {
+    if (text == m_netResult) return;
     m_netResult = std::move(text);
     Invalidate(FALSE);
 }
 
 void CDlgRight::SetGameCount(int count) {
+    if (count == m_gameCount) return;
     m_gameCount = count;
     Invalidate(FALSE);
 }
 
 void CDlgRight::SetRemainTime(unsigned seconds) {
     if (static_cast<int>(seconds) <= 0) return;
-    m_remainSeconds = static_cast<int>(seconds);
     m_countdownStart = ::timeGetTime();
+    if (static_cast<int>(seconds) == m_remainSeconds) return;
+    m_remainSeconds = static_cast<int>(seconds);
     Invalidate(FALSE);
 }
 
@@ -368,15 +376,18 @@ void CDlgRight::CreateAdPane() {
 }
 
 void CDlgRight::OnTimer(UINT_PTR id) {
+    ++m_timerTicks;
     if (!m_adPaneTried) CreateAdPane();
+    // The countdown's step, once a second, is the only thing on the timer
+    // that changes what the panel shows: it alone repaints.
     if (m_countdownStart != 0 && ::timeGetTime() - m_countdownStart >= 1000) {
         m_countdownStart = ::timeGetTime();
         if (--m_remainSeconds <= 0) {
             m_remainSeconds = 0;
             m_countdownStart = 0;
         }
+        Invalidate(FALSE);
     }
-    Invalidate(FALSE);
     CDialog::OnTimer(id);
 }
 
@@ -462,6 +473,7 @@ void CDlgRight::PaintPanel(HDC dc) {
 
 void CDlgRight::OnPaint() {
     CPaintDC dc(this);
+    ++m_paints;
     if (!m_pBackground || !m_pBackground->IsValid()) return;
     const int width = static_cast<int>(m_pBackground->GetWidth());
     const int height = static_cast<int>(m_pBackground->GetHeight());

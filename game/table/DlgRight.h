@@ -64,6 +64,10 @@ public:
     std::string GetAdAddress() const { return m_adAddress; }
     CExplorer* GetAdPane() { return m_explorer.GetSafeHwnd() ? &m_explorer : nullptr; }
     CSkinRichEditCtrl* GetChatView() { return &m_chat; }
+    // How many times the panel has painted itself, and how many timer
+    // ticks it has had.
+    int GetPaintCount() const { return m_paints; }
+    int GetTimerTicks() const { return m_timerTicks; }
     CEdit* GetInput() { return &m_input; }
 
     // Chat text on the wire: the six characters the server must not see
@@ -106,6 +110,8 @@ private:
     int m_gameCount = 0;
     int m_remainSeconds = 0;
     uint32_t m_countdownStart = 0;
+    int m_paints = 0;
+    int m_timerTicks = 0;
     std::string m_adAddress;
     std::string m_netResult = "0";
     int m_inputHasFocus = 0;

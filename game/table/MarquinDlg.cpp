@@ -206,7 +206,7 @@ BOOL CMarquinDlg::OnInitDialog() {
     GetClientRect(&m_clientRect);
     m_pScreenDC = new CDC;
     m_pScreenDC->Attach(::GetDC(m_hWnd));
-    m_back.Prepare(*m_pScreenDC, m_clientRect.Size());
+    m_back.PrepareSection(*m_pScreenDC, m_clientRect.Size());
 
     if (!ReadSettings()) return FALSE;
     m_logic->SetPingText(std::string(m_pingText));

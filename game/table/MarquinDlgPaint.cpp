@@ -47,8 +47,9 @@ void CMarquinDlg::Compose(CDC* target) {
     m_scene->m_noticeText = context->m_noticeText;
     m_scene->m_groupPane = IsGroupPaneShown();
     const int w = m_clientRect.Width(), h = m_clientRect.Height();
-    CDC& back = m_back.Prepare(*target, CSize(w, h));
-    CDC& desk = m_desk.Prepare(*target, CSize(w, h));
+    // DIB sections: the image kit blends pictures straight into them.
+    CDC& back = m_back.PrepareSection(*target, CSize(w, h));
+    CDC& desk = m_desk.PrepareSection(*target, CSize(w, h));
     if (!m_deskDrawn && m_pBackground) {
         m_pBackground->Draw(desk.m_hDC, 0, 0);
         m_deskDrawn = true;

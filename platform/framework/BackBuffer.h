@@ -36,6 +36,9 @@ public:
     // The buffer's DC, of exactly size, its bitmap compatible with target.
     // The content survives while the size stays the same.
     CDC& Prepare(CDC& target, CSize size);
+    // The same with a 32-bit top-down DIB section as the bitmap, whose
+    // pixels the image kit blends into directly (CxImage::Draw).
+    CDC& PrepareSection(CDC& target, CSize size);
     // Copies rect of the buffer to the same place on target (clipped to the
     // buffer). FALSE when there is no buffer yet.
     BOOL Present(CDC& target, const RECT& rect);
@@ -48,6 +51,8 @@ public:
     int GetAllocations() const { return m_allocations; }
 
 private:
+    CDC& Make(CDC& target, CSize size, bool section);
+
     // Declared in this order so that the selection goes first, then the
     // bitmap, then the DC.
     CDC m_dc;

@@ -127,6 +127,8 @@ bool CxImage::IsKey(const RGBQUAD& p) const {
 void CxImage::Changed() {
     if (m_drawCache) ::DeleteObject(m_drawCache);
     m_drawCache = nullptr;
+    m_drawBits = nullptr;
+    m_drawOpaque = false;
 }
 
 HBITMAP CxImage::PremultipliedBitmap() {
@@ -136,9 +138,11 @@ HBITMAP CxImage::PremultipliedBitmap() {
     HBITMAP bitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return nullptr;
     auto* out = static_cast<RGBQUAD*>(bits);
+    bool opaque = true;
     for (size_t i = 0; i < m_pixels.size(); ++i) {
         const RGBQUAD& p = m_pixels[i];
         const unsigned a = IsKey(p) ? 0 : (m_alphaValid ? p.rgbReserved : 255);
+        opaque = opaque && a == 255;
         out[i].rgbRed = static_cast<BYTE>(p.rgbRed * a / 255);
         out[i].rgbGreen = static_cast<BYTE>(p.rgbGreen * a / 255);
         out[i].rgbBlue = static_cast<BYTE>(p.rgbBlue * a / 255);
@@ -146,13 +150,136 @@ HBITMAP CxImage::PremultipliedBitmap() {
     }
     ::GdiFlush();
     m_drawCache = bitmap;
+    m_drawBits = out;
+    m_drawOpaque = opaque;
     return bitmap;
+}
+
+namespace {
+
+// One premultiplied source pixel over a destination pixel, as AlphaBlend
+// blends with per-pixel alpha and constant opacity 255: each channel, the
+// alpha byte included, becomes source + destination * (255 - alpha) / 255,
+// rounded to nearest.
+inline void BlendPixel(RGBQUAD& d, const RGBQUAD& s) {
+    const unsigned keep = 255u - s.rgbReserved;
+    d.rgbBlue = static_cast<BYTE>(s.rgbBlue + (d.rgbBlue * keep + 127) / 255);
+    d.rgbGreen = static_cast<BYTE>(s.rgbGreen + (d.rgbGreen * keep + 127) / 255);
+    d.rgbRed = static_cast<BYTE>(s.rgbRed + (d.rgbRed * keep + 127) / 255);
+    d.rgbReserved = static_cast<BYTE>(s.rgbReserved + (d.rgbReserved * keep + 127) / 255);
+}
+
+// The part of the target that dc lets a drawing reach, in device
+// coordinates: the bitmap, narrowed by dc's clip region when that is one
+// rectangle. False when dc maps or clips in a way our loop does not follow.
+bool DrawableArea(HDC dc, long width, long height, RECT& area) {
+    POINT origin;
+    if (::GetMapMode(dc) != MM_TEXT || ::GetGraphicsMode(dc) != GM_COMPATIBLE) return false;
+    if (!::GetViewportOrgEx(dc, &origin) || origin.x != 0 || origin.y != 0) return false;
+    if (!::GetWindowOrgEx(dc, &origin) || origin.x != 0 || origin.y != 0) return false;
+    area = RECT{0, 0, width, height};
+    HRGN clip = ::CreateRectRgn(0, 0, 0, 0);
+    if (!clip) return false;
+    bool ok = true;
+    const int has = ::GetClipRgn(dc, clip);
+    if (has < 0) {
+        ok = false;
+    } else if (has == 1) {
+        RECT box;
+        const int kind = ::GetRgnBox(clip, &box);
+        if (kind == SIMPLEREGION)
+            ::IntersectRect(&area, &area, &box);
+        else if (kind == NULLREGION)
+            area = RECT{0, 0, 0, 0};
+        else
+            ok = false;
+    }
+    ::DeleteObject(clip);
+    return ok;
+}
+
+// Whether the section's first row in memory is its top row. A negative
+// height in its header says so; a positive one may not (Wine reports every
+// section's height positive), so a pixel inside area is set through GDI and
+// looked for in memory, then put back. Remembered per thread for the last
+// section asked about.
+bool RowsTopDown(HDC dc, HGDIOBJ bitmap, const DIBSECTION& section, const RECT& area) {
+    if (section.dsBmih.biHeight < 0 || section.dsBm.bmHeight < 2) return true;
+    thread_local HGDIOBJ lastBitmap = nullptr;
+    thread_local void* lastBits = nullptr;
+    thread_local bool lastTopDown = false;
+    if (bitmap == lastBitmap && section.dsBm.bmBits == lastBits) return lastTopDown;
+    const long row = area.top, column = area.left;
+    auto* bits = static_cast<BYTE*>(section.dsBm.bmBits);
+    const long stride = section.dsBm.bmWidthBytes;
+    auto* asTop = reinterpret_cast<DWORD*>(bits + row * stride) + column;
+    auto* asBottom =
+        reinterpret_cast<DWORD*>(bits + (section.dsBm.bmHeight - 1 - row) * stride) + column;
+    ::GdiFlush();
+    const DWORD keepTop = *asTop, keepBottom = *asBottom;
+    // A colour that neither place holds.
+    DWORD probe = 0x000102;
+    while ((probe & 0xFFFFFF) == (keepTop & 0xFFFFFF) ||
+           (probe & 0xFFFFFF) == (keepBottom & 0xFFFFFF))
+        probe += 0x010305;
+    ::SetPixelV(dc, column, row, RGB(probe & 0xFF, (probe >> 8) & 0xFF, (probe >> 16) & 0xFF));
+    ::GdiFlush();
+    const bool topDown = *asTop != keepTop;
+    *asTop = keepTop;
+    *asBottom = keepBottom;
+    lastBitmap = bitmap;
+    lastBits = section.dsBm.bmBits;
+    lastTopDown = topDown;
+    return topDown;
+}
+
+} // namespace
+
+bool CxImage::DrawIntoSection(HDC dc, long x, long y, const RECT* clip) {
+    HGDIOBJ target = ::GetCurrentObject(dc, OBJ_BITMAP);
+    DIBSECTION section{};
+    if (!target || ::GetObjectA(target, sizeof(section), &section) != sizeof(section)) return false;
+    const BITMAPINFOHEADER& header = section.dsBmih;
+    if (!section.dsBm.bmBits || section.dsBm.bmBitsPixel != 32 || header.biCompression != BI_RGB)
+        return false;
+    const long width = section.dsBm.bmWidth, height = section.dsBm.bmHeight;
+    RECT area;
+    if (!DrawableArea(dc, width, height, area)) return false;
+    if (!PremultipliedBitmap()) return false;
+    RECT part{x, y, x + m_width, y + m_height};
+    ::IntersectRect(&part, &part, &area);
+    if (clip) ::IntersectRect(&part, &part, clip);
+    if (::IsRectEmpty(&part)) return true;
+
+    const bool topDown = RowsTopDown(dc, target, section, part);
+    ::GdiFlush(); // GDI's own drawing into the section is done
+    auto* bits = static_cast<BYTE*>(section.dsBm.bmBits);
+    const long stride = section.dsBm.bmWidthBytes;
+    const long columns = part.right - part.left;
+    for (long row = part.top; row < part.bottom; ++row) {
+        auto* d = reinterpret_cast<RGBQUAD*>(bits + (topDown ? row : height - 1 - row) * stride) +
+                  part.left;
+        const RGBQUAD* s = m_drawBits + (row - y) * m_width + (part.left - x);
+        if (m_drawOpaque) {
+            std::memcpy(d, s, static_cast<size_t>(columns) * sizeof(RGBQUAD));
+            continue;
+        }
+        for (long i = 0; i < columns; ++i) {
+            const BYTE a = s[i].rgbReserved;
+            if (a == 255)
+                d[i] = s[i];
+            else if (a != 0)
+                BlendPixel(d[i], s[i]);
+        }
+    }
+    return true;
 }
 
 bool CxImage::Draw(HDC dc, long x, long y, long cx, long cy, RECT* clip, bool smooth) {
     if (!IsValid() || !dc) return false;
     if (cx < 0) cx = m_width;
     if (cy < 0) cy = m_height;
+    if (cx == m_width && cy == m_height && DrawIntoSection(dc, x, y, clip)) return true;
     HBITMAP bitmap = PremultipliedBitmap();
     if (!bitmap) return false;
     HDC source = ::CreateCompatibleDC(dc);

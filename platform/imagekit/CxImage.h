@@ -68,6 +68,10 @@ public:
     // Draws at (x, y), stretched to cx x cy (-1: the image's own size),
     // writing only inside clip (when given); alpha blends, key-colour pixels
     // leave the destination. An image without pixels draws nothing.
+    // At the image's own size into a 32-bit DIB section (a kept back buffer)
+    // the pixels are blended by our own loop straight into the section's
+    // bits, with the same arithmetic as AlphaBlend, and opaque pixels are
+    // copied; everywhere else AlphaBlend draws.
     bool Draw(HDC dc, long x = 0, long y = 0, long cx = -1, long cy = -1, RECT* clip = nullptr,
               bool smooth = false);
 
@@ -116,6 +120,9 @@ private:
     bool Load(const char* fileName);
     bool IsKey(const RGBQUAD& p) const;
     HBITMAP PremultipliedBitmap(); // cached until the pixels change
+    // Blends into the DIB section selected into dc; false when dc is not
+    // such a target (then nothing was drawn).
+    bool DrawIntoSection(HDC dc, long x, long y, const RECT* clip);
     void Changed();
 
     long m_width = 0;
@@ -127,6 +134,8 @@ private:
     RGBQUAD m_transColour{};
     std::vector<BYTE> m_selection; // empty: no selection
     HBITMAP m_drawCache = nullptr;
+    const RGBQUAD* m_drawBits = nullptr; // the cache's premultiplied pixels
+    bool m_drawOpaque = false;           // every cached pixel has alpha 255
 };
 
 // A region of the pixels whose mask value is not 0 (mask: width x height,

@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,12 +132,27 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Ratio of ours to pugixml, each timed over the same number of rounds.
+// Processor time of f over rounds calls.
 template <class F> double Time(F f, int rounds) {
     const double t0 = ThreadSeconds();
     for (int i = 0; i < rounds; ++i)
         f();
     return ThreadSeconds() - t0;
+}
+
+// Ratio of ours to pugixml: short blocks of each, taken in turn, and the
+// median of the blocks' ratios, so that a burst of other work on the machine
+// falls on both sides alike or on one block only.
+template <class F, class G> double Ratio(F ours, G pugi, int rounds) {
+    const int blocks = 21;
+    std::vector<double> ratios;
+    for (int b = 0; b < blocks; ++b) {
+        const double o = Time(ours, rounds / blocks);
+        const double p = Time(pugi, rounds / blocks);
+        ratios.push_back(o / p);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 } // namespace
@@ -146,19 +163,17 @@ int main(int argc, char** argv) {
     std::string text;
     const std::string list = GameList();
     std::printf("game list text: %zu characters\n", list.size());
-    double req = Time(
-                     [&] {
-                         WriteRequestOurs(text);
-                         ReadOurs(text);
-                     },
-                     20000) /
-                 Time(
-                     [&] {
-                         WriteRequestPugi(text);
-                         ReadPugi(text);
-                     },
-                     20000);
-    double gl = Time([&] { ReadOurs(list); }, 2000) / Time([&] { ReadPugi(list); }, 2000);
+    const double req = Ratio(
+        [&] {
+            WriteRequestOurs(text);
+            ReadOurs(text);
+        },
+        [&] {
+            WriteRequestPugi(text);
+            ReadPugi(text);
+        },
+        42000);
+    const double gl = Ratio([&] { ReadOurs(list); }, [&] { ReadPugi(list); }, 4200);
     std::printf("ratio ours/pugixml: request write+read %.2f, game list read %.2f\n", req, gl);
     return 0;
 }

@@ -51,7 +51,8 @@ uint32_t CTableSceneRig::Clock::Time() {
     return GameTimeNow();
 }
 
-CTableSceneRig::CTableSceneRig(const std::string& folder) : m_screen(::GetDC(nullptr)) {
+CTableSceneRig::CTableSceneRig(const std::string& folder, bool compatible)
+    : m_screen(::GetDC(nullptr)), m_compatible(compatible) {
     char previous[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, previous);
     ::SetCurrentDirectoryA(folder.c_str());
@@ -112,8 +113,10 @@ void CTableSceneRig::PrepareDeal() {
 bool CTableSceneRig::Compose(CDC* target) {
     CDC screen(m_screen);
     CDC& like = target ? *target : screen;
-    CDC& back = m_back.Prepare(like, CSize(m_width, m_height));
-    CDC& desk = m_deskBuffer.Prepare(like, CSize(m_width, m_height));
+    const CSize size(m_width, m_height);
+    CDC& back = m_compatible ? m_back.Prepare(like, size) : m_back.PrepareSection(like, size);
+    CDC& desk =
+        m_compatible ? m_deskBuffer.Prepare(like, size) : m_deskBuffer.PrepareSection(like, size);
     if (!m_deskDrawn) {
         m_desk->Draw(desk.m_hDC, 0, 0);
         m_deskDrawn = true;

@@ -20,8 +20,10 @@ class CxImage;
 
 class CTableSceneRig : public ITableView {
 public:
-    // Reads the pictures from folder (the installation).
-    explicit CTableSceneRig(const std::string& folder);
+    // Reads the pictures from folder (the installation). compatible: the back
+    // buffer and the desk are bitmaps compatible with the screen, drawn into
+    // through AlphaBlend, instead of the window's DIB sections.
+    explicit CTableSceneRig(const std::string& folder, bool compatible = false);
     ~CTableSceneRig() override;
 
     // Busy scenes: three seated players with hands, plays, prompts, clock
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<CTableLogic> m_table;
     std::unique_ptr<CTableScene> m_scene;
     HDC m_screen;
+    bool m_compatible;
     CBackBuffer m_back;
     CBackBuffer m_deskBuffer;
     bool m_deskDrawn = false;

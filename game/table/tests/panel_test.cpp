@@ -176,6 +176,44 @@ TEST_F(PanelFixture, SettersRankCountdownAndPhrases) {
     EXPECT_FALSE(InputText().empty());
 }
 
+// The panel paints when something it shows changes, and its timer only
+// through the countdown's step: an idle panel does not repaint on its ticks.
+TEST_F(PanelFixture, RepaintsOnlyWhenAShownValueChanges) {
+    auto settled = [&] {
+        return panel.GetAdPane() != nullptr && panel.GetPaintCount() > 0 &&
+               !::GetUpdateRect(panel.m_hWnd, nullptr, FALSE);
+    };
+    ASSERT_TRUE(wintest::WaitFor(settled, 5000, true));
+    auto ticksFrom = [&](int ticks) {
+        const int from = panel.GetTimerTicks();
+        return wintest::WaitFor([&] { return panel.GetTimerTicks() >= from + ticks; }, 5000, true);
+    };
+    int paints = panel.GetPaintCount();
+    ASSERT_TRUE(ticksFrom(30));
+    EXPECT_EQ(panel.GetPaintCount(), paints) << "the timer repainted an idle panel";
+
+    // The same values again change nothing on screen.
+    panel.SetRank(0, 0);
+    panel.SetGameCount(0);
+    panel.SetNetResultText("0");
+    ASSERT_TRUE(ticksFrom(5));
+    EXPECT_EQ(panel.GetPaintCount(), paints);
+
+    // A new value repaints once.
+    panel.SetRank(4, 120);
+    EXPECT_TRUE(
+        wintest::WaitFor([&] { return settled() && panel.GetPaintCount() > paints; }, 3000, true));
+    EXPECT_EQ(panel.GetPaintCount(), paints + 1);
+
+    // A running countdown repaints once a second, not on every tick.
+    paints = panel.GetPaintCount();
+    panel.SetRemainTime(100);
+    ASSERT_TRUE(wintest::WaitFor([&] { return panel.GetRemainSeconds() == 98; }, 5000, true));
+    ASSERT_TRUE(wintest::WaitFor(settled, 3000, true));
+    EXPECT_GE(panel.GetPaintCount(), paints + 2);
+    EXPECT_LE(panel.GetPaintCount(), paints + 4);
+}
+
 TEST_F(PanelFixture, PlaceholderAndEmptyInputSendNothing) {
     EXPECT_EQ(InputText(), CDlgRight::kPlaceholder);
     panel.GetInput()->SetWindowText(CDlgRight::kPlaceholder);

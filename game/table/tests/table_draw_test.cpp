@@ -11,6 +11,7 @@
 #include "TableGdi.h"
 #include "TableSceneRig.h"
 #include "WindowTest.h"
+#include "DibPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -184,4 +185,53 @@ TEST_F(TableDrawTest, AThousandCompositionsLeaveNoGdiObjects) {
     EXPECT_EQ(TableGdiLive(), 0);
     EXPECT_LE(wintest::CountGdiObjects(), before + 2);
     EXPECT_EQ(rig->Back().GetAllocations(), 1);
+}
+
+// The window's back buffer is a DIB section that the image kit blends into
+// with its own loop; a buffer compatible with the screen is drawn through
+// AlphaBlend. Every main state, full redraws and a tick of a few dirty
+// rectangles, gives the same pixels both ways.
+TEST_F(TableDrawTest, TheKeptSectionMatchesAlphaBlendPixelForPixel) {
+    CTableSceneRig reference(DistDir(), true);
+    using Scene = void (CTableSceneRig::*)();
+    const struct {
+        const char* name;
+        Scene scene;
+    } states[] = {{"deal", &CTableSceneRig::Deal},
+                  {"bidding", &CTableSceneRig::Bidding},
+                  {"play", &CTableSceneRig::Play},
+                  {"result", &CTableSceneRig::Result},
+                  {"offline", &CTableSceneRig::Offline}};
+    auto pixels = [](CTableSceneRig& r) {
+        ::GdiFlush();
+        int w = 0, h = 0;
+        std::vector<uint32_t> p;
+        EXPECT_TRUE(loom::ReadDibPixels(r.Back().GetBitmap(), w, h, p));
+        return p;
+    };
+    auto compare = [&](const char* name, const char* step) {
+        const std::vector<uint32_t> ours = pixels(*rig), theirs = pixels(reference);
+        ASSERT_EQ(ours.size(), theirs.size());
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            if (ours[i] != theirs[i] && differ++ == 0) first = i;
+        EXPECT_EQ(differ, 0u) << name << ", " << step << ": first at (" << first % rig->Width()
+                              << ", " << first / rig->Width() << ")";
+    };
+    for (const auto& state : states) {
+        (rig.get()->*state.scene)();
+        (reference.*state.scene)();
+        reference.Table().m_resultFlag = rig->Table().m_resultFlag = 0;
+        ASSERT_TRUE(rig->Redraw(nullptr));
+        ASSERT_TRUE(reference.Redraw(nullptr));
+        compare(state.name, "full redraw");
+        for (CTableSceneRig* r : {rig.get(), &reference}) {
+            r->Scene().ClearDirtyList();
+            r->Table().InvalidateClock();
+            r->Scene().AddDirtyRect(r->Width() / 2 - 100, r->Height() - 200, 230, 120);
+            r->Scene().AddDirtyRect(0, 0, 300, 60);
+            r->Compose(nullptr);
+        }
+        compare(state.name, "tick");
+    }
 }

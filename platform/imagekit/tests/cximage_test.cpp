@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -259,4 +260,101 @@ TEST(CxImage, DrawStringExWritesTextAboveItsBaseline) {
     EXPECT_GT(dark, 10);
     EXPECT_EQ(below, 0);
     EXPECT_EQ(left, 0);
+}
+
+namespace {
+
+// A 32-bit DIB section of random pixels (alpha byte included) in a memory
+// DC; bottom-up when asked.
+struct RandomSection {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    uint32_t* bits = nullptr;
+    int w, h;
+    RandomSection(int width, int height, bool bottomUp, unsigned seed) : w(width), h(height) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = bottomUp ? h : -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        dc = ::CreateCompatibleDC(nullptr);
+        void* p = nullptr;
+        bitmap = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<uint32_t*>(p);
+        old = ::SelectObject(dc, bitmap);
+        std::srand(seed);
+        for (int i = 0; i < w * h; ++i)
+            bits[i] = (static_cast<uint32_t>(std::rand() & 0xFFFF) << 16) |
+                      static_cast<uint32_t>(std::rand() & 0xFFFF);
+    }
+    ~RandomSection() {
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+    }
+};
+
+} // namespace
+
+// Into a DIB section the image kit blends with its own loop; AlphaBlend of
+// the same premultiplied pixels is the reference, every byte of every pixel
+// alike: transparent, opaque and partly transparent pixels, a key colour, a
+// clip, the DC's own clip rectangle, the target's edges, both row orders.
+TEST(CxImage, OwnBlendIntoASectionEqualsAlphaBlend) {
+    const int iw = 41, ih = 29;
+    CxImage image;
+    ASSERT_TRUE(image.Create(iw, ih));
+    std::srand(7);
+    for (int y = 0; y < ih; ++y)
+        for (int x = 0; x < iw; ++x) {
+            const int pick = std::rand() % 4;
+            const BYTE a = pick == 0 ? 0 : pick == 1 ? 255 : static_cast<BYTE>(std::rand() & 255);
+            image.SetPixelColor(x, y,
+                                RGBQUAD{static_cast<BYTE>(std::rand()),
+                                        static_cast<BYTE>(std::rand()),
+                                        static_cast<BYTE>(std::rand()), a},
+                                true);
+        }
+    image.SetPixelColor(3, 3, RGBQUAD{255, 0, 255, 200}, true);
+    image.SetTransIndex(0);
+    image.SetTransColor(RGBQUAD{255, 0, 255, 0});
+
+    // The reference source: the image's pixels premultiplied, the key clear.
+    RandomSection source(iw, ih, false, 1);
+    for (int y = 0; y < ih; ++y)
+        for (int x = 0; x < iw; ++x) {
+            const RGBQUAD p = image.GetPixelColor(x, y);
+            const bool key = p.rgbRed == 255 && p.rgbGreen == 0 && p.rgbBlue == 255;
+            const unsigned a = key ? 0 : p.rgbReserved;
+            source.bits[y * iw + x] = (a << 24) | ((p.rgbRed * a / 255) << 16) |
+                                      ((p.rgbGreen * a / 255) << 8) | (p.rgbBlue * a / 255);
+        }
+
+    const struct {
+        int x, y;
+        bool clip, dcClip, bottomUp;
+    } cases[] = {{5, 4, false, false, false},  {-7, -5, false, false, false},
+                 {40, 30, false, false, true}, {10, 8, true, false, false},
+                 {12, 6, false, true, true},   {2, 3, true, true, false}};
+    for (const auto& c : cases) {
+        RandomSection ours(64, 48, c.bottomUp, 99), reference(64, 48, c.bottomUp, 99);
+        RECT clip{c.x + 6, c.y + 5, c.x + 30, c.y + 20};
+        for (RandomSection* s : {&ours, &reference})
+            if (c.dcClip) ::IntersectClipRect(s->dc, 0, 9, 50, 40);
+        ASSERT_TRUE(image.Draw(ours.dc, c.x, c.y, -1, -1, c.clip ? &clip : nullptr));
+        const int saved = ::SaveDC(reference.dc);
+        if (c.clip) ::IntersectClipRect(reference.dc, clip.left, clip.top, clip.right, clip.bottom);
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ASSERT_TRUE(::AlphaBlend(reference.dc, c.x, c.y, iw, ih, source.dc, 0, 0, iw, ih, blend));
+        ::RestoreDC(reference.dc, saved);
+        ::GdiFlush();
+        int differ = 0;
+        for (int i = 0; i < 64 * 48; ++i)
+            if (ours.bits[i] != reference.bits[i]) ++differ;
+        EXPECT_EQ(differ, 0) << "at " << c.x << ", " << c.y << (c.clip ? " clipped" : "")
+                             << (c.dcClip ? " with the DC's clip" : "")
+                             << (c.bottomUp ? " bottom-up" : "");
+    }
 }
