@@ -420,6 +420,9 @@ bool Shown(HWND window) {
 // running closes the room page and enters the room again.
 TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     ASSERT_NO_FATAL_FAILURE(Open("--enter 101:desks:true"));
+    // The left pane (the tree's parent), while it shows.
+    HWND left = ::GetParent(FindDescendant(m_main, "SysTreeView32", nullptr));
+    ASSERT_TRUE(left);
     HTREEITEM group = m_tree->Find("新手一房(5人)");
     ASSERT_TRUE(group);
     m_tree->DoubleClick(group);
@@ -461,6 +464,7 @@ TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     // The mouse over the button shows its hover look; leaving ends it.
     const POINT centre{(bbsAt.left + bbsAt.right) / 2, (bbsAt.top + bbsAt.bottom) / 2};
     const COLORREF normal = ScreenPixel(centre.x, centre.y + 8);
+    MoveMouse(POINT{centre.x, bbsAt.bottom + 200});
     MoveMouse(centre);
     EXPECT_TRUE(
         lobbydriver::WaitUntil([&] { return ScreenPixel(centre.x, centre.y + 8) != normal; }, 5000))
@@ -485,7 +489,6 @@ TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     // (1017) comes; the left pane is back.
     ::PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 14));
     ::PostMessageA(strip, WM_LBUTTONUP, 0, MAKELPARAM(30, 14));
-    HWND left = ::GetParent(FindDescendant(m_main, "SysTreeView32", nullptr));
     EXPECT_TRUE(lobbydriver::WaitUntil(
         [&] {
             return !Shown(right) && Shown(::GetDlgItem(mid, 1017)) &&
@@ -495,8 +498,14 @@ TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
 
     // A status record of the table for this user with a second amount:
     // the account's optional value (position 9) shows it, position 8 stays.
-    ASSERT_TRUE(left);
-    RECT leftAt = ScreenRect(left);
+    RECT leftAt{};
+    // The pane painted to its end before it is read.
+    auto settle = [&] {
+        ::RedrawWindow(left, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        leftAt = ScreenRect(left);
+    };
+    settle();
     auto area = [&](int l, int t, int r, int b) {
         return wintest::CaptureScreen(
                    RECT{leftAt.left + l, leftAt.top + t, leftAt.left + r, leftAt.top + b})
@@ -515,7 +524,12 @@ TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     ::SendMessageA(m_main, WM_COPYDATA, reinterpret_cast<WPARAM>(table),
                    reinterpret_cast<LPARAM>(&data));
     ::DestroyWindow(table);
-    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return area(156, 79, 239, 97) != ninth; }, 5000))
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            settle();
+            return area(156, 79, 239, 97) != ninth;
+        },
+        5000))
         << "position 9 shows the second amount";
     EXPECT_EQ(area(156, 63, 239, 76), eighth) << "position 8 stays";
     lobbydriver::SaveShot(m_main, "wiring-account.png");
