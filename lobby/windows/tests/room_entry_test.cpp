@@ -511,7 +511,21 @@ TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
                    RECT{leftAt.left + l, leftAt.top + t, leftAt.left + r, leftAt.top + b})
             .pixels;
     };
-    const std::vector<uint32_t> eighth = area(156, 63, 239, 76), ninth = area(156, 79, 239, 97);
+    // Read once two readings agree (the pane has settled).
+    auto steady = [&](int l, int t, int r, int b) {
+        std::vector<uint32_t> last;
+        lobbydriver::WaitUntil(
+            [&] {
+                settle();
+                std::vector<uint32_t> now = area(l, t, r, b);
+                const bool same = now == last;
+                last = now;
+                return same;
+            },
+            5000);
+        return last;
+    };
+    const std::vector<uint32_t> eighth = steady(156, 63, 239, 76), ninth = steady(156, 79, 239, 97);
     HWND table = ::CreateWindowExA(0, "STATIC", kTableTitle, WS_POPUP, 0, 0, 10, 10, nullptr,
                                    nullptr, nullptr, nullptr);
     ASSERT_TRUE(table);
@@ -531,7 +545,7 @@ TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
         },
         5000))
         << "position 9 shows the second amount";
-    EXPECT_EQ(area(156, 63, 239, 76), eighth) << "position 8 stays";
+    EXPECT_EQ(steady(156, 63, 239, 76), eighth) << "position 8 stays";
     lobbydriver::SaveShot(m_main, "wiring-account.png");
 
     // The game server is lost while the client runs: the room page closes
