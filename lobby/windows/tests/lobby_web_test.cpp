@@ -12,6 +12,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,18 +80,29 @@ int ScriptCalls(const std::string& log, const std::string& prefix) {
 
 class LobbyWeb : public ::testing::Test {
 protected:
+    // The scripted server with these arguments and a lobby that logs its
+    // browser stand-ins' navigations to m_log.
+    void Start(const std::string& serverArguments) {
+        m_server = m_host.Start("lobby_server.py --user alice:secret" + serverArguments);
+        m_install.UseServer(m_server.port, false);
+        m_install.AddDeveloperMarker();
+        m_log = m_install.Folder() + "standin.log";
+        ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", m_log.c_str());
+        m_lobby = std::make_unique<Lobby>(m_install);
+        ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", nullptr);
+    }
+
     testpeers::PeerHost m_host;
+    testpeers::Peer m_server;
+    Installation m_install;
+    std::string m_log;
+    std::unique_ptr<Lobby> m_lobby;
 };
 
 TEST_F(LobbyWeb, MainPageIsPostedTheFormAndTheBarSharesOnePage) {
-    testpeers::Peer server = m_host.Start("lobby_server.py --user alice:secret");
-    Installation install;
-    install.UseServer(server.port, false);
-    install.AddDeveloperMarker();
-    const std::string log = install.Folder() + "standin.log";
-    ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", log.c_str());
-    Lobby lobby(install);
-    ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", nullptr);
+    Start("");
+    Lobby& lobby = *m_lobby;
+    const std::string& log = m_log;
 
     HWND login = lobby.WaitFor("Tovarin", 30000);
     ASSERT_TRUE(login);
@@ -142,20 +154,15 @@ TEST_F(LobbyWeb, MainPageIsPostedTheFormAndTheBarSharesOnePage) {
 
     ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(lobby.Ended(20000));
-    m_host.Stop(server);
+    m_host.Stop(m_server);
 }
 
 // A rebuild of the game tree selects the game node, whose introduction
 // the main page ignores: only the player's own choices reach the page.
 TEST_F(LobbyWeb, TreeRebuildsSendNoIntroductionToTheMainPage) {
-    testpeers::Peer server = m_host.Start("lobby_server.py --user alice:secret --rooms");
-    Installation install;
-    install.UseServer(server.port, false);
-    install.AddDeveloperMarker();
-    const std::string log = install.Folder() + "standin.log";
-    ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", log.c_str());
-    Lobby lobby(install);
-    ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", nullptr);
+    Start(" --rooms");
+    Lobby& lobby = *m_lobby;
+    const std::string& log = m_log;
     HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
     ASSERT_TRUE(main);
     HWND tree = nullptr;
@@ -190,7 +197,7 @@ TEST_F(LobbyWeb, TreeRebuildsSendNoIntroductionToTheMainPage) {
 
     ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(lobby.Ended(20000));
-    m_host.Stop(server);
+    m_host.Stop(m_server);
 }
 
 } // namespace

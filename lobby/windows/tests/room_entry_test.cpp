@@ -6,6 +6,7 @@
 // it the room's path.
 #include "LobbyDriver.h"
 #include "PeerHost.h"
+#include "RoadInput.h"
 #include "TestFiles.h"
 #include "WindowTest.h"
 
@@ -398,17 +399,6 @@ COLORREF ScreenPixel(int x, int y) {
     return image.width ? image.At(0, 0) : CLR_INVALID;
 }
 
-// Moves the real mouse pointer.
-void MoveMouse(POINT at) {
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(at.x, 65535, width > 1 ? width - 1 : 1);
-    input.mi.dy = MulDiv(at.y, 65535, height > 1 ? height - 1 : 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof(INPUT));
-}
-
 bool Shown(HWND window) {
     return window && ::IsWindowVisible(window);
 }
@@ -464,13 +454,13 @@ TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     // The mouse over the button shows its hover look; leaving ends it.
     const POINT centre{(bbsAt.left + bbsAt.right) / 2, (bbsAt.top + bbsAt.bottom) / 2};
     const COLORREF normal = ScreenPixel(centre.x, centre.y + 8);
-    MoveMouse(POINT{centre.x, bbsAt.bottom + 200});
-    MoveMouse(centre);
+    roadinput::MoveTo(POINT{centre.x, bbsAt.bottom + 200});
+    roadinput::MoveTo(centre);
     EXPECT_TRUE(
         lobbydriver::WaitUntil([&] { return ScreenPixel(centre.x, centre.y + 8) != normal; }, 5000))
         << "the hover look";
     lobbydriver::SaveShot(m_main, "wiring-hover.png");
-    MoveMouse(POINT{centre.x, bbsAt.bottom + 200});
+    roadinput::MoveTo(POINT{centre.x, bbsAt.bottom + 200});
     EXPECT_TRUE(lobbydriver::WaitUntil(
         [&] {
             return ScreenPixel(centre.x, centre.y + 8) == normal &&
