@@ -13,7 +13,10 @@ int ClampedAtoi(const char* text) {
         value = value * 10 + (*p - '0');
         if (value > static_cast<long long>(INT_MAX) + 1) break;
     }
-    if (negative) value = -value;
+    return ClampToInt(negative ? -value : value);
+}
+
+int ClampToInt(long long value) {
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);

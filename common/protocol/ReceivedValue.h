@@ -13,6 +13,10 @@ inline int ClampedAtoi(const std::string& text) {
     return ClampedAtoi(text.c_str());
 }
 
+// A sum of received values, taken in a wider type, back in the int range:
+// beyond it, INT_MAX or INT_MIN.
+int ClampToInt(long long value);
+
 // 0 when text in lower case equals "false", 1 for anything else, "" included.
 int FlagUnlessFalse(const std::string& text);
 

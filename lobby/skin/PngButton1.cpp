@@ -27,6 +27,11 @@ void CPngButton1::Paint(CDC* target, const CRect& client, int cell) {
     item.hDC = target->GetSafeHdc();
     item.rcItem = client;
     CDC& dc = PrepareBuffer(&item);
+    // The buffer is kept between paints: each paint starts from a fresh
+    // picture (black, as a new memory bitmap is), so that transparent
+    // pixels never show the cell drawn before.
+    dc.FillSolidRect(0, 0, std::max<LONG>(client.Width(), 1), std::max<LONG>(client.Height(), 1),
+                     RGB(0, 0, 0));
     if (m_bkKind == 0) {
         dc.FillSolidRect(0, 0, m_cellWidth, m_imageHeight, m_fillColor);
     } else if (m_bkKind >= 1) {

@@ -120,6 +120,7 @@ void CDlgMid::SetPageTitle(int id, const char* title) {
 
 void CDlgMid::SetRightPaneButtons(int flag) {
     m_rightButtons = flag ? 1 : 0;
+    if (!m_hideRight.GetSafeHwnd() || !m_showRight.GetSafeHwnd()) return;
     const bool shown = m_switches && m_switches->IsRightPaneShown();
     m_hideRight.ShowWindow(m_rightButtons && shown ? SW_SHOW : SW_HIDE);
     m_showRight.ShowWindow(m_rightButtons && !shown ? SW_SHOW : SW_HIDE);

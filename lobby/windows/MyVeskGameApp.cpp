@@ -11,6 +11,7 @@
 #include "DlgLogin.h"
 #include "GifControlInstall.h"
 #include "LobbyData.h"
+#include "LobbySkin.h"
 #include "LobbyStartup.h"
 #include "MessageBoxRequest.h"
 #include "MyVeskGameDlg.h"
@@ -25,7 +26,10 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -56,6 +60,15 @@ bool SemaphoreExists(const char* name) {
     if (!handle) return false;
     ::CloseHandle(handle);
     return true;
+}
+
+// True when both files can be read and hold the same bytes.
+bool SameContents(const std::string& first, const std::string& second) {
+    std::ifstream a(first, std::ios::binary), b(second, std::ios::binary);
+    if (!a || !b) return false;
+    std::istreambuf_iterator<char> end;
+    return std::equal(std::istreambuf_iterator<char>(a), end, std::istreambuf_iterator<char>(b),
+                      end);
 }
 
 } // namespace
@@ -95,7 +108,7 @@ bool CMyVeskGameApp::ReadCommandLine() {
     std::string user, credential;
     // Any page may hand a pair over: only a well-formed one logs in.
     if (lobbycmd::ScanWebLoginPair(m_commandLine, user, credential) &&
-        IsWebLoginPair(user, credential)) {
+        TakeWebLoginPair(user, credential)) {
         m_webLogin = 1;
         m_webUser = user;
         m_webCredential = credential;
@@ -121,6 +134,8 @@ BOOL CMyVeskGameApp::InitInstance() {
     LoadMessages();
     m_gdiPlus.Start();
     m_skin.Load((m_programFolder + "Skin\\Style1\\Skin.ini").c_str());
+    // The tab strip, the list headers and the image buttons find it here.
+    SetLobbySkin(&m_skin);
 
     if (IsAlreadyRunning()) {
         ::MessageBoxA(nullptr, "检测到游戏大厅已经开启,请先关闭原游戏大厅!", "错误", MB_OK);
@@ -154,6 +169,7 @@ BOOL CMyVeskGameApp::InitInstance() {
 int CMyVeskGameApp::ExitInstance() {
     try {
         CLobbyData::Destroy();
+        SetLobbySkin(nullptr);
         m_skin.FreeAll();
         ::Sleep(100);
         m_gdiPlus.Release();
@@ -177,8 +193,11 @@ int CMyVeskGameApp::InstallComponents() {
     }
     const std::string helper = WindowsFolderFile("Pagewarden.dll");
     const std::string folder = m_programFolder.empty() ? ModuleFolder() : m_programFolder;
-    if (::CopyFileA((folder + "Pagewarden.dll").c_str(), helper.c_str(), FALSE))
-        RegisterComDll(helper.c_str());
+    const std::string ours = folder + "Pagewarden.dll";
+    // A browser that runs holds the library open and the copy fails; the
+    // file in place is registered all the same when it is ours.
+    ::CopyFileA(ours.c_str(), helper.c_str(), FALSE);
+    if (SameContents(ours, helper)) RegisterComDll(helper.c_str());
     return 1;
 }
 

@@ -408,7 +408,7 @@ BOOL CMyVeskGameDlg::OnCopyData(CWnd* sender, COPYDATASTRUCT* data) {
     {
         StoreGuard guard(&store->m_lock);
         changed = record.ApplyTo(static_cast<unsigned long>(data->dwData), store->m_userName,
-                                 store->m_money, store->m_gouWuJuan);
+                                 store->m_money, store->m_extra);
     }
     if (changed) m_left.RedrawUserValues();
     if (data->dwData == 1) OnClientStarted();

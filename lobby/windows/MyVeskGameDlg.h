@@ -164,7 +164,6 @@ private:
     int m_lastRoomId = 0;
     // The room id of the open room page (set by the page's opener).
     int m_roomPageRoomId = 0;
-    int m_serverLost = 0;
     CMatchQueue m_matchQueue;
     int m_reconnecting = 0;
     CNLogin* m_reconnectLogin = nullptr;

@@ -8,6 +8,7 @@
 
 #include "DlgCartoon.h"
 #include "DlgMes.h"
+#include "DlgOrderWeb.h"
 #include "GameLaunch.h"
 #include "LobbyData.h"
 #include "LobbyMessages.h"
@@ -47,6 +48,13 @@ CRoomTreeBuilder CMyVeskGameDlg::MakeTreeBuilder() {
     }
     look.installed = [](const std::string& code) {
         return CMyVeskGameApp::Get()->IsGameClientInstalled(code.c_str());
+    };
+    // The main page ignores the introduction that the rebuild's selection
+    // of a game node asks for.
+    look.beforeGameSelect = [this] {
+        if (m_mainPageId == -1) return;
+        if (auto* page = dynamic_cast<CDlgOrderWeb*>(m_mid.GetPage(m_mainPageId)))
+            page->SkipNextNavigation(1);
     };
     return CRoomTreeBuilder(*m_left.GetTree(), *CLobbyData::Instance(), look);
 }
@@ -352,11 +360,13 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             }
             break;
         case 2:
-            m_serverLost = 0;
+            App().m_serverLost = 0;
             EnterRoom(m_lastRoomId);
             break;
         case 3:
-            m_serverLost = 1;
+            // The tab strip reads it: the room page may close while the
+            // client still runs.
+            App().m_serverLost = 1;
             SendMessage(WM_LOBBY_COMMAND, 0, 0);
             PostMessage(WM_LOBBY_COMMAND, 2, 0);
             break;

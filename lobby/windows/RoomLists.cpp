@@ -64,11 +64,11 @@ RoomEntry* RoomLists::ChooseStartRoom(CLobbyData& store, int currentRoomId) {
 
 int RoomLists::OnlineTotal(CLobbyData& store) {
     CAutoLock<LobbyStoreLock> lock(&store.m_lock);
-    int total = 0;
+    long long total = 0; // server counts: their sum may pass the int range
     for (GameEntry* game : store.m_gameList)
         for (RoomEntry* room : game->rooms)
             total += room->playercount;
-    return total;
+    return ClampToInt(total);
 }
 
 std::string RoomLists::GroupCaption(const std::string& text, int count, bool match) {

@@ -24,7 +24,7 @@ public:
     // The room a match start is for: the room currentRoomId when not 0;
     // otherwise the first VIP room of the first "QTZ" game that has one.
     static RoomEntry* ChooseStartRoom(CLobbyData& store, int currentRoomId);
-    // The sum of the player counts of all rooms.
+    // The sum of the player counts of all rooms, held within the int range.
     static int OnlineTotal(CLobbyData& store);
     // "%s(%d人)", or "%s(%d人,比赛中)" for a match group.
     static std::string GroupCaption(const std::string& text, int count, bool match);

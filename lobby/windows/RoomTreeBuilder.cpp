@@ -98,6 +98,7 @@ CRoomTreeBuilder::RebuildResult CRoomTreeBuilder::Rebuild(const std::string& cat
         }
 
         m_tree.Expand(gameItem, TVE_EXPAND);
+        if (m_look.beforeGameSelect) m_look.beforeGameSelect();
         m_tree.SelectItem(gameItem);
         for (HTREEITEM item : expand)
             m_tree.Expand(item, TVE_EXPAND);

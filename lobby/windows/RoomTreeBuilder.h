@@ -27,6 +27,9 @@ public:
         int styleId[4] = {0, 0, 0, 0};
         // 1 when the client of that game code is installed.
         std::function<int(const std::string&)> installed;
+        // Called by the rebuild just before it selects a game node (whose
+        // selection sends the game's introduction to the main page).
+        std::function<void()> beforeGameSelect;
     };
     enum RebuildResult { kBuilt, kNoCategoryFile };
 

@@ -22,6 +22,20 @@ const COLORREF kButtonBack = RGB(0, 128, 64);
 // Command 0 of message 6579: close the room page.
 const WPARAM kCloseRoomCommand = 0;
 
+// Frees the room messages still queued for a window that is being
+// destroyed: they would never arrive. The view's code 0 carries a room id
+// block, every other code a lobby message.
+void FreeQueuedRoomMessages(HWND window, bool roomIdBlocks) {
+    MSG msg;
+    while (window && ::PeekMessageA(&msg, window, CRoomWnd::kRoomMessage, CRoomWnd::kRoomMessage,
+                                    PM_REMOVE)) {
+        if (roomIdBlocks && msg.wParam == 0)
+            delete[] reinterpret_cast<char*>(msg.lParam);
+        else
+            delete reinterpret_cast<CMessage*>(msg.lParam);
+    }
+}
+
 CMyVeskGameDlg* MainDialog() {
     CMyVeskGameApp* app = CMyVeskGameApp::Get();
     CMyVeskGameDlg* main = app ? app->m_mainDlg : nullptr;
@@ -46,7 +60,13 @@ END_MESSAGE_MAP()
 CRoomWnd::CRoomWnd() = default;
 
 CRoomWnd::~CRoomWnd() {
-    if (CMyVeskGameDlg* main = MainDialog()) main->HideRightPane();
+    // The page map deletes the page with its window still there.
+    FreeQueuedMessages();
+    if (CMyVeskGameDlg* main = MainDialog()) {
+        main->HideRightPane();
+        // No room is open: the arrows cannot bring its pane back.
+        main->Mid().SetRightPaneButtons(0);
+    }
 }
 
 int CRoomWnd::SetSkin(CSkinRes* skin) {
@@ -114,6 +134,7 @@ int CRoomWnd::OnCreate(LPCREATESTRUCT cs) {
     SetActiveView(view);
     if (CMyVeskGameDlg* main = MainDialog()) {
         main->ShowRightPane();
+        main->Mid().SetRightPaneButtons(1);
         main->HideLeftPane();
     }
     return 0;
@@ -145,7 +166,13 @@ BOOL CRoomWnd::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
+void CRoomWnd::FreeQueuedMessages() {
+    FreeQueuedRoomMessages(m_hWnd, false);
+    if (CExScrollView* view = GetView()) FreeQueuedRoomMessages(view->GetSafeHwnd(), true);
+}
+
 void CRoomWnd::OnDestroy() {
+    FreeQueuedMessages();
     m_view = nullptr; // its window goes with this one, and it deletes itself
     CFrameWnd::OnDestroy();
 }

@@ -55,6 +55,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Frees the room messages still queued for the page and its view: a
+    // page that goes before they arrive never handles them.
+    void FreeQueuedMessages();
+
     int m_roomId = 0;
     int m_roomMode = 1;
     CSkinRes* m_skin = nullptr;

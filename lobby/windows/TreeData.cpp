@@ -1,5 +1,6 @@
 #include "TreeData.h"
 
+#include "ReceivedValue.h"
 #include "TreeDataList.h"
 
 #include <cstdio>
@@ -65,10 +66,10 @@ int CTreeData::IsEmpty() {
 
 int CTreeData::SumCounts() {
     OwnerLock lock(m_owner);
-    int sum = 0;
+    long long sum = 0; // server counts: their sum may pass the int range
     for (CRoomData* room : m_rooms)
         sum += room->m_playerCount;
-    return sum;
+    return ClampToInt(sum);
 }
 
 int CTreeData::RoomIdList(CString& out) {

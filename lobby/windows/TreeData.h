@@ -32,6 +32,7 @@ public:
     int RemoveRoom(int roomId);
     CRoomData* FindRoom(int roomId);
     int IsEmpty();
+    // The sum of the rooms' player counts, held within the int range.
     int SumCounts();
     // The room ids in list order, "%d" joined by ","; returns how many.
     int RoomIdList(CString& out);

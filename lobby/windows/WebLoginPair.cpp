@@ -21,3 +21,9 @@ bool IsWebLoginCredential(const std::string& credential) {
 bool IsWebLoginPair(const std::string& name, const std::string& credential) {
     return IsWebLoginName(name) && IsWebLoginCredential(credential);
 }
+
+bool TakeWebLoginPair(std::string& name, const std::string& credential) {
+    const size_t end = name.find_last_not_of(' ');
+    name.erase(end == std::string::npos ? 0 : end + 1);
+    return IsWebLoginPair(name, credential);
+}

@@ -10,3 +10,7 @@
 bool IsWebLoginName(const std::string& name);
 bool IsWebLoginCredential(const std::string& credential);
 bool IsWebLoginPair(const std::string& name, const std::string& credential);
+// The pair as the command line brings it: blanks (0x20) at the end of the
+// name are removed first (the web login drops them too), then the pair is
+// checked as above.
+bool TakeWebLoginPair(std::string& name, const std::string& credential);

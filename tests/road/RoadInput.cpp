@@ -42,6 +42,11 @@ POINT CentreOf(HWND window) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+void MoveTo(POINT at) {
+    INPUT input = MouseInput(MOUSEEVENTF_MOVE, at);
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
 void ClickAt(POINT at, bool twice) {
     std::vector<INPUT> inputs{MouseInput(MOUSEEVENTF_MOVE, at)};
     for (int i = 0; i < (twice ? 2 : 1); ++i) {

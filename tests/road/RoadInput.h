@@ -12,6 +12,8 @@ namespace roadinput {
 
 // The centre of the visible part of a window on the screen.
 POINT CentreOf(HWND window);
+// Moves the pointer there.
+void MoveTo(POINT at);
 // Moves the pointer there and presses the left button once (twice for a
 // double click).
 void ClickAt(POINT at, bool twice = false);

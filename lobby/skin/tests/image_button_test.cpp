@@ -2,6 +2,7 @@
 // state (read back as pixels), the press message before the click, double
 // clicks, and the dialog button's skinned background.
 #include "ControlTestSupport.h"
+#include "LobbySkin.h"
 #include "PngButton.h"
 #include "PngButton1.h"
 #include "SkinRes.h"
@@ -224,6 +225,45 @@ TEST_F(ImageButtons, TheDialogButtonShowsItsParentsSkinRowsFromItsOwnTop) {
     for (int y = 0; y < 20; y += 3)
         EXPECT_EQ(image.At(5, y), skin.At(5, y + 10)) << y;
     EXPECT_NE(skin.At(5, 10), skin.At(5, 20)); // the rows differ: the offset matters
+}
+
+// Every paint of the dialog button starts from a fresh picture, also where
+// its background kind paints nothing (-1, or a skin kind with no skin): a
+// hover cell never shows through the normal cell's transparent pixels, and
+// half-transparent pixels look the same however often they are painted.
+TEST_F(ImageButtons, TheDialogButtonPaintsEachTimeOnACleanPicture) {
+    // Normal cell: transparent on the left, half-transparent white on the
+    // right; hover cell: opaque green.
+    auto strip = std::make_unique<Gdiplus::Bitmap>(160, 20, PixelFormat32bppARGB);
+    for (int x = 0; x < 80; ++x)
+        for (int y = 0; y < 20; ++y) {
+            if (x >= 40)
+                strip->SetPixel(x, y, Gdiplus::Color(255, 0, 160, 0));
+            else if (x >= 20)
+                strip->SetPixel(x, y, Gdiplus::Color(128, 255, 255, 255));
+        }
+    struct Case {
+        const char* name;
+        int kind;
+        bool skin;
+    } cases[] = {{"no background", -1, true}, {"skin kind without a skin", 2, false}};
+    for (const Case& c : cases) {
+        CPngButton1 button;
+        Make(button);
+        button.SetImage(strip.get());
+        button.m_bkKind = c.kind;
+        if (!c.skin) SetLobbySkin(nullptr);
+        const wintest::Image first = Paint(button, 0);
+        button.SendMessage(WM_MOUSEHOVER, 0, 0);
+        EXPECT_EQ(Paint(button, 0).At(5, 5), RGB(0, 160, 0)) << c.name;
+        button.SendMessage(WM_MOUSELEAVE, 0, 0);
+        Paint(button, 0);
+        const wintest::Image again = Paint(button, 0);
+        if (!c.skin) SetLobbySkin(controltest::Skin());
+        EXPECT_EQ(again.At(5, 5), first.At(5, 5)) << c.name << ": the hover cell is gone";
+        EXPECT_EQ(again.At(30, 5), first.At(30, 5)) << c.name << ": no piling up";
+        EXPECT_EQ(first.At(5, 5), RGB(0, 0, 0)) << c.name;
+    }
 }
 
 } // namespace

@@ -136,6 +136,66 @@ TEST_F(LobbyStart, RegWritesThePathAndOpensNoWindow) {
     EXPECT_EQ(0, _stricmp((install.Folder() + "Tovarin.exe").c_str(), path)) << path;
 }
 
+// The browser helper in the Windows folder, as the lobby installs it.
+std::string HelperInPlace() {
+    char folder[MAX_PATH] = "";
+    ::GetWindowsDirectoryA(folder, sizeof(folder));
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path + "Pagewarden.dll";
+}
+
+bool HelperRegistered() {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, "Pagewarden.IPagewarden\\CLSID", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+bool RunReg(const Installation& install) {
+    Lobby lobby(install, "reg");
+    return lobby.Started() && lobby.Ended(30000);
+}
+
+// A running browser holds the helper open, so the copy fails: the file in
+// place is registered when it is the installation's own, never otherwise.
+TEST_F(LobbyStart, RegRegistersTheHelperInPlaceWhenItIsOurs) {
+    Installation install;
+    const std::string helper = HelperInPlace();
+    struct Case {
+        const char* name;
+        bool ours;
+    } cases[] = {{"our helper", true}, {"another file", false}};
+    for (const Case& c : cases) {
+        if (c.ours) {
+            ASSERT_TRUE(
+                ::CopyFileA((install.Folder() + "Pagewarden.dll").c_str(), helper.c_str(), FALSE));
+        } else {
+            HANDLE file = ::CreateFileA(helper.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            DWORD written = 0;
+            ::WriteFile(file, "not the helper", 14, &written, nullptr);
+            ::CloseHandle(file);
+        }
+        ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "Pagewarden.IPagewarden");
+        ASSERT_FALSE(HelperRegistered());
+        // Held open for reading, as a loaded library is: it cannot be
+        // overwritten, and it can still be loaded.
+        HANDLE held = ::CreateFileA(helper.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(RunReg(install)) << c.name;
+        ::CloseHandle(held);
+        EXPECT_EQ(HelperRegistered(), c.ours) << c.name;
+    }
+    // Nothing holds the file now: the helper is copied and registered again.
+    EXPECT_TRUE(RunReg(install));
+    EXPECT_TRUE(HelperRegistered());
+}
+
 TEST_F(LobbyStart, SecondLobbyIsRefusedUnlessTheDeveloperMarkerIsThere) {
     Installation install;
     Lobby first(install);

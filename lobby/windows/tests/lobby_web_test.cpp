@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,20 +66,43 @@ std::vector<HWND> Children(HWND parent, const char* className, const char* text 
     return search.found;
 }
 
+// The script calls (kind "Script") whose address starts with prefix.
+int ScriptCalls(const std::string& log, const std::string& prefix) {
+    int count = 0;
+    for (const std::string& line : loom::web::ReadStandinLog(log)) {
+        std::vector<std::string> f = Fields(line);
+        if (f.size() >= 3 && f[0] == "browser" && f[1] == "Script" &&
+            f[2].compare(0, prefix.size(), prefix) == 0)
+            ++count;
+    }
+    return count;
+}
+
 class LobbyWeb : public ::testing::Test {
 protected:
+    // The scripted server with these arguments and a lobby that logs its
+    // browser stand-ins' navigations to m_log.
+    void Start(const std::string& serverArguments) {
+        m_server = m_host.Start("lobby_server.py --user alice:secret" + serverArguments);
+        m_install.UseServer(m_server.port, false);
+        m_install.AddDeveloperMarker();
+        m_log = m_install.Folder() + "standin.log";
+        ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", m_log.c_str());
+        m_lobby = std::make_unique<Lobby>(m_install);
+        ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", nullptr);
+    }
+
     testpeers::PeerHost m_host;
+    testpeers::Peer m_server;
+    Installation m_install;
+    std::string m_log;
+    std::unique_ptr<Lobby> m_lobby;
 };
 
 TEST_F(LobbyWeb, MainPageIsPostedTheFormAndTheBarSharesOnePage) {
-    testpeers::Peer server = m_host.Start("lobby_server.py --user alice:secret");
-    Installation install;
-    install.UseServer(server.port, false);
-    install.AddDeveloperMarker();
-    const std::string log = install.Folder() + "standin.log";
-    ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", log.c_str());
-    Lobby lobby(install);
-    ::SetEnvironmentVariableA("LOOM_STANDIN_LOG", nullptr);
+    Start("");
+    Lobby& lobby = *m_lobby;
+    const std::string& log = m_log;
 
     HWND login = lobby.WaitFor("Tovarin", 30000);
     ASSERT_TRUE(login);
@@ -128,7 +154,50 @@ TEST_F(LobbyWeb, MainPageIsPostedTheFormAndTheBarSharesOnePage) {
 
     ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(lobby.Ended(20000));
-    m_host.Stop(server);
+    m_host.Stop(m_server);
+}
+
+// A rebuild of the game tree selects the game node, whose introduction
+// the main page ignores: only the player's own choices reach the page.
+TEST_F(LobbyWeb, TreeRebuildsSendNoIntroductionToTheMainPage) {
+    Start(" --rooms");
+    Lobby& lobby = *m_lobby;
+    const std::string& log = m_log;
+    HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
+    ASSERT_TRUE(main);
+    HWND tree = nullptr;
+    auto root = [&] {
+        return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    };
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            tree = lobbydriver::FindDescendant(main, "SysTreeView32", nullptr);
+            return tree && root();
+        },
+        20000));
+    // The player chooses the game's first category: the page hears of it
+    // (so it has loaded).
+    auto chooseCategory = [&] {
+        const LPARAM category =
+            ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root()));
+        ASSERT_NE(category, 0);
+        ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, category);
+    };
+    ASSERT_NO_FATAL_FAILURE(chooseCategory());
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return ScriptCalls(log, "javascript:instro(2,") == 1; }, 10000));
+    // The tree is built again (the command a client download sends); then
+    // the player chooses again. The page's requests are queued in order, so
+    // a request of the rebuild would come before the second choice.
+    ::SendMessageA(main, 6579, 5, 0);
+    ASSERT_NO_FATAL_FAILURE(chooseCategory());
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return ScriptCalls(log, "javascript:instro(2,") == 2; }, 10000));
+    EXPECT_EQ(ScriptCalls(log, "javascript:instro(1,"), 0);
+
+    ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(lobby.Ended(20000));
+    m_host.Stop(m_server);
 }
 
 } // namespace

@@ -6,10 +6,16 @@
 // it the room's path.
 #include "LobbyDriver.h"
 #include "PeerHost.h"
+#include "RoadInput.h"
 #include "TestFiles.h"
+#include "WindowTest.h"
 
 #include <gtest/gtest.h>
 
+// clang-format off
+#include <windows.h>
+#include <gdiplus.h>
+// clang-format on
 #include <commctrl.h>
 
 #include <algorithm>
@@ -343,6 +349,222 @@ TEST_F(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
         << "the desks answered: the walk does not go on";
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=103"))
         << "the next group is walked";
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of a picture of the installation's skin, read with GDI+.
+class SkinPicture {
+public:
+    SkinPicture(const Installation& install, const char* section, const char* key) {
+        static ULONG_PTR token = [] {
+            ULONG_PTR t = 0;
+            Gdiplus::GdiplusStartupInput input;
+            Gdiplus::GdiplusStartup(&t, &input, nullptr);
+            return t;
+        }();
+        (void)token;
+        const std::string folder = install.Folder() + "Skin\\Style1\\";
+        char name[MAX_PATH] = "";
+        ::GetPrivateProfileStringA(section, key, "", name, sizeof(name),
+                                   (folder + "Skin.ini").c_str());
+        const std::string path = folder + name;
+        wchar_t wide[MAX_PATH] = L"";
+        ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+        m_bitmap.reset(Gdiplus::Bitmap::FromFile(wide));
+    }
+    bool Loaded() const {
+        return m_bitmap && m_bitmap->GetLastStatus() == Gdiplus::Ok && m_bitmap->GetWidth() > 0;
+    }
+    COLORREF At(int x, int y) const {
+        Gdiplus::Color c;
+        m_bitmap->GetPixel(x, y, &c);
+        return RGB(c.GetR(), c.GetG(), c.GetB());
+    }
+
+private:
+    std::unique_ptr<Gdiplus::Bitmap> m_bitmap;
+};
+
+RECT ScreenRect(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    const wintest::Image image = wintest::CaptureScreen(RECT{x, y, x + 1, y + 1});
+    return image.width ? image.At(0, 0) : CLR_INVALID;
+}
+
+bool Shown(HWND window) {
+    return window && ::IsWindowVisible(window);
+}
+
+// The lobby as its own start-up wires it: the skin reaches the tab strip,
+// the player list's header and the top bar's buttons; the room page puts
+// the right pane's arrows in and out of use; a status record renews the
+// account's optional value; a lost game server with the client still
+// running closes the room page and enters the room again.
+TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
+    ASSERT_NO_FATAL_FAILURE(Open("--enter 101:desks:true"));
+    // The left pane (the tree's parent), while it shows.
+    HWND left = ::GetParent(FindDescendant(m_main, "SysTreeView32", nullptr));
+    ASSERT_TRUE(left);
+    HTREEITEM group = m_tree->Find("新手一房(5人)");
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    HWND page = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)); }, 15000));
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); },
+                                       10000));
+
+    // The tab strip (control 0xE900 of the middle pane) shows the skin's
+    // tab background right of its tabs.
+    HWND mid = ::GetParent(page);
+    HWND strip = ::GetDlgItem(mid, 0xE900);
+    ASSERT_TRUE(strip);
+    const SkinPicture tabBack(m_install, "TabCtrl", "tab_bk");
+    ASSERT_TRUE(tabBack.Loaded());
+    // The header of the player list in the right pane shows the skin's
+    // list top.
+    HWND header = FindDescendant(m_main, "SysHeader32", nullptr);
+    ASSERT_TRUE(header);
+    const SkinPicture listTop(m_install, "bk", "list_top");
+    ASSERT_TRUE(listTop.Loaded());
+    // A top-bar button's transparent corner shows the bar's background, as
+    // the bar shows it in the gap before the button.
+    HWND bbs = FindDescendant(m_main, "Button", "论  坛");
+    ASSERT_TRUE(bbs);
+    const RECT stripAt = ScreenRect(strip), headerAt = ScreenRect(header), bbsAt = ScreenRect(bbs);
+    auto skinShown = [&] {
+        for (int y : {2, 12, 25})
+            if (ScreenPixel(stripAt.right - 20, stripAt.top + y) != tabBack.At(15, y)) return false;
+        return ScreenPixel(headerAt.left + 14, headerAt.top + 2) == listTop.At(14, 2) &&
+               ScreenPixel(bbsAt.left, bbsAt.top) == ScreenPixel(bbsAt.left - 2, bbsAt.top);
+    };
+    EXPECT_TRUE(lobbydriver::WaitUntil(skinShown, 5000))
+        << std::hex << ScreenPixel(stripAt.right - 20, stripAt.top + 2) << " " << tabBack.At(15, 2)
+        << " " << ScreenPixel(headerAt.left + 14, headerAt.top + 2) << " " << listTop.At(14, 2)
+        << " " << ScreenPixel(bbsAt.left, bbsAt.top) << " "
+        << ScreenPixel(bbsAt.left - 2, bbsAt.top);
+
+    // The mouse over the button shows its hover look; leaving ends it.
+    const POINT centre{(bbsAt.left + bbsAt.right) / 2, (bbsAt.top + bbsAt.bottom) / 2};
+    const COLORREF normal = ScreenPixel(centre.x, centre.y + 8);
+    roadinput::MoveTo(POINT{centre.x, bbsAt.bottom + 200});
+    roadinput::MoveTo(centre);
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return ScreenPixel(centre.x, centre.y + 8) != normal; }, 5000))
+        << "the hover look";
+    lobbydriver::SaveShot(m_main, "wiring-hover.png");
+    roadinput::MoveTo(POINT{centre.x, bbsAt.bottom + 200});
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            return ScreenPixel(centre.x, centre.y + 8) == normal &&
+                   ScreenPixel(bbsAt.left, bbsAt.top) == ScreenPixel(bbsAt.left - 2, bbsAt.top);
+        },
+        5000))
+        << "the hover look is gone";
+
+    // The room page's tab: the right pane with its hide arrow (1019).
+    HWND right = ::GetParent(::GetParent(header));
+    EXPECT_TRUE(Shown(right));
+    EXPECT_TRUE(Shown(::GetDlgItem(mid, 1019)));
+    EXPECT_FALSE(Shown(::GetDlgItem(mid, 1017)));
+    lobbydriver::SaveShot(m_main, "wiring-room-page.png");
+    // The main page's tab (the first): the right pane goes, its show arrow
+    // (1017) comes; the left pane is back.
+    ::PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 14));
+    ::PostMessageA(strip, WM_LBUTTONUP, 0, MAKELPARAM(30, 14));
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            return !Shown(right) && Shown(::GetDlgItem(mid, 1017)) &&
+                   !Shown(::GetDlgItem(mid, 1019)) && Shown(left);
+        },
+        5000));
+
+    // A status record of the table for this user with a second amount:
+    // the account's optional value (position 9) shows it, position 8 stays.
+    RECT leftAt{};
+    // The pane painted to its end before it is read.
+    auto settle = [&] {
+        ::RedrawWindow(left, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        leftAt = ScreenRect(left);
+    };
+    settle();
+    auto area = [&](int l, int t, int r, int b) {
+        return wintest::CaptureScreen(
+                   RECT{leftAt.left + l, leftAt.top + t, leftAt.left + r, leftAt.top + b})
+            .pixels;
+    };
+    // Read once two readings agree (the pane has settled).
+    auto steady = [&](int l, int t, int r, int b) {
+        std::vector<uint32_t> last;
+        lobbydriver::WaitUntil(
+            [&] {
+                settle();
+                std::vector<uint32_t> now = area(l, t, r, b);
+                const bool same = now == last;
+                last = now;
+                return same;
+            },
+            5000);
+        return last;
+    };
+    const std::vector<uint32_t> eighth = steady(156, 63, 239, 76), ninth = steady(156, 79, 239, 97);
+    HWND table = ::CreateWindowExA(0, "STATIC", kTableTitle, WS_POPUP, 0, 0, 10, 10, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_TRUE(table);
+    unsigned char record[272] = {};
+    std::strcpy(reinterpret_cast<char*>(record), "alice");
+    const double money = 0, second = 12.5;
+    std::memcpy(record + 256, &money, 8);
+    std::memcpy(record + 264, &second, 8);
+    COPYDATASTRUCT data{2, sizeof(record), record};
+    ::SendMessageA(m_main, WM_COPYDATA, reinterpret_cast<WPARAM>(table),
+                   reinterpret_cast<LPARAM>(&data));
+    ::DestroyWindow(table);
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            settle();
+            return area(156, 79, 239, 97) != ninth;
+        },
+        5000))
+        << "position 9 shows the second amount";
+    EXPECT_EQ(steady(156, 63, 239, 76), eighth) << "position 8 stays";
+    lobbydriver::SaveShot(m_main, "wiring-account.png");
+
+    // The game server is lost while the client runs: the room page closes
+    // and the room is entered again, which opens a new page.
+    HANDLE client = ::CreateSemaphoreA(nullptr, 1, 1, "VeskQTZ");
+    ASSERT_TRUE(client);
+    ::PostMessageA(m_main, 6579, 3, 0);
+    HWND again = nullptr;
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            again = FindRoomPage(m_main);
+            return !::IsWindow(page) && again && again != page;
+        },
+        15000))
+        << "a new room page";
+    lobbydriver::WaitUntil([] { return false; }, 800);
+    lobbydriver::SaveShot(m_main, "wiring-room-again.png");
+    ::CloseHandle(client);
+
+    // The room is left: no arrow can bring its pane back.
+    ::PostMessageA(m_main, 6579, 0, 0);
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            return !FindRoomPage(m_main) && !Shown(::GetDlgItem(mid, 1017)) &&
+                   !Shown(::GetDlgItem(mid, 1019)) && !Shown(right);
+        },
+        10000));
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
 }
 
 } // namespace

@@ -31,6 +31,14 @@ public:
     ~CountedDeskList() override { ++g_listsFreed; }
 };
 
+int g_messagesFreed = 0;
+
+// A game start that counts its deletion.
+class CountedGameStart : public CGameStartMsg {
+public:
+    ~CountedGameStart() override { ++g_messagesFreed; }
+};
+
 void Pump() {
     MSG msg;
     while (loom::PumpOneMessage(msg)) {
@@ -252,6 +260,21 @@ TEST_F(RoomPage, PlayerChangeDeskAddsAndRemoves) {
 }
 
 // The room id block is 128 bytes with a zero at the end whatever the text.
+// Room messages posted to a page that is closed before they arrive are
+// freed with the page.
+TEST_F(RoomPage, MessagesQueuedForAPageThatGoesAreFreed) {
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    g_messagesFreed = 0;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(Page()->PostMessage(CRoomWnd::kRoomMessage, 1,
+                                        reinterpret_cast<LPARAM>(new CountedGameStart)));
+    // The strip has closed the tab: the pane removes the page at once.
+    m_mid.SendMessage(CSkinTabCtrl::kTabMessage, CSkinTabCtrl::kTabClosed, m_pageId);
+    EXPECT_EQ(Page(), nullptr);
+    Pump();
+    EXPECT_EQ(g_messagesFreed, 2);
+}
+
 TEST_F(RoomPage, ALongRoomIdIsCut) {
     Open(0);
     Page()->SetRoomId(std::string(300, '7'));

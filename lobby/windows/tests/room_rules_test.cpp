@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,24 @@ TEST(TreeData, DataWithoutOwnerRunsUnlocked) {
     EXPECT_TRUE(CTreeData::IsGroupId(59999));
     EXPECT_FALSE(CTreeData::IsGroupId(0));
     EXPECT_FALSE(CTreeData::IsGroupId(60000));
+}
+
+// Server counts whose sum passes the int range: summed wide, shown clamped.
+TEST(TreeData, GroupSumsOfLargeCountsStayInRange) {
+    struct Case {
+        std::vector<int> counts;
+        int sum;
+    } cases[] = {
+        {{INT_MAX, 1}, INT_MAX},  {{INT_MAX, INT_MAX, -5}, INT_MAX},  {{INT_MIN, -1}, INT_MIN},
+        {{INT_MAX, INT_MIN}, -1}, {{2000000000, 147483647}, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        CTreeData data(7, 0xFFFFFF, "新手一房", nullptr);
+        int id = 100;
+        for (int count : c.counts)
+            data.AddRoom(++id, "房", count);
+        EXPECT_EQ(data.SumCounts(), c.sum) << ::testing::PrintToString(c.counts);
+    }
 }
 
 TEST(RoomLists, ParseRgbTriple) {
@@ -208,6 +227,17 @@ TEST_F(StoreRooms, OnlineTotalSumsEveryRoom) {
     AddRoom(game, "1", "0")->playercount = 3;
     AddRoom(AddGame("2", "VNO", "扎金花"), "2", "0")->playercount = 4;
     EXPECT_EQ(RoomLists::OnlineTotal(*CLobbyData::Instance()), 7);
+}
+
+TEST_F(StoreRooms, OnlineTotalOfLargeCountsStaysInRange) {
+    GameEntry* game = AddGame("1", "QTZ", "斗地主");
+    AddRoom(game, "1", "0")->playercount = INT_MAX;
+    AddRoom(game, "2", "0")->playercount = INT_MAX;
+    RoomEntry* third = AddRoom(AddGame("2", "VNO", "扎金花"), "3", "0");
+    third->playercount = 7;
+    EXPECT_EQ(RoomLists::OnlineTotal(*CLobbyData::Instance()), INT_MAX);
+    third->playercount = INT_MIN;
+    EXPECT_EQ(RoomLists::OnlineTotal(*CLobbyData::Instance()), INT_MAX - 1);
 }
 
 TEST(GameLaunch, MatchPathCommandLine) {

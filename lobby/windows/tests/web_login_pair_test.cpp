@@ -48,4 +48,21 @@ TEST(WebLoginPair, CredentialsOfExactly32HexadecimalDigits) {
         EXPECT_EQ(IsWebLoginPair("alice", c.credential), c.taken) << c.credential;
 }
 
+TEST(WebLoginPair, CommandLineNamesLoseTheirTrailingBlanksFirst) {
+    struct Case {
+        std::string name;
+        bool taken;
+        std::string kept;
+    } cases[] = {
+        {"alice ", true, "alice"},   {"Alice   ", true, "Alice"},  {"alice", true, "alice"},
+        {" alice", false, " alice"}, {"ali ce ", false, "ali ce"}, {"alice\t", false, "alice\t"},
+        {"   ", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.name;
+        EXPECT_EQ(TakeWebLoginPair(name, kCredential), c.taken) << c.name;
+        EXPECT_EQ(name, c.kept) << c.name;
+    }
+}
+
 } // namespace
