@@ -58,7 +58,7 @@ public:
     static const unsigned int kMaxBodyLength = 8u * 1024 * 1024;
     // The OnError code of a connection that the peer closed in order
     // (WSAEDISCON); a reset arrives as WSAECONNRESET.
-    static const int kPeerClosedCode = 10101;
+    enum { kPeerClosedCode = 10101 };
     // How long a connect may take before it counts as failed.
     static const unsigned int kConnectTimeout = 7000;
 
