@@ -256,7 +256,7 @@ TEST_F(RoomEntry, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
         [&] { return (back = LobbyBox(*m_lobby, "提示")) != nullptr; }, 30000))
         << "no reconnection";
     std::vector<std::string> fresh = kScriptedTree;
-    fresh[2] = "    新手一房(9人)";
+    fresh[2] = "    新手一房(11人)"; // 9 in room 101, 2 in room 102
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == fresh; }, 20000))
         << ::testing::PrintToString(m_tree->Lines());
     lobbydriver::SaveScreenShot({m_main, back}, "server-back.png");
