@@ -56,6 +56,9 @@ public:
     // sends in one message. A body that cannot be allocated ends the
     // connection the same way, with WSAENOBUFS.
     static const unsigned int kMaxBodyLength = 8u * 1024 * 1024;
+    // The OnError code of a connection that the peer closed in order
+    // (WSAEDISCON); a reset arrives as WSAECONNRESET.
+    enum { kPeerClosedCode = 10101 };
     // How long a connect may take before it counts as failed.
     static const unsigned int kConnectTimeout = 7000;
 
@@ -73,6 +76,8 @@ public:
     // A packet body (with a 0 after it); the receiver frees it with delete[].
     virtual void OnReceiveBinary(unsigned char* data, int length) = 0;
     // A WinSock error code; the socket is closed. The engine keeps its state.
+    // A peer that closes its side in order is reported once, with
+    // kPeerClosedCode, as soon as the reader meets the end of the stream.
     virtual void OnError(int code) {}
     // The worker is about to write one queued frame.
     virtual void OnSend();
@@ -107,6 +112,8 @@ private:
     // Worker thread, socket lock held.
     void RestartReader();
     void ReceiveStep(Socket& socket);
+    // Raises the failure for a read that met the end of the stream.
+    [[noreturn]] void PeerClosed();
     void DeliverBody();
     void FreeBody();
 

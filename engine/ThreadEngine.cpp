@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+static_assert(CThreadEngine::kPeerClosedCode == WSAEDISCON, "the peer's close is WSAEDISCON");
+
 CThreadEngine::CThreadEngine()
     : m_socket(nullptr), m_state(kStateNew), m_phase(kReadingHeader), m_bodyLength(0), m_kind(0),
       m_remaining(kHeaderSize), m_body(nullptr) {
@@ -123,7 +125,8 @@ void CThreadEngine::ReceiveStep(Socket& socket) {
     if (m_phase == kReadingHeader) {
         const int n = socket.Receive(
             reinterpret_cast<char*>(m_header) + (kHeaderSize - m_remaining), m_remaining);
-        if (n <= 0) return; // a peer's orderly close is not noticed here
+        if (n < 0) return;
+        if (n == 0) PeerClosed();
         m_remaining -= n;
         if (m_remaining > 0) return;
         m_bodyLength = m_header[0] | (m_header[1] << 8) | (m_header[2] << 16) |
@@ -150,9 +153,19 @@ void CThreadEngine::ReceiveStep(Socket& socket) {
         return;
     }
     const int n = socket.Receive(m_body + (m_bodyLength - m_remaining), m_remaining);
-    if (n <= 0) return;
+    if (n < 0) return;
+    if (n == 0) PeerClosed();
     m_remaining -= n;
     if (m_remaining == 0) DeliverBody();
+}
+
+void CThreadEngine::PeerClosed() {
+    // The socket was readable and gave nothing: the peer has closed its side.
+    // Fail the turn like any read error, so that the worker reports it once
+    // and closes the socket; a partly read frame is dropped. Left unreported,
+    // the socket would stay readable and every turn would read nothing again.
+    RestartReader();
+    throw SocketException(kPeerClosedCode);
 }
 
 void CThreadEngine::DeliverBody() {

@@ -1,7 +1,8 @@
 // Closing and destroying: no callback after Close returns, Close waits for a
 // callback in progress, Close from inside a callback, Close while connecting,
-// and the worker thread really ends.
+// the worker thread really ends, and a peer that ends the connection.
 #include "FramePeer.h"
+#include "ReadCounter.h"
 #include "RecordingEngine.h"
 
 #include <gtest/gtest.h>
@@ -181,3 +182,79 @@ TEST(Close, DestroyingAConnectedEngineStopsItsWorkerPromptly) {
     EXPECT_NE(peer.WaitClosed(1, 5000), "");
     EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= threadsBefore; }, 3000));
 }
+
+// The peer ends the connection while the engine is between frames, inside a
+// header or inside a body: the engine delivers every whole frame, then
+// reports the end once, with the peer's close code for an orderly close, and
+// its worker reads that socket no more.
+struct PeerEndCase {
+    const char* what;
+    const char* partial; // peer command before the end, or null
+    const char* end;     // "CLOSE" or "RESET"
+    int code;            // 0: the reset code or the close code
+};
+
+class PeerEnd : public ::testing::TestWithParam<PeerEndCase> {};
+
+TEST_P(PeerEnd, IsReportedOnceAfterTheWholeFramesAndReadingStops) {
+    const PeerEndCase& c = GetParam();
+    testpeers::PeerHost host;
+    FramePeer peer(host);
+    RecordingEngine engine;
+    enginetest::ReadCounter reads("Loomwire.dll");
+    ASSERT_TRUE(reads.Installed());
+    ASSERT_TRUE(engine.ConnectAndWait(peer.Port()));
+    ASSERT_TRUE(peer.WaitConnections(1, 5000));
+    ASSERT_EQ(peer.Command("SEND 1 " + enginetest::Hex("last words")), "OK");
+    ASSERT_TRUE(engine.WaitCount(EngineEvent::kText, 1, 5000));
+    if (c.partial) {
+        ASSERT_EQ(peer.Command(c.partial), "OK");
+    }
+    ASSERT_EQ(peer.Command(c.end), "OK");
+
+    ASSERT_TRUE(engine.WaitCount(EngineEvent::kError, 1, 5000)) << c.what;
+    const long readsAtError = reads.Reads();
+    // Hundreds of worker turns: a spinning reader would read on each.
+    EXPECT_FALSE(WaitUntil([&] { return reads.Reads() > readsAtError; }, 500)) << c.what;
+    EXPECT_FALSE(WaitUntil([&] { return engine.Count(EngineEvent::kError) > 1; }, 100)) << c.what;
+    const std::vector<EngineEvent> events = engine.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().type, EngineEvent::kError) << c.what;
+    if (c.code) {
+        EXPECT_EQ(events.back().value, c.code) << c.what;
+    } else {
+        // Depending on the system, a reset reads as the reset or as an end.
+        EXPECT_TRUE(events.back().value == WSAECONNRESET ||
+                    events.back().value == CThreadEngine::kPeerClosedCode)
+            << events.back().value;
+    }
+    EXPECT_EQ(engine.Count(EngineEvent::kText), 1u) << c.what;
+    EXPECT_EQ(engine.Events(EngineEvent::kText)[0].body, "last words");
+    EXPECT_LE(reads.EmptyReads(), 1) << c.what;
+    // Only the owner's failure road says the link is gone.
+    EXPECT_EQ(engine.GetConnState(), CThreadEngine::kStateConnected);
+
+    // The engine stays usable: a new connection delivers from a fresh header.
+    engine.ConnectTo(peer.Port());
+    ASSERT_TRUE(engine.WaitCount(EngineEvent::kConnect, 2, 5000));
+    ASSERT_TRUE(peer.WaitConnections(2, 5000));
+    ASSERT_EQ(peer.Command("SEND 1 " + enginetest::Hex("again")), "OK");
+    ASSERT_TRUE(engine.WaitCount(EngineEvent::kText, 2, 5000));
+    EXPECT_EQ(engine.Events(EngineEvent::kText)[1].body, "again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, PeerEnd,
+                         ::testing::Values(PeerEndCase{"orderly close", nullptr, "CLOSE",
+                                                       CThreadEngine::kPeerClosedCode},
+                                           PeerEndCase{"orderly close in a header", "RAW 0a00",
+                                                       "CLOSE", CThreadEngine::kPeerClosedCode},
+                                           PeerEndCase{"orderly close in a body",
+                                                       "SENDHEADER 100 1 3031", "CLOSE",
+                                                       CThreadEngine::kPeerClosedCode},
+                                           PeerEndCase{"reset", nullptr, "RESET", 0}),
+                         [](const ::testing::TestParamInfo<PeerEndCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 if (isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });

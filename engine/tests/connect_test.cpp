@@ -56,25 +56,22 @@ TEST(Connect, HostNameIsLookedUp) {
     EXPECT_EQ(peer.Frame(0).body, "by name");
 }
 
-TEST(Connect, PeerClosingItsSideIsNoticedOnlyWhenSendingFails) {
+TEST(Connect, PeerClosingItsSideIsNoticedWithoutASend) {
     testpeers::PeerHost host;
     FramePeer peer(host);
     RecordingEngine engine;
     ASSERT_TRUE(engine.ConnectAndWait(peer.Port()));
     ASSERT_TRUE(peer.WaitConnections(1, 5000));
     ASSERT_EQ(peer.Command("CLOSE"), "OK");
-    EXPECT_EQ(engine.Count(EngineEvent::kError), 0u);
+    ASSERT_TRUE(engine.WaitCount(EngineEvent::kError, 1, 5000));
+    EXPECT_EQ(engine.Events(EngineEvent::kError)[0].value, CThreadEngine::kPeerClosedCode);
     EXPECT_EQ(engine.GetConnState(), CThreadEngine::kStateConnected);
 
-    // The first write after the close draws a reset from the peer's side.
-    for (int i = 0; i < 20 && engine.Count(EngineEvent::kError) == 0; ++i) {
+    // The socket is closed: later sends are consumed without writing and
+    // report nothing more.
+    for (int i = 0; i < 5; ++i)
         engine.Send("into the void");
-        engine.WaitCount(EngineEvent::kError, 1, 250);
-    }
-    const auto errors = engine.Events(EngineEvent::kError);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].value == WSAECONNRESET || errors[0].value == WSAECONNABORTED)
-        << errors[0].value;
-    EXPECT_EQ(engine.GetConnState(), CThreadEngine::kStateConnected);
+    EXPECT_FALSE(engine.WaitCount(EngineEvent::kError, 2, 500));
     EXPECT_EQ(engine.Count(EngineEvent::kText), 0u);
+    EXPECT_EQ(peer.FrameCount(), 0);
 }

@@ -1,5 +1,5 @@
-// Hostile and broken peers: random bytes, a header announcing 2 GiB, a close
-// after half a header, and a peer that never reads while the client sends
+// Hostile and broken peers: random bytes, a header announcing 2 GiB, an
+// orderly close after half a header, and a peer that never reads while the client sends
 // 10 MiB. Each ends in the engine's error callback, without a crash, and the
 // process's private bytes stay bounded.
 #include "FramePeer.h"
@@ -85,8 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"random bytes", "", {"RANDOM 65536 7"}, 0, false, WSAEMSGSIZE, 16 * kMiB},
         FaultCase{
             "2 GiB header", "", {"SENDHEADER 2147483648 0 0102"}, 0, false, WSAEMSGSIZE, 16 * kMiB},
-        // An orderly close is only noticed when the client next writes.
-        FaultCase{"close after half a header", "", {"RAW 0a00", "CLOSE"}, 0, true, 0, 16 * kMiB},
+        // An orderly close is noticed by the reader itself, without a write.
+        FaultCase{"close after half a header",
+                  "",
+                  {"RAW 0a00", "CLOSE"},
+                  0,
+                  false,
+                  CThreadEngine::kPeerClosedCode,
+                  16 * kMiB},
         // The peer takes one byte and then nothing while the client sends
         // 10 MiB; it finally resets the connection.
         FaultCase{

@@ -185,18 +185,15 @@ TEST(Frame, NewConnectionStartsReadingAtAHeaderAfterOneEndedMidFrame) {
     RecordingEngine engine;
     ConnectToPeer(engine, peer);
     // A whole frame, then a header announcing 100 bytes and only 10 of them;
-    // then the peer closes. The engine reads what it was sent and does not
-    // notice the close until a send of its own fails; the sends below leave
-    // it hundreds of idle turns to read the partial frame first.
+    // then the peer closes. The engine reads what it was sent, reports the
+    // close once and drops the partial frame.
     ASSERT_EQ(peer.Command("SEND 1 " + enginetest::Hex("whole")), "OK");
     ASSERT_TRUE(engine.WaitCount(EngineEvent::kText, 1, 5000));
     ASSERT_EQ(peer.Command("SENDHEADER 100 1 " + enginetest::Hex("0123456789")), "OK");
     ASSERT_EQ(peer.Command("CLOSE"), "OK");
-    for (int i = 0; i < 20 && engine.Count(EngineEvent::kError) == 0; ++i) {
-        engine.Send("probe");
-        engine.WaitCount(EngineEvent::kError, 1, 250);
-    }
+    ASSERT_TRUE(engine.WaitCount(EngineEvent::kError, 1, 5000));
     ASSERT_EQ(engine.Count(EngineEvent::kError), 1u);
+    EXPECT_EQ(engine.Events(EngineEvent::kError)[0].value, CThreadEngine::kPeerClosedCode);
 
     engine.ConnectTo(peer.Port());
     ASSERT_TRUE(engine.WaitCount(EngineEvent::kConnect, 2, 5000));

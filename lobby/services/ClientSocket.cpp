@@ -9,7 +9,7 @@ const int kBufferSize = 8192;
 
 CClientSocket::CClientSocket()
     : m_port(0), m_connected(0), m_buffer(new char[kBufferSize]), m_socket(INVALID_SOCKET),
-      m_started(false) {
+      m_started(false), m_abandon(false) {
     m_started = WinsockStartup::Acquire() == 0;
     m_timeout.tv_sec = 0;
     m_timeout.tv_usec = 0;
@@ -50,11 +50,43 @@ int CClientSocket::Connect(const char* host, int port) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = inet_addr(host);
     address.sin_port = htons(static_cast<u_short>(port));
-    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == SOCKET_ERROR) return 0;
+    if (!ConnectWithin(s, address)) return 0;
     m_host = host;
     m_port = port;
     m_connected = 1;
     return 1;
+}
+
+bool CClientSocket::ConnectWithin(SOCKET s, const sockaddr_in& address) {
+    // Connect without blocking and look at it in short steps, so that a
+    // cancel needs not wait for the system's own connect time-out.
+    u_long nonBlocking = 1;
+    if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return false;
+    if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR &&
+        WSAGetLastError() != WSAEWOULDBLOCK)
+        return false;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (m_abandon) return false;
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(s, &writable);
+        FD_SET(s, &failed);
+        timeval step = {0, 20000};
+        const int ready = select(0, nullptr, &writable, &failed, &step);
+        if (ready == SOCKET_ERROR || FD_ISSET(s, &failed)) return false;
+        if (ready > 0 && FD_ISSET(s, &writable)) break;
+        if (GetTickCount() - start >= kConnectLimit) return false;
+    }
+    int error = 0;
+    int size = sizeof error;
+    if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 ||
+        error != 0)
+        return false;
+    // The request goes out with one blocking send.
+    u_long blocking = 0;
+    return ioctlsocket(s, FIONBIO, &blocking) == 0;
 }
 
 int CClientSocket::Send(const char* bytes, int count) {
@@ -106,5 +138,7 @@ void CClientSocket::Run() {
         } else {
             OnReceive(m_buffer, count);
         }
+    } else if (ready == 0) {
+        OnQuiet();
     }
 }

@@ -9,6 +9,7 @@
 #include "CirSecLock.h"
 #include "DThread.h"
 
+#include <atomic>
 #include <string>
 
 class CClientSocket : public CDThread {
@@ -27,9 +28,18 @@ public:
     // error, 1 the peer closed, 0 a receive failed. (Named apart from the
     // download's error event, which a class deriving from both overrides.)
     virtual void OnSocketError(int code) {}
+    // A poll that found nothing to read, on the worker.
+    virtual void OnQuiet() {}
+
+    // How long a connect may take.
+    static const DWORD kConnectLimit = 21000;
 
     int CreateSocket();
+    // Connects, waiting at most kConnectLimit; AbandonConnect from another
+    // thread ends the wait within a few milliseconds, failed.
     int Connect(const char* host, int port);
+    void AbandonConnect() { m_abandon = true; }
+    void AllowConnect() { m_abandon = false; }
     int Send(const char* bytes, int count);
     void Close();
     void ResetTimeout();
@@ -41,11 +51,14 @@ protected:
     int m_connected;
 
 private:
+    bool ConnectWithin(SOCKET s, const sockaddr_in& address);
+
     char* m_buffer; // 8,192 bytes
     fd_set m_readSet;
     fd_set m_errorSet;
     timeval m_timeout;
     SOCKET m_socket;
-    bool m_started;           // WSAStartup succeeded
+    bool m_started; // WSAStartup succeeded
+    std::atomic<bool> m_abandon;
     CCirSecLock m_socketLock; // guards m_socket
 };

@@ -2,14 +2,16 @@
 
 #include "AutoLock.h"
 
+#include <atomic>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
 
 const DWORD kChunkSize = 8139;
-// How long the download thread waits for WinINet to let go of the request.
-const DWORD kCloseWaitMs = 10000;
+
+std::atomic<long> g_liveRequests{0};
 
 bool IsSet(HANDLE event) {
     return WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
@@ -17,19 +19,64 @@ bool IsSet(HANDLE event) {
 
 } // namespace
 
+// One request to WinINet: everything its status callback and a pending read
+// may touch. Held once by the download thread and once by every handle that
+// WinINet created with it as context; the last of them frees it, so a handle
+// frees it only once its closing report, the handle's last callback, is done.
+struct HttpDownloader::Request {
+    Request()
+        : holders(1), handle(nullptr), chunk(kChunkSize),
+          complete(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          closed(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          failed(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        std::memset(&buffers, 0, sizeof buffers);
+        ++g_liveRequests;
+    }
+    ~Request() {
+        for (HANDLE h : {complete, closed, failed})
+            if (h) CloseHandle(h);
+        --g_liveRequests;
+    }
+    void Hold() { ++holders; }
+    void Release() {
+        if (--holders == 0) delete this;
+    }
+    HINTERNET Handle() {
+        CAutoLock hold(&lock);
+        return handle;
+    }
+
+    std::atomic<long> holders;
+    CCirSecLock lock; // guards handle
+    HINTERNET handle; // the newest handle made for this request
+    bool handleSeen = false;
+    std::vector<char> chunk;
+    INTERNET_BUFFERSA buffers;
+    HANDLE complete;
+    HANDLE closed;
+    HANDLE failed;
+};
+
 HttpDownloader::HttpDownloader()
-    : m_totalLength(0), m_data(nullptr),
-      m_completeEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-      m_closedEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-      m_errorEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_internet(nullptr),
-      m_request(nullptr), m_statusCode(0), m_thread(this, &HttpDownloader::DownloadRun) {}
+    : m_totalLength(0), m_data(nullptr), m_errorEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_internet(nullptr), m_statusCode(0), m_maxLength(kDefaultMaxLength),
+      m_waitLimit(kDefaultWaitLimit), m_thread(this, &HttpDownloader::DownloadRun) {}
 
 HttpDownloader::~HttpDownloader() {
     Cancel();
     JoinDownload();
     delete[] m_data;
-    for (HANDLE h : {m_completeEvent, m_closedEvent, m_errorEvent})
-        if (h) CloseHandle(h);
+    if (m_errorEvent) CloseHandle(m_errorEvent);
+}
+
+uint32_t HttpDownloader::BodyBufferSize(uint32_t length, uint32_t limit) {
+    // Compare before adding: length + 1 wraps to 0 for the largest length.
+    if (length > limit || length == UINT32_MAX) return 0;
+    return length + 1u;
+}
+
+long HttpDownloader::LiveRequests() {
+    return g_liveRequests.load();
 }
 
 void HttpDownloader::Download(const std::string& address) {
@@ -39,8 +86,6 @@ void HttpDownloader::Download(const std::string& address) {
     }
     m_totalLength = 0;
     m_address = address;
-    ResetEvent(m_completeEvent);
-    ResetEvent(m_closedEvent);
     if (!m_thread.Start()) OnError(0);
 }
 
@@ -53,112 +98,117 @@ bool HttpDownloader::JoinDownload(DWORD ms) {
     return m_thread.JoinThread(ms);
 }
 
-int HttpDownloader::WaitRequest() {
-    HANDLE events[3] = {m_completeEvent, m_closedEvent, m_errorEvent};
-    return WaitForMultipleObjects(3, events, FALSE, INFINITE) == WAIT_OBJECT_0 ? 0 : 1;
+int HttpDownloader::WaitRequest(Request& request) {
+    HANDLE events[4] = {request.complete, request.closed, request.failed, m_errorEvent};
+    const DWORD result = WaitForMultipleObjects(4, events, FALSE, m_waitLimit);
+    if (result == WAIT_OBJECT_0) return 0;
+    return result == WAIT_TIMEOUT ? kTimedOut : 1;
 }
 
-void CALLBACK HttpDownloader::StatusCallback(HINTERNET handle, DWORD_PTR context, DWORD status,
-                                             LPVOID information, DWORD length) {
-    HttpDownloader* self = reinterpret_cast<HttpDownloader*>(context);
-    if (!self) return;
+void CALLBACK HttpDownloader::StatusCallback(HINTERNET, DWORD_PTR context, DWORD status,
+                                             LPVOID information, DWORD) {
+    Request* request = reinterpret_cast<Request*>(context);
+    if (!request) return;
     const INTERNET_ASYNC_RESULT* result = static_cast<const INTERNET_ASYNC_RESULT*>(information);
     switch (status) {
     case INTERNET_STATUS_HANDLE_CREATED:
         if (result) {
-            CAutoLock hold(&self->m_requestLock);
-            self->m_request = reinterpret_cast<HINTERNET>(result->dwResult);
+            // Every handle made with this context reports its closing once.
+            request->Hold();
+            CAutoLock hold(&request->lock);
+            request->handle = reinterpret_cast<HINTERNET>(result->dwResult);
+            request->handleSeen = true;
         }
         break;
     case INTERNET_STATUS_HANDLE_CLOSING:
-        SetEvent(self->m_closedEvent);
+        SetEvent(request->closed);
+        request->Release(); // the last thing this callback does with it
         break;
     case INTERNET_STATUS_REQUEST_COMPLETE:
-        SetEvent(result && result->dwError != 0 ? self->m_errorEvent : self->m_completeEvent);
+        SetEvent(result && result->dwError != 0 ? request->failed : request->complete);
         break;
     default:
         break;
     }
 }
 
-int HttpDownloader::Transfer(DWORD& received) {
-    HINTERNET opened;
-    {
-        CAutoLock hold(&m_requestLock);
-        opened = InternetOpenUrlA(m_internet, m_address.c_str(), nullptr, 0,
-                                  INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                      INTERNET_FLAG_KEEP_CONNECTION,
-                                  reinterpret_cast<DWORD_PTR>(this));
-        if (opened) m_request = opened;
-    }
+int HttpDownloader::Transfer(Request& request, DWORD& received) {
+    HINTERNET opened = InternetOpenUrlA(m_internet, m_address.c_str(), nullptr, 0,
+                                        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                            INTERNET_FLAG_KEEP_CONNECTION,
+                                        reinterpret_cast<DWORD_PTR>(&request));
     // A handle at once needs no wait: no completion will come for it.
     if (!opened) {
         if (GetLastError() != ERROR_IO_PENDING) return 1;
-        if (WaitRequest() != 0) return 0;
+        const int waited = WaitRequest(request);
+        if (waited != 0) return waited == kTimedOut ? kTimedOut : 0;
     }
-    HINTERNET request;
-    {
-        CAutoLock hold(&m_requestLock);
-        request = m_request;
-    }
-    if (!request) return 1;
+    const HINTERNET handle = request.Handle();
+    if (!handle) return 1;
 
     DWORD size = sizeof m_statusCode;
-    if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &m_statusCode,
+    if (!HttpQueryInfoA(handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &m_statusCode,
                         &size, nullptr) ||
         m_statusCode != 200)
         return 1;
     DWORD length = 0;
     size = sizeof length;
-    if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size,
+    if (!HttpQueryInfoA(handle, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size,
                         nullptr))
         return 1;
+    // A length above the limit is refused before anything is allocated or
+    // announced.
+    const uint32_t bufferSize = BodyBufferSize(length, m_maxLength);
+    if (bufferSize == 0) return 1;
     m_totalLength = length;
     OnLength(static_cast<int>(length));
-    m_data = new char[static_cast<size_t>(length) + 1];
+    m_data = new (std::nothrow) char[bufferSize];
+    if (!m_data) return 1;
 
-    // One chunk for the whole transfer: a read still pending when the
-    // transfer is abandoned may fill it until the request handle is closed.
-    std::vector<char> chunk(kChunkSize);
     while (received < length) {
-        INTERNET_BUFFERSA buffers;
+        INTERNET_BUFFERSA& buffers = request.buffers;
         std::memset(&buffers, 0, sizeof buffers);
         buffers.dwStructSize = sizeof buffers;
-        buffers.lpvBuffer = chunk.data();
+        buffers.lpvBuffer = request.chunk.data();
         buffers.dwBufferLength = kChunkSize;
-        ResetEvent(m_completeEvent);
-        if (!InternetReadFileExA(request, &buffers, IRF_ASYNC, reinterpret_cast<DWORD_PTR>(this))) {
+        ResetEvent(request.complete);
+        if (!InternetReadFileExA(handle, &buffers, IRF_ASYNC,
+                                 reinterpret_cast<DWORD_PTR>(&request))) {
             if (GetLastError() != ERROR_IO_PENDING) return 1;
-            if (WaitRequest() != 0) return 0;
+            // The read may still be pending when this returns: it completes
+            // into the request's chunk, which outlives this thread's use.
+            const int waited = WaitRequest(request);
+            if (waited != 0) return waited == kTimedOut ? kTimedOut : 0;
         } else if (IsSet(m_errorEvent)) {
             return 0;
         }
         const DWORD count = buffers.dwBufferLength;
         // The body ended early, or brings more than announced.
         if (count == 0 || count > length - received) return 1;
-        std::memcpy(m_data + received, chunk.data(), count);
+        std::memcpy(m_data + received, request.chunk.data(), count);
         received += count;
         OnProgress(static_cast<int>(received));
     }
     return -1;
 }
 
-void HttpDownloader::CloseRequest() {
-    HINTERNET request;
+void HttpDownloader::CloseRequest(Request* request) {
+    bool handleSeen;
+    HINTERNET handle;
     {
-        CAutoLock hold(&m_requestLock);
-        request = m_request;
-        m_request = nullptr;
+        CAutoLock hold(&request->lock);
+        handleSeen = request->handleSeen;
+        handle = request->handle;
     }
-    if (request) {
-        InternetCloseHandle(request);
-        // WinINet reports the handle's end through the status callback;
-        // until then a pending read may still write into the chunk.
-        WaitForSingleObject(m_closedEvent, kCloseWaitMs);
-    }
+    // Closing reports through the callback, which frees the request after
+    // its last use: nothing here waits for WinINet.
+    if (handle) InternetCloseHandle(handle);
     InternetSetStatusCallbackA(m_internet, nullptr);
     InternetCloseHandle(m_internet);
     m_internet = nullptr;
+    // Without any handle reported, one may still be made with this request
+    // as context: then it is never freed.
+    if (handleSeen) request->Release();
 }
 
 int HttpDownloader::DownloadRun() {
@@ -174,9 +224,10 @@ int HttpDownloader::DownloadRun() {
         return 0;
     }
     InternetSetStatusCallbackA(m_internet, &HttpDownloader::StatusCallback);
+    Request* request = new Request;
     DWORD received = 0;
-    const int failure = Transfer(received);
-    CloseRequest();
+    const int failure = Transfer(*request, received);
+    CloseRequest(request);
     if (failure < 0)
         OnComplete(m_data);
     else

@@ -55,7 +55,8 @@ uint32_t Le32(const std::string& bytes) {
 } // namespace
 
 CMyHttpDownloader::CMyHttpDownloader()
-    : m_notifyWindow(nullptr), m_unzip(0), m_serverPort(0), m_skipping(0), m_cancelled(false) {}
+    : m_notifyWindow(nullptr), m_unzip(0), m_serverPort(0), m_replyLimit(kDefaultWaitLimit),
+      m_skipping(0), m_cancelled(false), m_replied(false), m_requestSent(0) {}
 
 CMyHttpDownloader::~CMyHttpDownloader() {
     // Every thread ends before the object goes: none may use it afterwards.
@@ -80,12 +81,14 @@ int CMyHttpDownloader::Start(const char* host, int port, const char* application
     m_destFolder = folder ? folder : "";
     m_version = "0.0.0.0";
     m_cancelled = false;
+    AllowConnect();
     CMyConnectThread::Start(100);
     return 1;
 }
 
 void CMyHttpDownloader::Cancel() {
     m_cancelled = true;
+    AbandonConnect();
     CClientSocket::Stop();
     CMyConnectThread::Stop();
     HttpDownloader::Cancel();
@@ -116,12 +119,27 @@ void CMyHttpDownloader::ConnectRun() {
         Post(6, 1);
         m_pending.clear();
         m_skipping = 0;
+        m_replied = false;
+        m_requestSent = GetTickCount();
         // After a cancel the receive thread is not started again.
         if (!m_cancelled) CClientSocket::Start(10);
         const std::string frame = RequestFrame(m_appName, m_version);
         Send(frame.data(), static_cast<int>(frame.size()));
     }
     CMyConnectThread::Stop();
+}
+
+void CMyHttpDownloader::OnSocketError(int) {
+    // The update connection ended before a usable reply: nothing more can
+    // come, so the window hears of it.
+    if (!m_replied && !m_cancelled) Post(4, kFailTransfer);
+}
+
+void CMyHttpDownloader::OnQuiet() {
+    if (m_replied || m_cancelled || GetTickCount() - m_requestSent < m_replyLimit) return;
+    m_replied = true;
+    CClientSocket::Stop();
+    Post(4, kFailTimeout);
 }
 
 void CMyHttpDownloader::OnReceive(const char* bytes, int count) {
@@ -168,6 +186,7 @@ bool CMyHttpDownloader::HandleReply(const std::string& text) {
     }
     // The file is saved in the current folder and nowhere else.
     if (!IsPlainRelativeName(values[2])) return false;
+    m_replied = true;
     CClientSocket::Stop();
     m_fileName = values[2];
     m_downloadAddress = values[4];

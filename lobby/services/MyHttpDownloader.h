@@ -14,15 +14,20 @@
 //   1, length   the download's length is known
 //   2, count    bytes received so far, after each chunk
 //   3, length   the file has been written (and unpacked)
-//   4, reason   the download failed: kFailTransfer, kFailCancelled,
-//               kFailSignature (the data did not pass the check: nothing is
-//               written), kFailLocal (the file could not be written, or the
-//               archive could not be unpacked: it is kept)
+//   4, reason   the download failed: kFailTransfer (also: the update
+//               connection ended before a reply, the announced length is
+//               above the longest accepted), kFailCancelled, kFailSignature
+//               (the data did not pass the check: nothing is written),
+//               kFailLocal (the file could not be written, or the archive
+//               could not be unpacked: it is kept), kFailTimeout (no reply
+//               from the update server, no answer or no further bytes from
+//               the download address within the wait limit)
 // Errors of the unzip library arrive as CInfoZip::kZipErrorMessage.
 //
 // Threads: SetNotifyWindow, Start, Cancel and the destructor on the window's
 // thread; the connect thread, the receive thread and the download thread
-// post. The destructor cancels and waits for all three.
+// post. The destructor cancels and waits for all three; a cancel ends a
+// connect in progress within milliseconds, so that wait is short.
 #pragma once
 
 #include "ClientSocket.h"
@@ -35,7 +40,13 @@
 class CMyHttpDownloader : public HttpDownloader, public CClientSocket, public CMyConnectThread {
 public:
     static const UINT kNotifyMessage = 0xA70;
-    enum Failure { kFailCancelled = 0, kFailTransfer = 1, kFailSignature = 2, kFailLocal = 3 };
+    enum Failure {
+        kFailCancelled = 0,
+        kFailTransfer = 1,
+        kFailSignature = 2,
+        kFailLocal = 3,
+        kFailTimeout = HttpDownloader::kTimedOut
+    };
     // The longest reply text read.
     static const unsigned kMaxReply = 1023;
 
@@ -45,6 +56,9 @@ public:
     int SetNotifyWindow(HWND window, int unzip);
     int Start(const char* host, int port, const char* application, const char* folder);
     void Cancel();
+    // How long the update server may take to reply, and (HttpDownloader)
+    // how long the download address may stay silent.
+    void SetReplyLimit(DWORD ms) { m_replyLimit = ms; }
 
     // The request frame for an application: length, kind 1, text.
     static std::string RequestFrame(const std::string& application, const std::string& version);
@@ -54,6 +68,8 @@ public:
     void OnComplete(char* body) override;
     void OnLength(int length) override;
     void OnReceive(const char* bytes, int count) override;
+    void OnSocketError(int code) override;
+    void OnQuiet() override;
     void ConnectRun() override;
 
 private:
@@ -72,7 +88,10 @@ private:
     std::string m_version;
     std::string m_serverHost;
     int m_serverPort;
+    DWORD m_replyLimit;
     std::string m_pending; // reply bytes not yet handled
     size_t m_skipping;     // bytes of a too long reply still to drop
     std::atomic<bool> m_cancelled;
+    bool m_replied;      // receive thread: the reply has been handled
+    DWORD m_requestSent; // tick of the request, for the reply's time-out
 };

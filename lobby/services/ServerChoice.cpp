@@ -129,7 +129,10 @@ void CChoiceServer::OnReceiveBinary(unsigned char* data, int length) {
     }
 }
 
-void CChoiceServer::OnError(int) {
+void CChoiceServer::OnError(int code) {
+    // A server that closes its side after it has answered has still
+    // answered: its round trip stands.
+    if (code == kPeerClosedCode && GetState() == kAnswered) return;
     SetState(kClosed);
 }
 

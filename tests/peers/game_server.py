@@ -103,8 +103,7 @@ class Connection:
     def cut(self):
         """Drops the link as a failing server would: the socket is reset
         (the close that follows the shutdown sends RST, not FIN), which the
-        client sees as a socket error at once; a plain close it would only
-        notice when its pings stop being answered."""
+        client sees as a socket error at once."""
         try:
             self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             self.sock.shutdown(socket.SHUT_RDWR)

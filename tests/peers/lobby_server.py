@@ -16,6 +16,9 @@ Lobby server options:
     --key TEXT                 the LoginKey key (default 32 random hex digits)
     --low-version              answer every Login with LowClientVersion
     --silent                   accept connections, answer nothing
+    --close-first              read the first message of a connection, answer
+                               nothing and close it in order
+    --port PORT                listen on this port (default: any free one)
     --reply-form same|text|packet   form of the answers (default same as asked)
     --ping-delay MS            wait before answering a probe (default 0)
     --ping-silent              never answer a probe
@@ -416,8 +419,10 @@ class Lobby:
                 body = recv_exact(conn, length) if length else b""
                 if body is None:
                     break
-                if self.args.silent:
+                if self.args.silent or self.args.close_first:
                     report("RECV %s ignored" % ("text" if kind == 1 else "packet"))
+                    if self.args.close_first:
+                        break
                     continue
                 if kind == 1:
                     form = "text"
@@ -494,7 +499,10 @@ class Lobby:
 def serve_lobby(args):
     lobby = Lobby(args)
     srv = socket.socket()
-    srv.bind(("127.0.0.1", 0))
+    if args.port:
+        # A server started again on the port of one that has ended.
+        srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    srv.bind(("127.0.0.1", args.port))
     port = srv.getsockname()[1]
     fillers = []
     if args.stall_accept:
@@ -607,6 +615,8 @@ def main():
     p.add_argument("--key", default=None)
     p.add_argument("--low-version", action="store_true")
     p.add_argument("--silent", action="store_true")
+    p.add_argument("--close-first", action="store_true")
+    p.add_argument("--port", type=int, default=0)
     p.add_argument("--reply-form", default="same", choices=["same", "text", "packet"])
     p.add_argument("--ping-delay", type=int, default=0)
     p.add_argument("--ping-silent", action="store_true")

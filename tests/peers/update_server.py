@@ -12,10 +12,14 @@ prints "READY <tcp port> <http port>", then one line per event:
 --reply: whole (one send), split (the frame in three sends), toolong (first
 a frame longer than the client reads, then the reply), traversal (first a
 reply whose file name leaves the folder, then the reply), emptyaddr (a reply
-with an empty address), none (never answers).
+with an empty address), none (never answers), close (closes the connection
+in order instead of answering).
 --file: the file served, from $VESK_TEST_DIR/updatefiles (default good.zip).
 --http: ok, 404, short (half the announced body, then the connection
-closes), surplus (100 bytes more than announced), slow (8 KiB every 50 ms).
+closes), surplus (100 bytes more than announced), slow (8 KiB every 50 ms),
+huge (announces 4294967295 bytes and sends 64 KiB of them), hang (reads the
+request and never answers), stall:MS (half the body, then nothing for MS
+milliseconds, then the rest; prints "HTTP STALLED" and "HTTP RESUMED").
 --sign: good (the file's .sig), bad (one bit of it flipped), none (no
 signature attribute).
 The frame: body length (32-bit little-endian), kind 1, text.
@@ -79,12 +83,28 @@ def main():
             if mode == "404":
                 self.send_error(404)
                 return
+            if mode == "hang":
+                while self.rfile.read(1):
+                    pass
+                return
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
-            self.send_header("Content-Length", str(len(content)))
+            length = 0xFFFFFFFF if mode == "huge" else len(content)
+            self.send_header("Content-Length", str(length))
             self.end_headers()
             try:
-                if mode == "short":
+                if mode == "huge":
+                    self.wfile.write(b"\xAA" * 65536)
+                elif mode.startswith("stall:"):
+                    half = len(content) // 2
+                    self.wfile.write(content[:half])
+                    self.wfile.flush()
+                    say("HTTP STALLED")
+                    time.sleep(int(mode[6:]) / 1000.0)
+                    self.wfile.write(content[half:])
+                    self.wfile.flush()
+                    say("HTTP RESUMED")
+                elif mode == "short":
                     self.wfile.write(content[:len(content) // 2])
                 elif mode == "surplus":
                     self.wfile.write(content + b"\0" * 100)
@@ -138,6 +158,10 @@ def main():
             conn.sendall(frame(app_info(args.file, "", sign_text)))
         elif mode == "whole":
             conn.sendall(reply)
+        elif mode == "close":
+            conn.close()
+            say("CLOSED")
+            return
         # Wait for the client to close.
         while True:
             try:

@@ -4,6 +4,7 @@
 // heard is checked against what the server dealt. Runs in the text form and
 // in the packet form; keeps four pictures and the lobby's records in the
 // test output ("e2e" and "e2e-packet").
+#include "FramePeer.h"
 #include "LobbyStandIn.h"
 #include "PeerHost.h"
 #include "StandInPlayer.h"
@@ -24,27 +25,11 @@ std::string DistDir() {
     return CLobbyStandIn::InstalledFolder();
 }
 
-// The installation folder for a send type: the build's own for type 0, a
-// copy with "sendtype=1" for the packet form.
+// The installation folder for a send type (the packet form: a copy).
 std::string Installation(int sendType) {
-    const std::string dist = DistDir();
-    if (sendType == 0) return dist;
-    char temp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string root =
-        std::string(temp) + "qtz_e2e_" + std::to_string(::GetCurrentProcessId());
-    ::CreateDirectoryA(root.c_str(), nullptr);
-    EXPECT_TRUE(CLobbyStandIn::CopyFolder(dist + "\\qtz", root + "\\qtz"));
-    EXPECT_TRUE(CLobbyStandIn::CopyFolder(dist + "\\Skin", root + "\\Skin"));
-    std::ifstream in(dist + "\\qtz\\config.ini", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string config = s.str();
-    const size_t at = config.find("sendtype=");
-    EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) config.replace(at, 10, "sendtype=1");
-    std::ofstream(root + "\\qtz\\config.ini", std::ios::binary) << config;
-    return root;
+    const std::string folder = CLobbyStandIn::InstallationForSendType(sendType);
+    EXPECT_FALSE(folder.empty());
+    return folder;
 }
 
 using testtext::Field;
@@ -190,6 +175,46 @@ TEST(ClientMatchGame, ThePaneCoversTheWaitsAndItsReturnEndsTheClient) {
     for (const std::string& l : lines)
         leavings += l.find("RECV text Leaving") == 0;
     EXPECT_EQ(leavings, 1);
+}
+
+// The game server closes the connection in order while the table is open:
+// the table declares the link lost and starts reconnecting at once, not when
+// its pings stop being answered.
+TEST(ClientLostLink, AnOrderlyCloseOfTheServerIsNoticedWithinASecond) {
+    testpeers::PeerHost host;
+    enginetest::FramePeer server(host);
+    const std::string out = wintest::OutputDir("e2e-lost");
+    CLobbyStandIn lobby(out + "lobby-reports.txt");
+    ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(),
+                                  {"127.0.0.1", kPlayer, std::to_string(server.Port()), "5",
+                                   "ticket", "0", "0", "0", "0", "1", "0"}));
+    ASSERT_NE(lobby.WaitTable(30000), nullptr);
+    // The validation request has arrived: the client is connected.
+    ASSERT_TRUE(server.WaitFrames(1, 20000));
+    lobby.WaitFor([] { return false; }, 1000);
+    EXPECT_EQ(lobby.Box(1), nullptr);
+
+    const DWORD closedAt = ::GetTickCount();
+    ASSERT_EQ(server.Command("CLOSE 1"), "OK");
+    // The lost-link box ("网络错误...") is the only box that can come now.
+    ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Box(1) != nullptr; }, 5000))
+        << "the lost link was not noticed";
+    const DWORD noticedAt = ::GetTickCount();
+    EXPECT_LT(noticedAt - closedAt, 1000u);
+    lobby.SaveShot(out + "link-lost.png");
+    // The reconnection has started: a second connection that validates again.
+    EXPECT_TRUE(server.WaitConnections(2, 3000));
+    const std::string validation = server.Frame(0).body;
+    EXPECT_NE(validation.find("PlayerInfoValidate"), std::string::npos) << validation;
+    bool validatedAgain = false;
+    lobby.WaitFor(
+        [&] {
+            for (const enginetest::PeerFrame& f : server.Frames())
+                validatedAgain = validatedAgain || (f.conn == 2 && f.body == validation);
+            return validatedAgain;
+        },
+        5000);
+    EXPECT_TRUE(validatedAgain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ClientFullGame,

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <string>
@@ -443,6 +444,23 @@ TEST_F(LoginRoad, ASilentServerTimesOut) {
               run.With("MSG 0x1BF3"))
         << run.All();
     EXPECT_EQ("STATUS " + Hex("连接服务器失败"), Last(run.With("STATUS")));
+}
+
+// A server that closes the connection in order instead of replying: the
+// login fails as soon as the close arrives, long before the reply time-out.
+TEST_F(LoginRoad, AServerThatClosesBeforeTheReplyFailsAtOnce) {
+    const auto lobby = m_host.Start("lobby_server.py --close-first");
+    m_inst.system["time3"] = "60000";
+    Install(lobby.port, "0");
+    const DWORD start = GetTickCount();
+    const DriverRun run = Drive("u1", "pw1");
+    const DWORD took = GetTickCount() - start;
+    EXPECT_EQ(9, run.exitCode) << run.All();
+    EXPECT_LT(took, 20000u) << run.All();
+    EXPECT_EQ("STATUS " + Hex("连接服务器失败"), Last(run.With("STATUS"))) << run.All();
+    EXPECT_EQ(Msg("连接服务器失败！"), Last(run.With("MSG 0x1BF3"))) << run.All();
+    const std::vector<std::string> lines = m_host.Stop(lobby);
+    EXPECT_GE(std::count(lines.begin(), lines.end(), "RECV text ignored"), 1);
 }
 
 TEST_F(LoginRoad, ARefusedConnectionFails) {

@@ -298,3 +298,124 @@ TEST_F(UpdateDownload, WithoutTheUnzipLibraryNothingIsExtractedAndTheArchiveKept
 }
 
 } // namespace
+
+// ------------------------------------------- servers that do not play along
+
+TEST(UpdateBodySize, IsComputedIn32BitsAndNeverWraps) {
+    const uint32_t limit = HttpDownloader::kDefaultMaxLength;
+    const struct {
+        uint32_t length, limit, size;
+    } cases[] = {
+        {0, limit, 1},
+        {1000, limit, 1001},
+        {limit, limit, limit + 1},
+        {limit + 1, limit, 0},
+        {0x7FFFFFFFu, limit, 0},
+        {0xFFFFFFFEu, limit, 0},
+        {0xFFFFFFFFu, limit, 0}, // length + 1 is 0 in 32 bits
+        // Even a limit that lets everything through never yields a size
+        // that wrapped.
+        {0xFFFFFFFEu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const uint32_t size = HttpDownloader::BodyBufferSize(c.length, c.limit);
+        EXPECT_EQ(size, c.size);
+        if (size != 0) {
+            EXPECT_GT(size, c.length);
+        }
+    }
+}
+
+// A reply that never comes, a download address that never answers or stops
+// in the middle, a connection that ends before the reply and a length near
+// 2^32: each ends in one failure code, without waiting for the player.
+TEST_F(UpdateDownload, ServersThatStopAnsweringEndInAFailure) {
+    const struct {
+        const char* name;
+        const char* arguments;
+        std::vector<Code> stages; // -1 in a value: the file's size
+        bool requested;           // the download address was asked
+    } cases[] = {
+        {"no reply", "--reply none", {{5, 0}, {6, 1}, {4, 4}}, false},
+        {"closed before the reply", "--reply close", {{5, 0}, {6, 1}, {4, 1}}, false},
+        {"download never answers", "--http hang", {{5, 0}, {6, 1}, {4, 4}}, true},
+        {"stalls mid-body",
+         "--http stall:600000",
+         {{5, 0}, {6, 1}, {1, -1}, {2, -2}, {4, 4}},
+         true},
+        {"length near 2^32", "--http huge", {{5, 0}, {6, 1}, {4, 1}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearWork();
+        NewWindow();
+        const testpeers::Peer peer = StartService(std::string("--file big.bin ") + c.arguments);
+        const DWORD start = GetTickCount();
+        {
+            CMyHttpDownloader downloader;
+            downloader.SetReplyLimit(1500);
+            downloader.SetWaitLimit(1500);
+            downloader.SetNotifyWindow(m_window->Handle(), 1);
+            downloader.Start("127.0.0.1", peer.port, "QTZ", m_dest.string().c_str());
+            ASSERT_TRUE(m_window->PumpUntilFinal(15000)) << "no final code";
+        }
+        EXPECT_LT(GetTickCount() - start, 10000u);
+        std::vector<Code> expected;
+        for (Code code : c.stages) {
+            if (code.second == -1) code.second = SizeOf("big.bin");
+            if (code.second == -2) code.second = SizeOf("big.bin") / 2;
+            expected.push_back(code);
+        }
+        std::vector<Code> stages = m_window->Stages();
+        // Before the stall at half the body, whole chunks arrive: the last
+        // count lies within a chunk below half.
+        for (size_t i = 0; i < stages.size() && i < expected.size(); ++i)
+            if (expected[i].first == 2 && stages[i].first == 2 &&
+                stages[i].second <= expected[i].second &&
+                stages[i].second > expected[i].second - 8139)
+                stages[i] = expected[i];
+        EXPECT_EQ(stages, expected);
+        EXPECT_TRUE(Tree(m_work).empty());
+        const std::vector<std::string> lines = m_host.Stop(peer);
+        const bool requested = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("GET ", 0) == 0;
+        });
+        EXPECT_EQ(requested, c.requested);
+    }
+}
+
+// A cancel while a read waits for bytes: the download ends at once, and what
+// WinINet may still fill (the read's chunk and its record) stays alive until
+// the request's handle has reported its closing, after the stalled server
+// has sent the rest.
+TEST_F(UpdateDownload, ACancelDuringAPendingReadKeepsItsBufferUntilTheHandleLetsGo) {
+    const long before = HttpDownloader::LiveRequests();
+    const testpeers::Peer peer = StartService("--file big.bin --http stall:3000");
+    auto downloader = std::make_unique<CMyHttpDownloader>();
+    downloader->SetNotifyWindow(m_window->Handle(), 1);
+    downloader->Start("127.0.0.1", peer.port, "QTZ", m_dest.string().c_str());
+    const LPARAM half = SizeOf("big.bin") / 2;
+    ASSERT_TRUE(m_window->PumpUntil(
+        [&] { return !m_window->Progress().empty() && m_window->Progress().back() > half - 8139; },
+        20000));
+    // The next read is pending now: the server holds the rest back.
+    const DWORD cancelledAt = GetTickCount();
+    downloader->Cancel();
+    ASSERT_TRUE(m_window->PumpUntilFinal(5000));
+    EXPECT_EQ(m_window->Codes().back(), Code(4, 0));
+    downloader.reset();
+    EXPECT_LT(GetTickCount() - cancelledAt, 1000u) << "the cancel waited for the server";
+    EXPECT_EQ(HttpDownloader::LiveRequests(), before + 1) << "the pending read lost its buffer";
+
+    // Blocks of the chunk's size in freed memory's place: a read completing
+    // into freed memory would land in one of them.
+    std::vector<std::vector<char>> spray(256, std::vector<char>(8139, 'Z'));
+    ASSERT_TRUE(
+        m_window->PumpUntil([&] { return HttpDownloader::LiveRequests() == before; }, 10000))
+        << "the request's handle never let go";
+    for (const std::vector<char>& block : spray)
+        ASSERT_EQ(std::count(block.begin(), block.end(), 'Z'), 8139);
+    EXPECT_TRUE(Tree(m_work).empty());
+}

@@ -230,6 +230,30 @@ TEST_F(DownloadDialog, CancelDuringATransferEndsAboutASecondLaterWithoutABox) {
     EXPECT_FALSE(fs::exists(fs::path(m_folder.Path()) / "big.bin"));
 }
 
+// A cancel while the connect to the update server hangs: the dialog ends a
+// second later and goes at once; nothing waits for the connect to time out.
+TEST_F(DownloadDialog, CancelWhileTheConnectHangsLeavesTheWindowFree) {
+    const testpeers::Peer stall = m_host.Start("stall_peer.py");
+    DWORD cancelledAt = 0, ended = 0, destroyed = 0;
+    {
+        CDlgDownload dialog;
+        Prepare(dialog, stall.port);
+        ThreadScript script([&]() -> bool {
+            if (!dialog.GetSafeHwnd() || dialog.StatusText() != "正在连接....") return false;
+            cancelledAt = ::GetTickCount();
+            ::SendMessageA(::GetDlgItem(dialog.GetSafeHwnd(), IDCANCEL), BM_CLICK, 0, 0);
+            return true;
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        ended = ::GetTickCount();
+        ASSERT_TRUE(script.Finished());
+    }
+    destroyed = ::GetTickCount();
+    EXPECT_LT(ended - cancelledAt, 2500u);
+    EXPECT_LT(destroyed - ended, 500u) << "the dialog waited for the connect";
+    EXPECT_TRUE(Boxes().empty());
+}
+
 } // namespace
 
 // ------------------------------------------------------ the download offer

@@ -407,8 +407,7 @@ TEST_F(LobbyStart, NoticesPopUpStackAndReachTheClient) {
     EXPECT_EQ(30, g_notices[1].parameter);
 }
 
-// The engine does not report a peer's close; a kick that asks to reconnect
-// marks the connection lost as an error does.
+// A kick that asks to reconnect marks the connection lost as an error does.
 TEST_F(LobbyStart, LostConnectionReconnects) {
     testpeers::Peer server = m_host.Start(
         "lobby_server.py --user alice:secret --push pause:300 --push kick:False:True:again");

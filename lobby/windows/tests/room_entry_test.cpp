@@ -230,6 +230,49 @@ TEST_F(RoomEntry, GroupDoubleClickStartsTheClientWithTheTicket) {
     EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=102"));
 }
 
+// A visible box of the lobby with that caption (its skinned message box).
+HWND LobbyBox(const Lobby& lobby, const char* caption) {
+    for (HWND h : lobby.Windows())
+        if (lobbydriver::TextOf(h) == caption && ::GetDlgItem(h, IDOK)) return h;
+    return nullptr;
+}
+
+// The lobby server ends (its system closes the connection in order) while
+// the main window is open: the lobby says it lost the server, tries again
+// every ten seconds, and once a server answers on the same port again it
+// logs in again, says so and shows that server's game tree.
+TEST_F(RoomEntry, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const int port = m_server.port;
+    const std::vector<std::string> first = m_host.Stop(m_server);
+    EXPECT_EQ(1, std::count(first.begin(), first.end(), "RECV text RequestRoomList"));
+
+    HWND lost = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return (lost = LobbyBox(*m_lobby, "错误")) != nullptr; }, 5000))
+        << "the lobby did not notice the server's close";
+    lobbydriver::SaveScreenShot({m_main, lost}, "server-lost.png");
+
+    // The same port again, with a different count for one room.
+    m_server = m_host.Start("lobby_server.py --user alice:secret --rooms --port " +
+                            std::to_string(port) + " --push count:101|9");
+    ASSERT_EQ(m_server.port, port);
+    HWND back = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return (back = LobbyBox(*m_lobby, "提示")) != nullptr; }, 30000))
+        << "no reconnection";
+    std::vector<std::string> fresh = kScriptedTree;
+    fresh[2] = "    新手一房(11人)"; // 9 in room 101, 2 in room 102
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == fresh; }, 20000))
+        << ::testing::PrintToString(m_tree->Lines());
+    lobbydriver::SaveScreenShot({m_main, back}, "server-back.png");
+    EXPECT_TRUE(::IsWindow(m_main));
+
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "VALIDATE text id=alice ok"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "RECV text RequestRoomList"));
+}
+
 TEST_F(RoomEntry, RefusedRoomsAreWalkedAndTheLastReasonShown) {
     ASSERT_NO_FATAL_FAILURE(
         Open("--enter 101:fail:full --enter 102:fail:gbkhex=" + lobbydriver::Hex("房间已满")));

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <utility>
 #include "InstalledFolder.h"
 
@@ -58,6 +60,28 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
 
 std::string CLobbyStandIn::InstalledFolder() {
     return testenv::InstalledFolder();
+}
+
+std::string CLobbyStandIn::InstallationForSendType(int sendType) {
+    const std::string dist = InstalledFolder();
+    if (sendType == 0) return dist;
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string root =
+        std::string(temp) + "qtz_e2e_" + std::to_string(::GetCurrentProcessId());
+    ::CreateDirectoryA(root.c_str(), nullptr);
+    if (!CopyFolder(dist + "\\qtz", root + "\\qtz") ||
+        !CopyFolder(dist + "\\Skin", root + "\\Skin"))
+        return std::string();
+    std::ifstream in(dist + "\\qtz\\config.ini", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string config = s.str();
+    const size_t at = config.find("sendtype=");
+    if (at == std::string::npos) return std::string();
+    config.replace(at, 10, "sendtype=1");
+    std::ofstream(root + "\\qtz\\config.ini", std::ios::binary) << config;
+    return root;
 }
 
 bool CLobbyStandIn::CopyFolder(const std::string& from, const std::string& to,

@@ -50,6 +50,10 @@ public:
     // could not be copied.
     static bool CopyFolder(const std::string& from, const std::string& to,
                            const std::string& skip = "");
+    // The client's data for a send type: the installed folder for type 0, a
+    // copy with "sendtype=1" (the packet form) in a temporary folder for 1;
+    // empty when the copy failed.
+    static std::string InstallationForSendType(int sendType);
 
     HWND Window() const { return m_window; }
     const std::vector<Report>& Reports() const { return m_reports; }
@@ -75,6 +79,8 @@ public:
     // Waits for the client to end; its exit code, or -1 when it still runs.
     int WaitClientEnd(int ms);
     void KillClient();
+    // The client's process handle (null before a start), for measurements.
+    HANDLE ClientProcess() const { return m_client; }
 
     // The client's table window (titled kTableTitle), or null.
     HWND Table() const;
