@@ -6,7 +6,11 @@
 # watches the lobby's card-game client play one whole game and takes the
 # player back to the lobby, checking the client's status records.
 #
-#   bash tools/road.sh [OUTDIR] [SEED]
+#   bash tools/road.sh [OUTDIR] [SEED] [text|packet|both]
+#
+# The form the lobby and its lobby server speak: text, packets, or both one
+# after the other (the default; the packet road's pictures go to
+# OUTDIR-packet).
 #
 # Uses the Windows build that runs here (build/win32, or build/win64 where
 # 32-bit Wine cannot start); on a fresh machine it first installs what is
@@ -15,7 +19,7 @@
 # deal, bidding, play, result, lobby; failed.png when a step fails) go to
 # OUTDIR (default build/<win>/test-output/road). Every step prints its
 # outcome; everything the road started is stopped at the end, also when it
-# fails. The same road runs as the test main_road.
+# fails. The same road runs as the tests main_road and main_road_packet.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -34,9 +38,15 @@ fi
 . tools/wine-env.sh
 out=${1:-$build/test-output/road}
 seed=${2:-7}
-mkdir -p "$out"
+forms=${3:-both}
+[ "$forms" = both ] && forms="text packet"
+for form in $forms; do
+  dir=$out
+  [ "$form" = packet ] && dir=$out-packet
+  mkdir -p "$dir"
+  rm -f "$dir"/*.png
+done
 out=$(cd "$out" && pwd)
-rm -f "$out"/*.png
 
 trap wine_down EXIT
 trap "exit 130" INT TERM
@@ -47,7 +57,12 @@ export VESK_PEERS="$root/tests/peers" VESK_DIST_DIR="$root/$build/dist" \
 # The peer host starts the scripted servers for the driver and stops them
 # when it ends.
 status=0
-python3 -u tests/peers/peerhost.py -- "$build/wine-run.sh" "$build/testbin/main_road.exe" \
-  "$out" "$seed" || status=$?
-echo "pictures in $out"
+for form in $forms; do
+  dir=$out
+  [ "$form" = packet ] && dir=$out-packet
+  echo "== the main road, $form form"
+  python3 -u tests/peers/peerhost.py -- "$build/wine-run.sh" "$build/testbin/main_road.exe" \
+    "$dir" "$seed" "$form" || status=$?
+  echo "pictures in $dir"
+done
 exit $status

@@ -59,10 +59,10 @@ CMessage* CLobbyData::PopMessage() {
     return message;
 }
 
-void CLobbyData::PushReceived(const char* text, int length) {
+void CLobbyData::PushReceived(const char* text, int length, ReceivedForm form) {
     CAutoLock<LobbyStoreLock> guard(&m_lock);
     CLobbyProtocol stateless;
-    CMessage* message = (m_protocol ? m_protocol : &stateless)->Parse(text, length);
+    CMessage* message = (m_protocol ? m_protocol : &stateless)->Parse(text, length, form);
     try {
         m_received.push_back(message);
     } catch (...) {

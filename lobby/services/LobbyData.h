@@ -15,6 +15,7 @@
 
 #include "CirSecLock.h"
 #include "LobbyMessages.h"
+#include "LobbyProtocol.h"
 #include "TranslateMsg.h"
 
 #include <cstdint>
@@ -22,7 +23,6 @@
 #include <string>
 #include <vector>
 
-class CLobbyProtocol;
 class CNetEngineEx;
 class CThreadEngine;
 
@@ -52,7 +52,8 @@ public:
     // Parses a received text and appends the result (null included) to the
     // queue, both under the store lock. A text the XML reader rejects throws
     // XMLReadError out of this call, and nothing is queued.
-    void PushReceived(const char* text, int length);
+    // form: how the text arrived (a packet's text has fewer room values).
+    void PushReceived(const char* text, int length, ReceivedForm form = ReceivedForm::Text);
 
     // The first room, games in list order, whose id text read with atol
     // equals id; null when none.

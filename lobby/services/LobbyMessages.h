@@ -64,6 +64,9 @@ struct RoomRecord {
     std::string style;         // decimal; 1 or more marks a match room
     std::string openFlag;      // "1" when enterable from the match queue
     std::string group;         // decimal room group of the room tree
+    // Read from a packet: the closed text, game id and group key were not
+    // carried (the parser gives the group key and, in a game list, the game).
+    bool packetForm = false;
 };
 
 // A room of the store's game list; owned by the store through its game.

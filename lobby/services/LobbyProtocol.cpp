@@ -160,6 +160,16 @@ void TakeRoom(Walk& w, RoomRecord& room) {
     room.group = w.Take();
 }
 
+// A room translated from a packet: positions 10 to 12 were not carried.
+// The closed text stays empty; the group key comes from the room id; the
+// game id is the listed game's (empty for AddRoom: the windows choose).
+void CompletePacketRoom(RoomRecord& room, const std::string& listedGameId) {
+    room.packetForm = true;
+    room.closedText.clear();
+    room.gameId = listedGameId;
+    room.group = PacketRoomGroup(room.id);
+}
+
 void TakeRoomPlayer(Walk& w, RoomPlayerRecord& p) {
     p.playerID = w.Take();
     p.NiChen = w.Take();
@@ -182,7 +192,7 @@ template <class List, class Fill> void TakeItems(Walk& w, const char* item, List
     }
 }
 
-CMessage* ParseGameList(Walk& w, CLobbyData* store) {
+CMessage* ParseGameList(Walk& w, CLobbyData* store, ReceivedForm form) {
     std::unique_ptr<CGameInfoMsg> msg(new CGameInfoMsg);
 
     // A room list that came back slowly makes the next start choose the
@@ -217,6 +227,7 @@ CMessage* ParseGameList(Walk& w, CLobbyData* store) {
         while (w.At("room")) {
             std::unique_ptr<RoomEntry> room(new RoomEntry);
             TakeRoom(w, *room);
+            if (form == ReceivedForm::Packet) CompletePacketRoom(*room, pending.game->id);
             room->game = pending.game;
             pending.game->rooms.push_back(room.get());
             room.release();
@@ -259,7 +270,7 @@ CMessage* ParseDeskList(Walk& w) {
 }
 
 // Everything after the message name; runs under the store lock.
-CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store) {
+CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store, ReceivedForm form) {
     if (name == "LoginKey") {
         std::unique_ptr<CLoginAckMsg> m(new CLoginAckMsg);
         w.Next();
@@ -404,7 +415,7 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store) {
         store->m_money = w.Take();
         return nullptr;
     }
-    if (name == "GameList") return ParseGameList(w, store);
+    if (name == "GameList") return ParseGameList(w, store, form);
     if (name == "DeskList") return ParseDeskList(w);
     if (name == "RoomPlayerList") {
         std::unique_ptr<CRoomPlayerList> m(new CRoomPlayerList);
@@ -435,9 +446,10 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store) {
     }
     if (name == "AddRoom") {
         std::unique_ptr<CAddRoomList> m(new CAddRoomList);
-        TakeItems(w, "addroom", m->rooms, [](Walk& w, std::vector<RoomRecord*>& list) {
+        TakeItems(w, "addroom", m->rooms, [form](Walk& w, std::vector<RoomRecord*>& list) {
             std::unique_ptr<RoomRecord> r(new RoomRecord);
             TakeRoom(w, *r);
+            if (form == ReceivedForm::Packet) CompletePacketRoom(*r, std::string());
             list.push_back(r.get());
             r.release();
         });
@@ -465,7 +477,14 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store) {
 
 } // namespace
 
-CMessage* CLobbyProtocol::Parse(const char* text, int length) {
+std::string PacketRoomGroup(const std::string& roomId) {
+    const int id = ClampedAtoi(roomId);
+    if (id <= 0) return "0";
+    const int kLastKey = 59999;
+    return std::to_string(id <= kLastKey ? id : (id - 1) % kLastKey + 1);
+}
+
+CMessage* CLobbyProtocol::Parse(const char* text, int length, ReceivedForm form) {
     XMLTextReader reader;
     reader.SetXmlData(text, length); // a rejected text leaves before the lock
     Walk w(reader);
@@ -476,7 +495,7 @@ CMessage* CLobbyProtocol::Parse(const char* text, int length) {
     CLobbyData* store = CLobbyData::Instance();
     CAutoLock<LobbyStoreLock> guard(&store->m_lock);
     try {
-        return ParseBody(name, w, store);
+        return ParseBody(name, w, store, form);
     } catch (...) {
         return nullptr; // what was under construction is freed on the way out
     }

@@ -13,9 +13,13 @@ CNetEngineEx::~CNetEngineEx() {
 }
 
 void CNetEngineEx::OnReceive(char* text, int length) {
+    Deliver(text, length, ReceivedForm::Text);
+}
+
+void CNetEngineEx::Deliver(char* text, int length, ReceivedForm form) {
     std::unique_ptr<char[]> owned(text);
     try {
-        CLobbyData::Instance()->PushReceived(text, length);
+        CLobbyData::Instance()->PushReceived(text, length, form);
     } catch (...) {
         OnError(0);
     }
@@ -31,7 +35,7 @@ void CNetEngineEx::OnReceiveBinary(unsigned char* data, int length) {
         text = nullptr; // no memory for the text: the packet is dropped
     }
     owned.reset();
-    if (text) OnReceive(text, static_cast<int>(std::strlen(text)));
+    if (text) Deliver(text, static_cast<int>(std::strlen(text)), ReceivedForm::Packet);
 }
 
 void CNetEngineEx::OnError(int) {

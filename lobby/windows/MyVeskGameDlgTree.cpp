@@ -264,7 +264,10 @@ void CMyVeskGameDlg::EnterRoomList(const CString& rooms) {
     CLobbyData* store = CLobbyData::Instance();
     StoreGuard lock(&store->m_lock);
     if (RoomEntry* first = store->FindRoomById(m_matchQueue.m_rooms.front())) {
-        if (first->openFlag != "1") {
+        // A room read from a packet carries no refusal text of its own: the
+        // server's refusal answers for it.
+        const bool ownRefusal = !(first->packetForm && first->closedText.empty());
+        if (first->openFlag != "1" && ownRefusal) {
             App().PostMessageBox(first->closedText.c_str(), "提示信息", 0, 0, 0, 0);
             m_matchQueue.ClearList();
             return;

@@ -161,16 +161,33 @@ void CRoomTreeBuilder::RemoveGame(const std::string& gameId) {
     }
 }
 
-bool CRoomTreeBuilder::AddRoom(const RoomRecord& record) {
+GameEntry* CRoomTreeBuilder::PacketRoomGame() {
+    for (GameEntry* game : m_store.m_gameList)
+        if (game->name == "QTZ") return game;
+    return nullptr;
+}
+
+bool CRoomTreeBuilder::AddRoom(const RoomRecord& added) {
+    RoomRecord record = added;
+    // A room read from a packet names no game: it joins the card game.
+    if (record.packetForm && record.gameId.empty()) {
+        if (GameEntry* game = PacketRoomGame()) record.gameId = game->id;
+    }
     const int roomId = ClampedAtoi(record.id);
     const int key = ClampedAtoi(record.group);
     const bool match = RoomLists::IsMatchRoom(record.style);
     bool refresh = false;
     if (RoomEntry* room = m_store.FindRoomById(roomId)) {
         refresh = room->style != record.style;
-        const std::string gameId = room->gameId;
+        // The game id stays; so do the values a packet does not carry.
+        RoomRecord kept = *room;
         static_cast<RoomRecord&>(*room) = record;
-        room->gameId = gameId;
+        room->gameId = kept.gameId;
+        if (record.packetForm) {
+            room->closedText = kept.closedText;
+            room->group = kept.group;
+            room->packetForm = kept.packetForm;
+        }
         CTreeData* group = nullptr;
         if (CRoomData* data = m_tree.FindRoom(roomId, group)) {
             data->m_playerCount = record.playercount;

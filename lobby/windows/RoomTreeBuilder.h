@@ -44,6 +44,8 @@ public:
     void AddGame(const GameRecord& game);
     void RemoveGame(const std::string& gameId);
     // True when the room's match state asks for a page refresh (command 12).
+    // A room read from a packet without a game joins PacketRoomGame; for a
+    // room the store has, it changes only the values a packet carries.
     bool AddRoom(const RoomRecord& room);
     void RemoveRoom(const std::string& roomId);
     // False when the store has no such room (the room list is asked again).
@@ -58,6 +60,9 @@ private:
     void RenewGroup(CTreeData* group, bool match);
     HTREEITEM InsertWithData(const CString& caption, int icon, HTREEITEM parent, CTreeData* data);
     GameEntry* FindGame(const std::string& id);
+    // The game of a room read from a packet, which names none: the first
+    // game of code "QTZ" (the card game this lobby starts); null when none.
+    GameEntry* PacketRoomGame();
 
     CQDTreeCtrl& m_tree;
     CLobbyData& m_store;

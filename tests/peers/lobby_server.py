@@ -19,7 +19,10 @@ Lobby server options:
     --close-first              read the first message of a connection, answer
                                nothing and close it in order
     --port PORT                listen on this port (default: any free one)
-    --reply-form same|text|packet   form of the answers (default same as asked)
+    --reply-form same|text|packet   form of the answers (default same as asked):
+                               every answer with a packet row goes as a packet
+                               to a lobby that speaks packets, the rest as text;
+                               a packet carries only the values of its row
     --ping-delay MS            wait before answering a probe (default 0)
     --ping-silent              never answer a probe
     --ping-game TEXT           envelope game value of the probe answer (QTZ)
@@ -30,12 +33,12 @@ Lobby server options:
     --push SPEC                after the first RequestRoomList (repeatable, in
                                order): notice:STYLE:PARAM:TEXT (PARAM empty: no
                                parameter), kick:CLOSE:RECONNECT:REASON,
-                               loginfailed, pause:MS; list replies (text form):
+                               loginfailed, pause:MS; list replies:
                                addgame:ID|CODE|NAME|VERSION, removegame:ID,
                                addroom:<the twelve room values joined by |>,
                                removeroom:ID, count:ROOM|N; texts are sent in
                                GBK, or given as gbkhex=<hex of the GBK bytes>;
-                               desklist:AUTO:ROOM:DESKS (always as XML text; DESKS is
+                               desklist:AUTO:ROOM:DESKS (DESKS is
                                desks joined by ";", each ID/START/PLAYERS, PLAYERS
                                joined by ",", each ID.NAME.SEAT.READY.SEX, NAME in
                                gbkhex form or plain), gamestart:ROOM:DESK,
@@ -45,8 +48,7 @@ Lobby server options:
                                id|nickname|sex|score|total|win|lose|draw|
                                disconnected|money
     --rooms                    answer every RequestRoomList with the scripted
-                               game list (ROOMS below; text form) before the
-                               pushes
+                               game list (ROOMS below) before the pushes
     --enter ROOM:ready:TICKET  answer RequestEnterRoom for ROOM with
                                ReadyToEnterRoom (repeatable; ROOM * = any room)
     --enter ROOM:fail:REASON   ... with EnterRoomFailed (the reason in GBK or
@@ -88,7 +90,8 @@ import sys
 import threading
 import time
 
-from lobby_wire import DEFAULT_TABLE, FIXED, REQUEST_FIELDS, frame, read_table, recv_exact
+from lobby_wire import (DEFAULT_TABLE, FIXED, REQUEST_FIELDS, El, frame, packet, read_table,
+                        recv_exact, reply_fields, reply_game, reply_text)
 
 # The lobby's default login salt (its setting "loginsalt" overrides it).
 DEFAULT_SALT = "tuvomirk"
@@ -152,21 +155,6 @@ def shared_digest(data):
 
 
 # ---------------------------------------------------------------- forms ----
-
-def xml_escape(value):
-    return value.replace(b'"', b"&quot;").replace(b"<", b"&lt;").replace(b">", b"&gt;")
-
-
-def build_text(game, name, body, values, extra=None):
-    out = b'<GameMessage game="' + game.encode() + b'"><Message name="' + name.encode() + \
-        b'" type="Request"'
-    if body is None:
-        return out + b"/></GameMessage>"
-    out += b"><" + body.encode()
-    for attr, value in values:
-        out += b" " + attr.encode() + b'="' + xml_escape(value) + b'"'
-    return out + b"/></Message></GameMessage>"
-
 
 def parse_text(body):
     """(message name, [attribute values of the third element]) of an XML
@@ -237,18 +225,8 @@ LIST_REPLIES = {
 }
 
 
-def element_text(name, attrs, values, children=b""):
-    out = b"<" + name.encode()
-    for attr, value in zip(attrs, values):
-        out += b" " + attr.encode() + b'="' + xml_escape(value) + b'"'
-    return out + (b">" + children + b"</" + name.encode() + b">" if children else b"/>")
-
-
-def list_text(name, inner):
-    head = b'<GameMessage game="Lobby"><Message name="' + name.encode() + b'" type="Request"'
-    if not inner:
-        return head + b"/></GameMessage>"
-    return head + b">" + inner + b"</Message></GameMessage>"
+def element(tag, attrs, values, children=()):
+    return El(tag, zip(attrs, values), children)
 
 
 class Lobby:
@@ -285,16 +263,10 @@ class Lobby:
                 self.send(conn, form, "Chat", [sysmsg.encode(), colour.encode(), text_bytes(name),
                                                b"room", b"0", text_bytes(content)])
             elif kind == "players":
-                # A list goes out as text whatever the form.
                 players = [[text_bytes(v) for v in p.split("|")] for p in rest.split(";") if p]
                 attrs = FIXED["RefreshPlayerInfo"][2]
-                body = b"".join(b"<player" + b"".join(
-                    b" " + a.encode() + b'="' + xml_escape(v) + b'"' for a, v in zip(attrs, p))
-                    + b"/>" for p in players)
-                payload = (b'<GameMessage game="QTZ"><Message name="RoomPlayerList" type="Request">'
-                           b"<Room>" + body + b"</Room></Message></GameMessage>")
-                conn.sendall(frame(1, payload))
-                report("SENT text RoomPlayerList")
+                self.reply(conn, form, "RoomPlayerList",
+                           [El("Room", [], [element("player", attrs, p) for p in players])])
             elif kind == "playerinfo":
                 self.send(conn, form, "RefreshPlayerInfo", [text_bytes(v) for v in rest.split("|")])
             elif kind == "leave":
@@ -305,7 +277,7 @@ class Lobby:
                 time.sleep(int(rest) / 1000.0)
             elif kind == "desklist":
                 auto, room, desks = rest.split(":", 2)
-                self.send_desk_list(conn, auto, room, desks, text_bytes)
+                self.send_desk_list(conn, form, auto, room, desks, text_bytes)
             elif kind in ("gamestart", "gameover"):
                 room, desk = rest.split(":", 1)
                 self.send(conn, form, "GameStart" if kind == "gamestart" else "GameOver",
@@ -313,40 +285,29 @@ class Lobby:
             elif kind in LIST_REPLIES:
                 name, item, attrs = LIST_REPLIES[kind]
                 values = [text_bytes(v) for v in rest.split("|")]
-                self.send_text(conn, name, element_text(item, attrs, values))
+                self.reply(conn, form, name, [element(item, attrs, values)])
 
-    def send_desk_list(self, conn, auto, room, desks, text_bytes):
-        out = b'<Room AutoArrange="' + auto.encode() + b'">'
+    def send_desk_list(self, conn, form, auto, room, desks, text_bytes):
+        children = []
         for desk in filter(None, desks.split(";")):
             desk_id, start, players = (desk.split("/") + ["", ""])[:3]
             people = [p.split(".") for p in filter(None, players.split(","))]
-            out += (b'<desk Name="D' + desk_id.encode() + b'" RoomId="' + room.encode() +
-                    b'" DeskId="' + desk_id.encode() + b'" playerCount="' +
-                    str(len(people)).encode() + b'" start="' + start.encode() + b'">')
-            for pid, name, seat, ready, sex in people:
-                out += (b'<player PlayerId="' + xml_escape(pid.encode()) + b'" NiChen="' +
-                        xml_escape(text_bytes(name)) + b'" SeatNo="' + seat.encode() +
-                        b'" ready="' + ready.encode() + b'" sex="' + sex.encode() + b'"/>')
-            out += b"</desk>"
-        out += b"</Room>"
-        payload = (b'<GameMessage game="QTZ"><Message name="DeskList" type="Request">' + out +
-                   b"</Message></GameMessage>")
-        conn.sendall(frame(1, payload))
-        report("SENT text DeskList")
+            seats = [element("player", ["PlayerId", "NiChen", "SeatNo", "ready", "sex"],
+                             [pid.encode(), text_bytes(name), seat.encode(), ready.encode(),
+                              sex.encode()]) for pid, name, seat, ready, sex in people]
+            children.append(element("desk", ["Name", "RoomId", "DeskId", "playerCount", "start"],
+                                    [b"D" + desk_id.encode(), room.encode(), desk_id.encode(),
+                                     str(len(people)).encode(), start.encode()], seats))
+        self.reply(conn, form, "DeskList", [El("Room", [("AutoArrange", auto.encode())], children)])
 
-    def send_text(self, conn, name, inner):
-        conn.sendall(frame(1, list_text(name, inner)))
-        report("SENT text %s" % name)
-
-    def send_game_list(self, conn):
-        inner = b""
+    def send_game_list(self, conn, form):
+        games = []
         for game, rooms in ROOMS:
             if self.args.game_port:
                 rooms = [r[:3] + [str(self.args.game_port)] + r[4:] for r in rooms]
-            children = b"".join(element_text("room", ROOM_ATTRS, [v.encode("gbk") for v in r])
-                                for r in rooms)
-            inner += element_text("game", GAME_ATTRS, [v.encode("gbk") for v in game], children)
-        self.send_text(conn, "GameList", inner)
+            children = [element("room", ROOM_ATTRS, [v.encode("gbk") for v in r]) for r in rooms]
+            games.append(element("game", GAME_ATTRS, [v.encode("gbk") for v in game], children))
+        self.reply(conn, form, "GameList", games)
 
     def answer_enter(self, conn, form, player, room):
         import base64
@@ -362,34 +323,37 @@ class Lobby:
                 self.send(conn, form, "EnterRoomFailed",
                           [player, room.encode(), base64.b64encode(data)])
             elif kind == "desks":
-                self.send_desk_list(conn, value, room, "1/false/;2/true/",
+                self.send_desk_list(conn, form, value, room, "1/false/;2/true/",
                                     lambda t: t.encode("gbk"))
             return
 
     def send(self, conn, asked_form, name, values, extra=None):
+        """A reply of one body element with the row's attributes (and an
+        extra last one that only the text form carries)."""
+        _, body, attrs = FIXED[name]
+        pairs = list(zip(attrs, values))
+        if extra is not None:
+            pairs.append(("extra", extra))
+        self.reply(conn, asked_form, name, [El(body, pairs)] if body else [])
+
+    def reply(self, conn, asked_form, name, body):
+        """Sends a reply in the form the lobby speaks (or the one forced):
+        as a packet when the reply has a packet row, else as text."""
         form = asked_form if self.args.reply_form == "same" else self.args.reply_form
-        game, body, attrs = FIXED[name]
+        game = reply_game(name)
         if name == "PingData":
-            game, name_on_wire = self.args.ping_game, self.args.ping_name
+            game, name = self.args.ping_game, self.args.ping_name
+        fields = reply_fields(name, body) if form == "packet" else None
+        if fields is None:
+            form = "text"
+            conn.sendall(frame(1, reply_text(game, name, body)))
         else:
-            name_on_wire = name
-        if form == "packet":
-            mid = self.by_name.get(name_on_wire)
+            mid = self.by_name.get(name)
             if mid is None:
-                report("NOID %s" % name_on_wire)
+                report("NOID %s" % name)
                 return
-            payload = bytes([1, mid & 0xFF, 1])
-            for value in values:
-                payload += struct.pack("<H", len(value)) + value
-            kind = 0
-        else:
-            pairs = list(zip(attrs, values))
-            if extra is not None:
-                pairs.append(("extra", extra))
-            payload = build_text(game, name_on_wire, body, pairs)
-            kind = 1
-        conn.sendall(frame(kind, payload))
-        report("SENT %s %s" % (form, name_on_wire))
+            conn.sendall(frame(0, packet(mid, fields)))
+        report("SENT %s %s" % (form, name))
 
     def read_packet(self, body):
         if len(body) < 3:
@@ -485,7 +449,7 @@ class Lobby:
                 first = not self.pushed
                 self.pushed = True
             if self.args.rooms:
-                self.send_game_list(conn)
+                self.send_game_list(conn, form)
             if first and self.args.push:
                 self.run_pushes(conn, form)
         elif name == "RequestEnterRoom":

@@ -79,6 +79,106 @@ FIXED = {
 }
 
 
+# Replies with lists: game value, wrapper element inside Message (None: the
+# items stand in Message), item element, the attributes a packet carries.
+LISTS = {
+    "RoomPlayerList": ("QTZ", "Room", "player", FIXED["RefreshPlayerInfo"][2]),
+    "AddGame": ("Lobby", None, "addgame", ["id", "name", "chinesename", "version"]),
+    "RemoveGame": ("Lobby", None, "removegame", ["id"]),
+    "AddRoom": ("Lobby", None, "addroom", ["id", "chinesename", "ip", "port", "vip",
+                                           "playercount", "style", "description", "GameId"]),
+    "RemoveRoom": ("Lobby", None, "removeroom", ["id"]),
+    "PlayerCount": ("Lobby", None, "room", ["Ri", "pc"]),
+}
+# The nested lists: how many values a game, room, desk and player carry.
+GAME_FIELDS, ROOM_FIELDS, DESK_FIELDS, PLAYER_FIELDS = 4, 9, 5, 5
+
+
+class El:
+    """One element of a reply body: its tag, its attribute (name, value)
+    pairs in order (values as bytes) and its child elements."""
+
+    def __init__(self, tag, attrs, children=()):
+        self.tag, self.attrs, self.children = tag, list(attrs), list(children)
+
+    def values(self, count=None):
+        vals = [v for _, v in self.attrs]
+        return vals if count is None else (vals + [b""] * count)[:count]
+
+
+def _escape(value):
+    return value.replace(b'"', b"&quot;").replace(b"<", b"&lt;").replace(b">", b"&gt;")
+
+
+def _element_text(el):
+    out = b"<" + el.tag.encode()
+    for attr, value in el.attrs:
+        out += b" " + attr.encode() + b'="' + _escape(value) + b'"'
+    if not el.children:
+        return out + b"/>"
+    return out + b">" + b"".join(_element_text(c) for c in el.children) + b"</" + \
+        el.tag.encode() + b">"
+
+
+def reply_text(game, name, body):
+    """The XML text of a reply: GameMessage(game) > Message(name) > body."""
+    head = b'<GameMessage game="' + game.encode() + b'"><Message name="' + name.encode() + \
+        b'" type="Request"'
+    if not body:
+        return head + b"/></GameMessage>"
+    return head + b">" + b"".join(_element_text(el) for el in body) + b"</Message></GameMessage>"
+
+
+def reply_game(name):
+    """The envelope's game value of a reply."""
+    if name in FIXED:
+        return FIXED[name][0]
+    if name in LISTS:
+        return LISTS[name][0]
+    return {"GameList": "Lobby", "DeskList": "QTZ"}.get(name, "Lobby")
+
+
+def reply_fields(name, body):
+    """The packet fields of a reply, in its row's order; None when the reply
+    has no packet row. Only the values a row carries go into the packet."""
+    fields = []
+    if name in FIXED:
+        attrs = FIXED[name][2]
+        if body:
+            fields = body[0].values(len(attrs))
+    elif name in LISTS:
+        _, wrapper, _, attrs = LISTS[name]
+        items = body[0].children if wrapper and body else body
+        fields = [str(len(items)).encode()]
+        for item in items:
+            fields += item.values(len(attrs))
+    elif name == "GameList":
+        fields = [str(len(body)).encode()]
+        for game in body:
+            fields += game.values(GAME_FIELDS) + [str(len(game.children)).encode()]
+            for room in game.children:
+                fields += room.values(ROOM_FIELDS)
+    elif name == "DeskList":
+        room = body[0]
+        fields = room.values(1) + [str(len(room.children)).encode()]
+        for desk in room.children:
+            values = desk.values(DESK_FIELDS)
+            values[3] = str(len(desk.children)).encode()
+            fields += values
+            for player in desk.children:
+                fields += player.values(PLAYER_FIELDS)
+    else:
+        return None
+    return fields
+
+
+def packet(mid, fields):
+    out = bytes([1, mid & 0xFF, 1])
+    for value in fields:
+        out += struct.pack("<H", len(value)) + value
+    return out
+
+
 def recv_exact(conn, n):
     data = b""
     while len(data) < n:

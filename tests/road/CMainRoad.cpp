@@ -53,8 +53,8 @@ POINT OnItem(HWND tree, HTREEITEM item, int depth) {
 
 } // namespace
 
-CMainRoad::CMainRoad(const std::string& outDir, int seed)
-    : m_outDir(outDir), m_seed(seed), m_listener("", kMainTitle) {
+CMainRoad::CMainRoad(const std::string& outDir, int seed, bool packets)
+    : m_outDir(outDir), m_seed(seed), m_packets(packets), m_listener("", kMainTitle) {
     // A path of the host's file system lies on drive Z:.
     if (!m_outDir.empty() && m_outDir[0] == '/') m_outDir = "Z:" + m_outDir;
     for (char& c : m_outDir)
@@ -169,7 +169,7 @@ bool CMainRoad::StartServers() {
 bool CMainRoad::LayOut() {
     m_install = std::make_unique<lobbydriver::Installation>();
     m_install->AddFolder("qtz");
-    m_install->UseServer(m_lobbyServer.port, false);
+    m_install->UseServer(m_lobbyServer.port, m_packets);
     m_install->SetConfig(
         "SYSTEM", "notice_url",
         ("http://127.0.0.1:" + std::to_string(m_noticeServer.port) + "/notice.htm").c_str());
@@ -233,6 +233,18 @@ bool CMainRoad::MainWindow() {
             },
             20000))
         return Fail("the game tree stayed without a room group");
+    // Every room of the card game shows: the game, its four categories and
+    // the room groups (in the text form two rooms share a group and one has
+    // none; in packets each room has a group of its own).
+    const unsigned items = m_packets ? 11 : 9;
+    if (!lobbydriver::WaitUntil(
+            [&] {
+                return ::SendMessageA(m_tree, TVM_GETCOUNT, 0, 0) == static_cast<LRESULT>(items);
+            },
+            10000))
+        return Fail("the game tree holds " +
+                    std::to_string(::SendMessageA(m_tree, TVM_GETCOUNT, 0, 0)) + " items, not " +
+                    std::to_string(items));
     Settle(2000);
     m_moneyBefore = MoneyShown();
     Keep("main.png");
@@ -357,10 +369,15 @@ bool CMainRoad::CheckRecords() {
     // The servers' side: the lobby logged the player in, the game server
     // took the client's ticket and dealt a game to its end.
     StopAll();
-    if (!HasLine(m_lobbyLines, std::string("VALIDATE text id=") + kUser + " ok"))
+    const std::string form = m_packets ? "packet" : "text";
+    if (!HasLine(m_lobbyLines, "VALIDATE " + form + " id=" + kUser + " ok"))
         return Fail("the lobby server saw no good login");
-    if (!HasLine(m_lobbyLines, std::string("ENTER text id=") + kUser + " room="))
-        return Fail("the lobby server saw no room entry");
+    if (!HasLine(m_lobbyLines, "SENT " + form + " GameList"))
+        return Fail("the lobby server sent no game list in the " + form + " form");
+    if (!HasLine(m_lobbyLines, "ENTER " + form + " id=" + kUser + " room=101"))
+        return Fail("the lobby server saw no entry into room 101");
+    if (!HasLine(m_lobbyLines, "SENT " + form + " ReadyToEnterRoom"))
+        return Fail("the lobby server did not let the player in");
     if (!HasLine(m_gameLines, std::string("RECV text PlayerInfoValidate ") + kUser + "," + kTicket))
         return Fail("the game server saw no validation with the ticket");
     if (!HasLine(m_gameLines, "SENT text ValidateSuccess") || !HasLine(m_gameLines, "RESULT "))

@@ -33,8 +33,9 @@
 class CMainRoad {
 public:
     // outDir: the pictures' folder (a Windows path); seed: the game
-    // server's shuffle.
-    CMainRoad(const std::string& outDir, int seed);
+    // server's shuffle; packets: the lobby speaks packets ([MsgType] "Type"
+    // 1) and the lobby server answers in packets, else both speak text.
+    CMainRoad(const std::string& outDir, int seed, bool packets);
     ~CMainRoad();
     CMainRoad(const CMainRoad&) = delete;
     CMainRoad& operator=(const CMainRoad&) = delete;
@@ -65,6 +66,7 @@ private:
 
     std::string m_outDir;
     int m_seed;
+    bool m_packets;
     std::string m_failedStep, m_why;
     int m_stepNumber = 0;
 

@@ -1,24 +1,27 @@
 // main_road.exe: the system's main road over the real lobby (see CMainRoad).
 // Runs under tests/peers/peerhost.py, which starts the scripted servers.
 //
-//   main_road.exe OUTDIR [SEED]
+//   main_road.exe OUTDIR [SEED] [text|packet]
 //
+// The last argument: the form the lobby and its server speak (text).
 // Exit code 0 when every step passed; otherwise the failed step is printed
 // and everything started has been stopped.
 #include "CMainRoad.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: main_road OUTDIR [SEED]\n");
+        std::fprintf(stderr, "usage: main_road OUTDIR [SEED] [text|packet]\n");
         return 2;
     }
     bool passed = false;
     std::string failed;
     {
-        CMainRoad road(argv[1], argc > 2 ? std::atoi(argv[2]) : 7);
+        const bool packets = argc > 3 && std::string(argv[3]) == "packet";
+        CMainRoad road(argv[1], argc > 2 ? std::atoi(argv[2]) : 7, packets);
         passed = road.Run();
         failed = road.FailedStep();
     }

@@ -1,13 +1,15 @@
 // The room page of the lobby program under Wine and Xvfb, fed by the
 // scripted lobby server: a desk list opens the page "游戏房间", a second one
 // opens nothing, and a game start and end at a desk show and clear the
-// desk's game picture.
+// desk's game picture. The lobby speaks text or packets, and the server
+// answers in the same form.
 #include "LobbyDriver.h"
 #include "PeerHost.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,19 +34,20 @@ std::vector<HWND> RoomPages(HWND main) {
     return found;
 }
 
-class LobbyRoom : public ::testing::Test {
+// The parameter: the lobby speaks packets.
+class LobbyRoom : public ::testing::TestWithParam<bool> {
 protected:
     testpeers::PeerHost m_host;
 };
 
-TEST_F(LobbyRoom, DeskListOpensTheRoomOnceAndGamesMarkTheirDesks) {
+TEST_P(LobbyRoom, DeskListOpensTheRoomOnceAndGamesMarkTheirDesks) {
     testpeers::Peer server = m_host.Start(
         "lobby_server.py --user alice:secret --push pause:500"
         " --push desklist:false:101:1/false/a.gbkhex=b0a2b7c9.0.true.1,b.Bob.2.false.0;3/true/"
         " --push pause:2500 --push desklist:false:101:2/false/ --push pause:2500"
         " --push gamestart:101:1 --push pause:4000 --push gameover:101:1");
     Installation install;
-    install.UseServer(server.port, false);
+    install.UseServer(server.port, GetParam());
     install.AddDeveloperMarker();
     Lobby lobby(install);
     HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
@@ -68,7 +71,7 @@ TEST_F(LobbyRoom, DeskListOpensTheRoomOnceAndGamesMarkTheirDesks) {
     ASSERT_NE(middle(desks[1]), middle(desks[2])) << "a game changes the look of a desk";
     ASSERT_TRUE(lobbydriver::WaitUntil([&] { return middle(desks[0]) == middle(desks[2]); }, 20000))
         << "the game start shows on desk 1";
-    lobbydriver::SaveShot(main, "room-page-lobby.png");
+    lobbydriver::SaveShot(main, GetParam() ? "room-page-lobby-packet.png" : "room-page-lobby.png");
     // The game start comes after the second list, which has been handled.
     EXPECT_EQ(RoomPages(main).size(), 1u) << "the second desk list opens no page";
     EXPECT_TRUE(::IsWindow(desks[0])) << "nor replaces the page";
@@ -77,7 +80,15 @@ TEST_F(LobbyRoom, DeskListOpensTheRoomOnceAndGamesMarkTheirDesks) {
 
     ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(lobby.Ended(20000));
-    m_host.Stop(server);
+    const std::vector<std::string> lines = m_host.Stop(server);
+    const std::string form = GetParam() ? "packet " : "text ";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SENT " + form + "DeskList"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SENT " + form + "GameStart"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, LobbyRoom, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Packets" : "Text";
+                         });
 
 } // namespace

@@ -353,7 +353,13 @@ HWND LogIn(Lobby& lobby) {
     return lobbydriver::LogIn(lobby, "alice", "secret");
 }
 
-TEST_F(LobbyStart, NoticesPopUpStackAndReachTheClient) {
+// The parameter: the lobby speaks packets. A notice packet carries only
+// the body and the style: the parameter of styles 6 and 7 is the text
+// form's alone, so in packets no notice reaches the client.
+class LobbyNotices : public LobbyStart, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LobbyNotices, NoticesPopUpStackAndReachTheClient) {
+    const bool packets = GetParam();
     const std::string hello = Hex("欢迎来到游戏大厅$活动,http://127.0.0.1/act$");
     testpeers::Peer server = m_host.Start(
         "lobby_server.py --user alice:secret --push pause:800 --push notice:2::gbkhex=" + hello +
@@ -363,7 +369,7 @@ TEST_F(LobbyStart, NoticesPopUpStackAndReachTheClient) {
         Hex("公告"));
     TableWindow table;
     Installation install;
-    install.UseServer(server.port, false);
+    install.UseServer(server.port, packets);
     install.AddDeveloperMarker();
     Lobby lobby(install);
     ASSERT_TRUE(LogIn(lobby));
@@ -393,8 +399,15 @@ TEST_F(LobbyStart, NoticesPopUpStackAndReachTheClient) {
     EXPECT_EQ(work.right - 5, rects[0].right);
     for (size_t i = 1; i < rects.size(); ++i)
         EXPECT_EQ(rects[i - 1].top, rects[i].bottom) << i;
-    lobbydriver::SaveScreenShot(popups, "popup.png");
+    lobbydriver::SaveScreenShot(popups, packets ? "popup-packet.png" : "popup.png");
 
+    if (packets) {
+        // The styles 6 and 7 came before the box of style 1, which is up.
+        EXPECT_TRUE(g_notices.empty()) << g_notices.size();
+        const std::vector<std::string> lines = m_host.Stop(server);
+        EXPECT_EQ(8, CountPrefix(lines, "SENT packet Notice"));
+        return;
+    }
     ASSERT_TRUE(lobbydriver::WaitUntil([] { return g_notices.size() >= 2; }, 10000));
     EXPECT_EQ(2u, g_notices.size());
     EXPECT_EQ("six", g_notices[0].text);
@@ -406,6 +419,8 @@ TEST_F(LobbyStart, NoticesPopUpStackAndReachTheClient) {
     EXPECT_EQ(0, g_notices[1].kind);
     EXPECT_EQ(30, g_notices[1].parameter);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, LobbyNotices, ::testing::Values(false, true));
 
 // A kick that asks to reconnect marks the connection lost as an error does.
 TEST_F(LobbyStart, LostConnectionReconnects) {

@@ -2,6 +2,7 @@
 // room's player list and chat filled from "RoomPlayerList", "Chat",
 // "RefreshPlayerInfo" and "PlayerLeave", read back from the lobby's own
 // windows; a chat line without a room connection never leaves the lobby.
+// The lobby speaks text or packets, and the server answers in the same form.
 #include "LobbyDriver.h"
 #include "PeerHost.h"
 
@@ -88,12 +89,13 @@ std::string Text(HWND window) {
     return text;
 }
 
-class RoomChatLobby : public ::testing::Test {
+// The parameter: the lobby speaks packets.
+class RoomChatLobby : public ::testing::TestWithParam<bool> {
 protected:
     testpeers::PeerHost m_host;
 };
 
-TEST_F(RoomChatLobby, RoomMessagesFillThePlayersAndTheChat) {
+TEST_P(RoomChatLobby, RoomMessagesFillThePlayersAndTheChat) {
     const std::string players =
         Record("1", "甲", "1", "1200") + ";" + Record("2", "乙", "0", "800") + ";" +
         Record("3", "牌友", "0", "5000") + ";" + Record("4", "丁", "1", "30");
@@ -105,7 +107,8 @@ TEST_F(RoomChatLobby, RoomMessagesFillThePlayersAndTheChat) {
         " --push leave:gbkhex=" + Hex("乙") + " --push leave:gbkhex=" + Hex("无此人") +
         " --push chat:0:0,255,0:gbkhex=" + Hex("丁") + ":done");
     Installation install;
-    install.UseServer(server.port, false);
+    const bool packets = GetParam();
+    install.UseServer(server.port, packets);
     install.AddDeveloperMarker();
     Lobby lobby(install);
     HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
@@ -135,10 +138,21 @@ TEST_F(RoomChatLobby, RoomMessagesFillThePlayersAndTheChat) {
     const std::vector<std::string> lines = m_host.Stop(server);
     // The server's two lines went out; nothing came back on the lobby
     // connection either.
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SENT text Chat"), 2);
+    const std::string form = packets ? "packet " : "text ";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SENT " + form + "Chat"), 2);
+    for (const char* name : {"RoomPlayerList", "PlayerLeave"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "SENT " + form + name),
+                  name[0] == 'R' ? 1 : 2)
+            << name;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SENT " + form + "RefreshPlayerInfo"), 2);
     for (const std::string& line : lines)
         EXPECT_FALSE(line.compare(0, 4, "RECV") == 0 && line.find("Chat") != std::string::npos)
             << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, RoomChatLobby, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Packets" : "Text";
+                         });
 
 } // namespace

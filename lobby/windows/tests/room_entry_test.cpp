@@ -3,7 +3,9 @@
 // click on a room group walks its rooms with "RequestEnterRoom" behind the
 // waiting page, and "ReadyToEnterRoom" starts the client with its command
 // line; the client's first status record closes the waiting page and brings
-// it the room's path.
+// it the room's path. Every test runs with the lobby speaking text and
+// speaking packets, the server answering in the same form: rooms read from
+// packets carry no group key, so each forms a group of its own.
 #include "LobbyDriver.h"
 #include "PeerHost.h"
 #include "RoadInput.h"
@@ -145,9 +147,32 @@ const std::vector<std::string> kScriptedTree = {
     "  普通场",        "    普通房(5人)", "  高手场",
     "    高手房(0人)", "  比赛场",        "    周赛房(4人,比赛中)",
 };
+// The same list read from packets: every room of the game in a group of its
+// own (its room id), room 401 included.
+const std::vector<std::string> kScriptedPacketTree = {
+    "斗地主",          "  新手场",        "    新手一房(3人)",      "    新手二房(2人)",
+    "  普通场",        "    普通房(5人)", "    无组房(1人)",        "  高手场",
+    "    高手房(0人)", "  比赛场",        "    周赛房(4人,比赛中)",
+};
 
-class RoomEntry : public ::testing::Test {
+// The parameter: the lobby speaks packets ([MsgType] "Type" 1) or text.
+class RoomEntry : public ::testing::TestWithParam<bool> {
 protected:
+    bool Packets() const { return GetParam(); }
+    const char* Form() const { return Packets() ? "packet" : "text"; }
+    // The server's line for alice's request to enter the room.
+    std::string Entered(int room) const {
+        return std::string("ENTER ") + Form() + " id=alice room=" + std::to_string(room);
+    }
+    const std::vector<std::string>& ScriptedTree() const {
+        return Packets() ? kScriptedPacketTree : kScriptedTree;
+    }
+    // The group of room 101: with room 102 in the text form, alone in packets.
+    const char* FirstGroup() const { return Packets() ? "新手一房(3人)" : "新手一房(5人)"; }
+    std::string Shot(const std::string& name) const {
+        return Packets() ? name.substr(0, name.size() - 4) + "-packet.png" : name;
+    }
+
     void SetUp() override {
         // The stand-in client goes into this scratch installation only.
         std::filesystem::copy_file(lobbydriver::TestProgram("lobby_qtz_stub.exe"),
@@ -163,7 +188,7 @@ protected:
     // pushes change it at once).
     void Open(const std::string& serverArguments, bool scriptedTree = true) {
         m_server = m_host.Start("lobby_server.py --user alice:secret --rooms " + serverArguments);
-        m_install.UseServer(m_server.port, false);
+        m_install.UseServer(m_server.port, Packets());
         m_lobby.reset(new Lobby(m_install));
         m_main = LogIn(*m_lobby);
         ASSERT_TRUE(m_main);
@@ -173,7 +198,8 @@ protected:
         m_tree.reset(new RemoteTree(window));
         ASSERT_TRUE(m_tree->Ready());
         if (!scriptedTree) return;
-        ASSERT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == kScriptedTree; }, 20000))
+        ASSERT_TRUE(
+            lobbydriver::WaitUntil([&] { return m_tree->Lines() == ScriptedTree(); }, 20000))
             << ::testing::PrintToString(m_tree->Lines());
     }
     // Ends the lobby and the server; the server's lines.
@@ -191,19 +217,19 @@ protected:
     std::unique_ptr<RemoteTree> m_tree;
 };
 
-TEST_F(RoomEntry, GroupDoubleClickStartsTheClientWithTheTicket) {
+TEST_P(RoomEntry, GroupDoubleClickStartsTheClientWithTheTicket) {
     ASSERT_NO_FATAL_FAILURE(Open("--enter-delay 1500 --enter 101:ready:TKT"));
     HWND main = m_main;
     RemoteTree& tree = *m_tree;
     lobbydriver::WaitUntil([] { return false; }, 800);
-    lobbydriver::SaveShot(main, "game-tree.png");
+    lobbydriver::SaveShot(main, Shot("game-tree.png").c_str());
 
-    HTREEITEM group = tree.Find("新手一房(5人)");
+    HTREEITEM group = tree.Find(FirstGroup());
     ASSERT_TRUE(group);
     tree.DoubleClick(group);
     EXPECT_TRUE(
         lobbydriver::WaitUntil([&] { return FindDescendant(main, nullptr, kWaitTitle); }, 10000));
-    lobbydriver::SaveShot(main, "waiting-page.png");
+    lobbydriver::SaveShot(main, Shot("waiting-page.png").c_str());
 
     const std::string lineFile = m_install.Folder() + "qtz-command-line.txt";
     ASSERT_TRUE(lobbydriver::WaitUntil([&] { return std::filesystem::exists(lineFile); }, 20000));
@@ -213,8 +239,8 @@ TEST_F(RoomEntry, GroupDoubleClickStartsTheClientWithTheTicket) {
     const char* output = std::getenv("VESK_TEST_OUTPUT");
     if (output) {
         std::filesystem::create_directories(std::string(output) + "/lobby");
-        std::ofstream(std::string(output) + "/lobby/qtz-command-line.txt", std::ios::binary)
-            << line;
+        const char* name = Packets() ? "qtz-command-line-packet.txt" : "qtz-command-line.txt";
+        std::ofstream(std::string(output) + "/lobby/" + name, std::ios::binary) << line;
     }
 
     // The client's first record: the waiting page goes, the path comes.
@@ -226,9 +252,199 @@ TEST_F(RoomEntry, GroupDoubleClickStartsTheClientWithTheTicket) {
         lobbydriver::WaitUntil([&] { return !FindDescendant(main, nullptr, kWaitTitle); }, 10000));
 
     const std::vector<std::string> lines = Close();
-    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
-    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=102"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), Entered(102)));
+    EXPECT_EQ(1,
+              std::count(lines.begin(), lines.end(), std::string("SENT ") + Form() + " GameList"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(),
+                            std::string("SENT ") + Form() + " ReadyToEnterRoom"));
 }
+
+TEST_P(RoomEntry, RefusedRoomsAreWalkedAndTheLastReasonShown) {
+    ASSERT_NO_FATAL_FAILURE(
+        Open("--enter 101:fail:full --enter 102:fail:gbkhex=" + lobbydriver::Hex("房间已满")));
+    HWND main = m_main;
+    RemoteTree& tree = *m_tree;
+    HTREEITEM group = tree.Find(FirstGroup());
+    ASSERT_TRUE(group);
+    tree.DoubleClick(group);
+
+    HWND box = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            for (HWND h : m_lobby->Windows())
+                if (lobbydriver::TextOf(h) == "失败" && ::GetDlgItem(h, IDOK)) return (box = h);
+            return static_cast<HWND>(nullptr);
+        },
+        20000));
+    EXPECT_FALSE(FindDescendant(main, nullptr, kWaitTitle));
+    lobbydriver::SaveScreenShot(m_lobby->Windows(), Shot("room-refused.png").c_str());
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const std::vector<std::string> lines = Close();
+    const auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l); };
+    ASSERT_NE(at(Entered(101)), lines.end());
+    if (Packets()) {
+        // Room 101 is its group's only room.
+        EXPECT_EQ(at(Entered(102)), lines.end());
+        return;
+    }
+    ASSERT_NE(at(Entered(102)), lines.end());
+    EXPECT_LT(at(Entered(101)), at(Entered(102)));
+}
+
+// A closed room: the text names its own refusal, shown without asking the
+// server; a room read from a packet carries none, so the server's refusal
+// answers for it.
+TEST_P(RoomEntry, ClosedRoomIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Open("--enter 301:fail:gbkhex=" + lobbydriver::Hex("维护")));
+    HTREEITEM group = m_tree->Find("高手房(0人)");
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    const std::string caption = Packets() ? "失败" : "提示信息";
+    HWND box = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            for (HWND h : m_lobby->Windows())
+                if (lobbydriver::TextOf(h) == caption && ::GetDlgItem(h, IDOK)) return (box = h);
+            return static_cast<HWND>(nullptr);
+        },
+        20000));
+    lobbydriver::SaveScreenShot(m_lobby->Windows(), Shot("room-closed.png").c_str());
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(Packets() ? 1 : 0, std::count(lines.begin(), lines.end(), Entered(301)));
+}
+
+// The list replies change the tree in place: counts, a new group sorted
+// into its category, a group whose last room goes.
+TEST_P(RoomEntry, ListRepliesChangeTheTree) {
+    ASSERT_NO_FATAL_FAILURE(Open("--push pause:1500 --push count:101|10 --push "
+                                 "addroom:105|gbkhex=" +
+                                     lobbydriver::Hex("新房") +
+                                     "|127.0.0.1|9001|false|1|0|2|1||1|11 --push removeroom:301"
+                                     " --push count:105|4",
+                                 false));
+    // In packets the new room names no game: it joins the card game, in a
+    // group of its own sorted after room 103's.
+    const std::vector<std::string> changed =
+        Packets() ? std::vector<std::string>{"斗地主",
+                                             "  新手场",
+                                             "    新手一房(10人)",
+                                             "    新手二房(2人)",
+                                             "  普通场",
+                                             "    普通房(5人)",
+                                             "    新房(4人)",
+                                             "    无组房(1人)",
+                                             "  高手场",
+                                             "  比赛场",
+                                             "    周赛房(4人,比赛中)"}
+                  : std::vector<std::string>{"斗地主",   "  新手场",      "    新手一房(12人)",
+                                             "  普通场", "    新房(4人)", "    普通房(5人)",
+                                             "  高手场", "  比赛场",      "    周赛房(4人,比赛中)"};
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == changed; }, 20000))
+        << ::testing::PrintToString(m_tree->Lines());
+    lobbydriver::SaveShot(m_main, Shot("tree-changed.png").c_str());
+    // The new room is entered like any other.
+    HTREEITEM added = m_tree->Find("新房(4人)");
+    ASSERT_TRUE(added);
+    m_tree->DoubleClick(added);
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] { return FindDescendant(m_main, nullptr, kWaitTitle) != nullptr; }, 10000));
+    const std::vector<std::string> lines = Close();
+    const auto sent = [&](const char* name) {
+        return std::count(lines.begin(), lines.end(), std::string("SENT ") + Form() + " " + name);
+    };
+    EXPECT_EQ(1, sent("AddRoom"));
+    EXPECT_EQ(1, sent("RemoveRoom"));
+    EXPECT_EQ(2, sent("PlayerCount"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(105)));
+}
+
+// A ticket that is not one word would shift the client's later fields: no
+// client starts, a box says so.
+TEST_P(RoomEntry, TicketThatIsNoWordStartsNothing) {
+    ASSERT_NO_FATAL_FAILURE(Open("--enter 101:ready:gbkhex=" + lobbydriver::Hex("T K")));
+    HTREEITEM group = m_tree->Find(FirstGroup());
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    HWND box = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            for (HWND h : m_lobby->Windows())
+                if (lobbydriver::TextOf(h) == "提示" && ::GetDlgItem(h, IDOK)) return (box = h);
+            return static_cast<HWND>(nullptr);
+        },
+        20000));
+    EXPECT_FALSE(std::filesystem::exists(m_install.Folder() + "qtz-command-line.txt"));
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
+}
+
+// Without the category file the tree keeps the first game node only and a
+// box asks for a new download.
+TEST_P(RoomEntry, MissingCategoryFileIsReported) {
+    std::filesystem::remove(m_install.Folder() + "QTZRoomTree.ini");
+    ASSERT_NO_FATAL_FAILURE(Open("", false));
+    HWND box = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            for (HWND h : m_lobby->Windows())
+                if (lobbydriver::TextOf(h) == "错误") return (box = h);
+            return static_cast<HWND>(nullptr);
+        },
+        20000));
+    EXPECT_EQ("找不到QTZRoomTree.ini,请重新下载客户端!", lobbydriver::ItemText(box, 0xFFFF));
+    EXPECT_EQ(m_tree->Lines(), std::vector<std::string>{"斗地主"});
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    Close();
+}
+
+} // namespace
+
+namespace {
+
+HWND FindRoomPage(HWND main) {
+    return FindDescendant(main, nullptr, "游戏房间");
+}
+
+// A room that answers with its desks opens the room page and ends the walk
+// over its group: a later group is walked again.
+TEST_P(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
+    ASSERT_NO_FATAL_FAILURE(
+        Open("--enter-delay 1500 --enter 101:desks:true --enter 103:fail:full"));
+    HTREEITEM group = m_tree->Find(FirstGroup());
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main); }, 15000));
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); }, 10000))
+        << "the waiting page closes";
+    lobbydriver::WaitUntil([] { return false; }, 800);
+    lobbydriver::SaveShot(m_main, Shot("room-page-titled.png").c_str());
+
+    HTREEITEM other = m_tree->Find("普通房(5人)");
+    ASSERT_TRUE(other);
+    m_tree->DoubleClick(other);
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] { return FindDescendant(m_main, nullptr, kWaitTitle) != nullptr; }, 10000));
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), Entered(102)))
+        << "the desks answered: the walk does not go on";
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(103)))
+        << "the next group is walked";
+    EXPECT_EQ(1,
+              std::count(lines.begin(), lines.end(), std::string("SENT ") + Form() + " DeskList"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RoomEntry, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Packets" : "Text";
+                         });
+
+// Tests of the lobby as a whole that speak the text form only.
+class LobbyProgram : public RoomEntry {};
 
 // A visible box of the lobby with that caption (its skinned message box).
 HWND LobbyBox(const Lobby& lobby, const char* caption) {
@@ -241,7 +457,7 @@ HWND LobbyBox(const Lobby& lobby, const char* caption) {
 // the main window is open: the lobby says it lost the server, tries again
 // every ten seconds, and once a server answers on the same port again it
 // logs in again, says so and shows that server's game tree.
-TEST_F(RoomEntry, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
+TEST_P(LobbyProgram, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
     ASSERT_NO_FATAL_FAILURE(Open(""));
     const int port = m_server.port;
     const std::vector<std::string> first = m_host.Stop(m_server);
@@ -271,127 +487,6 @@ TEST_F(RoomEntry, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "VALIDATE text id=alice ok"));
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "RECV text RequestRoomList"));
-}
-
-TEST_F(RoomEntry, RefusedRoomsAreWalkedAndTheLastReasonShown) {
-    ASSERT_NO_FATAL_FAILURE(
-        Open("--enter 101:fail:full --enter 102:fail:gbkhex=" + lobbydriver::Hex("房间已满")));
-    HWND main = m_main;
-    RemoteTree& tree = *m_tree;
-    HTREEITEM group = tree.Find("新手一房(5人)");
-    ASSERT_TRUE(group);
-    tree.DoubleClick(group);
-
-    HWND box = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] {
-            for (HWND h : m_lobby->Windows())
-                if (lobbydriver::TextOf(h) == "失败" && ::GetDlgItem(h, IDOK)) return (box = h);
-            return static_cast<HWND>(nullptr);
-        },
-        20000));
-    EXPECT_FALSE(FindDescendant(main, nullptr, kWaitTitle));
-    lobbydriver::SaveScreenShot(m_lobby->Windows(), "room-refused.png");
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-    const std::vector<std::string> lines = Close();
-    const auto at = [&](const char* l) { return std::find(lines.begin(), lines.end(), l); };
-    ASSERT_NE(at("ENTER text id=alice room=101"), lines.end());
-    ASSERT_NE(at("ENTER text id=alice room=102"), lines.end());
-    EXPECT_LT(at("ENTER text id=alice room=101"), at("ENTER text id=alice room=102"));
-}
-
-// The list replies change the tree in place: counts, a new group sorted
-// into its category, a group whose last room goes.
-TEST_F(RoomEntry, ListRepliesChangeTheTree) {
-    ASSERT_NO_FATAL_FAILURE(Open("--push pause:1500 --push count:101|10 --push "
-                                 "addroom:105|gbkhex=" +
-                                     lobbydriver::Hex("新房") +
-                                     "|127.0.0.1|9001|false|1|0|2|1||1|11 --push removeroom:301",
-                                 false));
-    const std::vector<std::string> changed = {
-        "斗地主",   "  新手场",      "    新手一房(12人)",
-        "  普通场", "    新房(1人)", "    普通房(5人)",
-        "  高手场", "  比赛场",      "    周赛房(4人,比赛中)",
-    };
-    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == changed; }, 20000))
-        << ::testing::PrintToString(m_tree->Lines());
-    Close();
-}
-
-// A ticket that is not one word would shift the client's later fields: no
-// client starts, a box says so.
-TEST_F(RoomEntry, TicketThatIsNoWordStartsNothing) {
-    ASSERT_NO_FATAL_FAILURE(Open("--enter 101:ready:gbkhex=" + lobbydriver::Hex("T K")));
-    HTREEITEM group = m_tree->Find("新手一房(5人)");
-    ASSERT_TRUE(group);
-    m_tree->DoubleClick(group);
-    HWND box = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] {
-            for (HWND h : m_lobby->Windows())
-                if (lobbydriver::TextOf(h) == "提示" && ::GetDlgItem(h, IDOK)) return (box = h);
-            return static_cast<HWND>(nullptr);
-        },
-        20000));
-    EXPECT_FALSE(std::filesystem::exists(m_install.Folder() + "qtz-command-line.txt"));
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-    const std::vector<std::string> lines = Close();
-    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
-}
-
-// Without the category file the tree keeps the first game node only and a
-// box asks for a new download.
-TEST_F(RoomEntry, MissingCategoryFileIsReported) {
-    std::filesystem::remove(m_install.Folder() + "QTZRoomTree.ini");
-    ASSERT_NO_FATAL_FAILURE(Open("", false));
-    HWND box = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] {
-            for (HWND h : m_lobby->Windows())
-                if (lobbydriver::TextOf(h) == "错误") return (box = h);
-            return static_cast<HWND>(nullptr);
-        },
-        20000));
-    EXPECT_EQ("找不到QTZRoomTree.ini,请重新下载客户端!", lobbydriver::ItemText(box, 0xFFFF));
-    EXPECT_EQ(m_tree->Lines(), std::vector<std::string>{"斗地主"});
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-    Close();
-}
-
-} // namespace
-
-namespace {
-
-HWND FindRoomPage(HWND main) {
-    return FindDescendant(main, nullptr, "游戏房间");
-}
-
-// A room that answers with its desks opens the room page and ends the walk
-// over its group: a later group is walked again.
-TEST_F(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
-    ASSERT_NO_FATAL_FAILURE(
-        Open("--enter-delay 1500 --enter 101:desks:true --enter 103:fail:full"));
-    HTREEITEM group = m_tree->Find("新手一房(5人)");
-    ASSERT_TRUE(group);
-    m_tree->DoubleClick(group);
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main); }, 15000));
-    EXPECT_TRUE(
-        lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); }, 10000))
-        << "the waiting page closes";
-    lobbydriver::WaitUntil([] { return false; }, 800);
-    lobbydriver::SaveShot(m_main, "room-page-titled.png");
-
-    HTREEITEM other = m_tree->Find("普通房(5人)");
-    ASSERT_TRUE(other);
-    m_tree->DoubleClick(other);
-    EXPECT_TRUE(lobbydriver::WaitUntil(
-        [&] { return FindDescendant(m_main, nullptr, kWaitTitle) != nullptr; }, 10000));
-    const std::vector<std::string> lines = Close();
-    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
-    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=102"))
-        << "the desks answered: the walk does not go on";
-    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=103"))
-        << "the next group is walked";
 }
 
 } // namespace
@@ -451,7 +546,7 @@ bool Shown(HWND window) {
 // the right pane's arrows in and out of use; a status record renews the
 // account's optional value; a lost game server with the client still
 // running closes the room page and enters the room again.
-TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
+TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     ASSERT_NO_FATAL_FAILURE(Open("--enter 101:desks:true"));
     // The left pane (the tree's parent), while it shows.
     HWND left = ::GetParent(FindDescendant(m_main, "SysTreeView32", nullptr));
@@ -609,5 +704,8 @@ TEST_F(RoomEntry, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Text, LobbyProgram, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Text"; });
 
 } // namespace

@@ -86,6 +86,12 @@ protected:
         r.openFlag = "1";
         return r;
     }
+    // A room read from a packet names no game and has a group of its own.
+    static RoomRecord PacketRoom(const char* id, const char* name, int count, int category) {
+        RoomRecord r = Room(id, name, count, category, id, "0", "");
+        r.packetForm = true;
+        return r;
+    }
     void AddRoom(GameEntry* game, const RoomRecord& record) {
         auto* room = new RoomEntry;
         static_cast<RoomRecord&>(*room) = record;
@@ -278,6 +284,76 @@ TEST_F(RoomTree, GroupOfAnUnknownGameHasDataWithoutItem) {
     builder.RemoveRoom("601");
     EXPECT_EQ(m_tree.FindData(33), nullptr);
     EXPECT_EQ(Lines().size(), kRebuilt.size());
+}
+
+struct PacketAddCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> games; // id, code
+    const char* joins;                                      // game id, or "" when not stored
+    bool shown;
+};
+
+TEST_F(RoomTree, PacketAddRoomJoinsTheCardGame) {
+    const PacketAddCase cases[] = {
+        {"the card game", {{"1", "QTZ"}}, "1", true},
+        {"the first card game after another",
+         {{"2", "VNO"}, {"4", "QTZ"}, {"5", "QTZ"}},
+         "4",
+         true},
+        {"no card game", {{"2", "VNO"}}, "", false},
+        {"no game", {}, "", false},
+    };
+    for (const PacketAddCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.ClearGameLists();
+        for (const auto& g : c.games)
+            AddGame(g.first, g.second, g.second);
+        Builder().Rebuild(File());
+        Builder().AddRoom(PacketRoom("701", "新包房", 3, 1));
+        RoomEntry* room = m_store.FindRoomById(701);
+        if (!*c.joins) {
+            EXPECT_EQ(room, nullptr);
+        } else {
+            ASSERT_TRUE(room);
+            EXPECT_EQ(room->gameId, c.joins);
+            ASSERT_TRUE(room->game);
+            EXPECT_EQ(room->game->id, c.joins);
+            EXPECT_TRUE(room->packetForm);
+        }
+        HTREEITEM item = m_tree.FindItemByDataId(701);
+        EXPECT_EQ(item != nullptr, c.shown);
+        if (item) {
+            EXPECT_EQ(m_tree.GetItemText(item), CString("新包房(3人)"));
+            EXPECT_EQ(m_tree.GetParentItem(item), m_tree.FindItemByDataId(90001));
+        }
+    }
+    // A room of a text without a game id still finds no game.
+    m_store.ClearGameLists();
+    AddGame("1", "QTZ", "斗地主");
+    Builder().Rebuild(File());
+    Builder().AddRoom(Room("702", "文本房", 1, 1, "702", "0", ""));
+    EXPECT_EQ(m_store.FindRoomById(702), nullptr);
+}
+
+TEST_F(RoomTree, PacketAddRoomKeepsWhatOnlyTheTextCarried) {
+    FillStore();
+    RoomEntry* closed = nullptr;
+    AddRoom(m_store.m_gameList.front(), Room("301", "高手房", 0, 2, "30"));
+    closed = m_store.FindRoomById(301);
+    ASSERT_TRUE(closed);
+    closed->openFlag = "0";
+    closed->closedText = "房间维护中";
+    Builder().Rebuild(File());
+    RoomRecord update = PacketRoom("301", "高手房", 6, 2);
+    update.openFlag = "0";
+    Builder().AddRoom(update);
+    EXPECT_EQ(closed->playercount, 6);
+    EXPECT_EQ(closed->closedText, "房间维护中");
+    EXPECT_EQ(closed->group, "30");
+    EXPECT_EQ(closed->gameId, "1");
+    EXPECT_FALSE(closed->packetForm);
+    EXPECT_EQ(m_tree.GetItemText(m_tree.FindItemByDataId(30)), CString("高手房(6人)"));
+    EXPECT_FALSE(m_tree.FindItemByDataId(301));
 }
 
 TEST_F(RoomTree, CustomDrawUsesTheDataColourExceptForTheSelection) {
