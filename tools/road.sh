@@ -6,7 +6,12 @@
 # watches the lobby's card-game client play one whole game and takes the
 # player back to the lobby, checking the client's status records.
 #
-#   bash tools/road.sh [OUTDIR] [SEED]
+#   bash tools/road.sh [--seat] [OUTDIR] [SEED]
+#
+# --seat: the seat road instead of the match road: the room answers the
+# entry with its desks, the lobby connects to the room's game server, the
+# driver presses a free seat with real input and the server's confirmation
+# starts the client (pictures room, seated; OUTDIR default .../road-seat).
 #
 # Uses the Windows build that runs here (build/win32, or build/win64 where
 # 32-bit Wine cannot start); on a fresh machine it first installs what is
@@ -17,6 +22,11 @@
 # outcome; everything the road started is stopped at the end, also when it
 # fails. The same road runs as the test main_road.
 set -euo pipefail
+seat=()
+if [ "${1:-}" = --seat ]; then
+  seat=(--seat)
+  shift
+fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 . tools/build-lib.sh
@@ -32,7 +42,7 @@ if ! built; then
   built || configure_and_build "${build#build/}"
 fi
 . tools/wine-env.sh
-out=${1:-$build/test-output/road}
+out=${1:-$build/test-output/road${seat:+-seat}}
 seed=${2:-7}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -48,6 +58,6 @@ export VESK_PEERS="$root/tests/peers" VESK_DIST_DIR="$root/$build/dist" \
 # when it ends.
 status=0
 python3 -u tests/peers/peerhost.py -- "$build/wine-run.sh" "$build/testbin/main_road.exe" \
-  "$out" "$seed" || status=$?
+  "$out" "$seed" "${seat[@]}" || status=$?
 echo "pictures in $out"
 exit $status

@@ -1,7 +1,8 @@
 // Tovarin.exe under Wine and Xvfb against the scripted lobby server: the
 // room's player list and chat filled from "RoomPlayerList", "Chat",
 // "RefreshPlayerInfo" and "PlayerLeave", read back from the lobby's own
-// windows; a chat line without a room connection never leaves the lobby.
+// windows; a chat line without a room connection never leaves the lobby,
+// and the player is told so.
 #include "LobbyDriver.h"
 #include "PeerHost.h"
 
@@ -126,12 +127,15 @@ TEST_F(RoomChatLobby, RoomMessagesFillThePlayersAndTheChat) {
     EXPECT_EQ(CellText(list, 0, 7), "0");
     EXPECT_EQ(Text(chat), "[甲]: 大家好/一起=玩\n[戊]进入房间\n[乙]离开房间\n[丁]: done\n");
 
-    // Without a room connection the line is dropped and the input emptied.
+    // Without a room connection the line is dropped, the player told and
+    // the input emptied.
     lobbydriver::SetItemText(pane, kInputId, "a/b=c");
     ::SendMessageA(pane, WM_COMMAND, MAKEWPARAM(kSendId, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(pane, kSendId)));
     EXPECT_TRUE(lobbydriver::WaitUntil(
         [&] { return lobbydriver::ItemText(pane, kInputId).empty(); }, 5000));
+    EXPECT_EQ(Text(chat), "[甲]: 大家好/一起=玩\n[戊]进入房间\n[乙]离开房间\n[丁]: done\n"
+                          "没有连接到游戏服务器,你的消息没有发出!\n");
     const std::vector<std::string> lines = m_host.Stop(server);
     // The server's two lines went out; nothing came back on the lobby
     // connection either.
