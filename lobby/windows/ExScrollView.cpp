@@ -336,13 +336,11 @@ int CExScrollView::RequestSeat(int deskIndex, int seat) {
             ? store->Protocol()->BuildRequestEnterDesk(m_roomId, std::to_string(deskIndex + 1),
                                                        std::to_string(seat), &length)
             : nullptr);
-    if (!request || !store->SendOnRoom(request.get(), length)) {
-        QueueBox(kNoRoomConnection, "提示", 0);
-        return 0;
-    }
     m_chosenDesk = deskIndex + 1;
     m_chosenSeat = seat;
-    return 1;
+    if (request && store->SendOnRoom(request.get(), length)) return 1;
+    QueueBox(kNoRoomConnection, "提示", 0);
+    return 0;
 }
 
 int CExScrollView::ReconnectIfSeated() {

@@ -89,8 +89,9 @@ private:
     void OnPlayerState(CPlayerStateMsg* message);
     void OnPlayerChangeDesk(CPlayerChangeMsg* message);
     void SetDeskOverlay(const std::string& deskId, int start);
-    // Sends "RequestEnterDesk" on the room connection: 1. Without a live
-    // connection nothing is sent and the player is told: 0.
+    // Sends "RequestEnterDesk" on the room connection and remembers the seat
+    // as the chosen one: 1. Without a live connection nothing is sent and
+    // the player is told: 0.
     int RequestSeat(int deskIndex, int seat);
     void DrawPlayers(CDC& dc, int scrollY, int clientHeight);
 

@@ -517,9 +517,26 @@ TEST_F(RoomConnection, ALostRoomServerIsNoticedAndTheRoomEnteredAgain) {
     ASSERT_NO_FATAL_FAILURE(OpenRooms(" --room-cut 1500"));
     HWND first = Enter("新手一房(5人)");
     ASSERT_TRUE(first);
+    // The player keeps talking: the loss shows at the latest when a line
+    // goes out on the dropped connection (where the engine does not report
+    // the reset itself).
     std::vector<HWND> boxes;
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !(boxes = Boxes("错误")).empty(); }, 20000))
+    DWORD lastLine = 0;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            if (!(boxes = Boxes("错误")).empty()) return true;
+            if (::GetTickCount() - lastLine > 1000) {
+                lastLine = ::GetTickCount();
+                HWND pane = RightPane(m_main);
+                lobbydriver::SetItemText(pane, kInputId, "ping");
+                lobbydriver::Click(pane, kSendId);
+            }
+            return false;
+        },
+        20000))
         << "the watch's box";
+    // The box painted, for the picture.
+    lobbydriver::WaitUntil([] { return false; }, 700);
     lobbydriver::SaveScreenShot(m_lobby->Windows(), "room-server-lost.png");
     EXPECT_EQ(boxes.size(), 1u);
     HWND second = nullptr;
