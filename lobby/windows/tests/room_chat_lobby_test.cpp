@@ -31,21 +31,6 @@ std::string Record(const char* id, const char* nick, const char* sex, const char
     return std::string(id) + "|gbkhex=" + Hex(nick) + "|" + sex + "|10|20|11|8|1|0|" + money;
 }
 
-// The right pane: the dialog holding the chat's rich edit.
-BOOL CALLBACK FindChatView(HWND h, LPARAM found) {
-    char cls[64] = "";
-    ::GetClassNameA(h, cls, sizeof(cls));
-    if (::GetDlgCtrlID(h) != kChatId || std::string(cls) != "RichEdit20A") return TRUE;
-    *reinterpret_cast<HWND*>(found) = ::GetParent(h);
-    return FALSE;
-}
-
-HWND RightPane(HWND main) {
-    HWND pane = nullptr;
-    ::EnumChildWindows(main, &FindChatView, reinterpret_cast<LPARAM>(&pane));
-    return pane;
-}
-
 // A list view cell of another process: the item record and its text buffer
 // are placed in that process.
 std::string CellText(HWND list, int row, int column) {
@@ -111,7 +96,7 @@ TEST_F(RoomChatLobby, RoomMessagesFillThePlayersAndTheChat) {
     Lobby lobby(install);
     HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
     ASSERT_TRUE(main);
-    HWND pane = RightPane(main);
+    HWND pane = lobbydriver::RightPane(main);
     ASSERT_TRUE(pane);
     HWND chat = ::GetDlgItem(pane, kChatId);
     HWND list = ::GetDlgItem(pane, kPlayersId);

@@ -381,21 +381,6 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-// The right pane: the parent of the chat's rich edit.
-BOOL CALLBACK FindChatView(HWND h, LPARAM found) {
-    char cls[64] = "";
-    ::GetClassNameA(h, cls, sizeof(cls));
-    if (::GetDlgCtrlID(h) != kChatId || std::string(cls) != "RichEdit20A") return TRUE;
-    *reinterpret_cast<HWND*>(found) = ::GetParent(h);
-    return FALSE;
-}
-
-HWND RightPane(HWND main) {
-    HWND pane = nullptr;
-    ::EnumChildWindows(main, &FindChatView, reinterpret_cast<LPARAM>(&pane));
-    return pane;
-}
-
 // A press on a seat button of the room page's desk view, as the mouse gives it.
 void PressSeat(HWND page, int desk, int seat) {
     HWND button = ::GetDlgItem(::GetDlgItem(page, kViewId), kFirstSeatId + 3 * (desk - 1) + seat);
@@ -425,14 +410,14 @@ protected:
         return page;
     }
     std::string Chat() const {
-        HWND pane = RightPane(m_main);
+        HWND pane = lobbydriver::RightPane(m_main);
         std::string text = pane ? lobbydriver::ItemText(pane, kChatId) : "";
         text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
         return text;
     }
     // Sends the line from the right pane and waits for the room's echo.
     bool ChatEchoed(const char* line) {
-        HWND pane = RightPane(m_main);
+        HWND pane = lobbydriver::RightPane(m_main);
         if (!pane) return false;
         lobbydriver::SetItemText(pane, kInputId, line);
         lobbydriver::Click(pane, kSendId);
@@ -527,7 +512,7 @@ TEST_F(RoomConnection, ALostRoomServerIsNoticedAndTheRoomEnteredAgain) {
             if (!(boxes = Boxes("错误")).empty()) return true;
             if (::GetTickCount() - lastLine > 1000) {
                 lastLine = ::GetTickCount();
-                HWND pane = RightPane(m_main);
+                HWND pane = lobbydriver::RightPane(m_main);
                 lobbydriver::SetItemText(pane, kInputId, "ping");
                 lobbydriver::Click(pane, kSendId);
             }
