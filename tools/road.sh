@@ -6,11 +6,16 @@
 # watches the lobby's card-game client play one whole game and takes the
 # player back to the lobby, checking the client's status records.
 #
-#   bash tools/road.sh [OUTDIR] [SEED] [text|packet|both]
+#   bash tools/road.sh [--seat] [OUTDIR] [SEED] [text|packet|both]
 #
 # The form the lobby and its lobby server speak: text, packets, or both one
-# after the other (the default; the packet road's pictures go to
-# OUTDIR-packet).
+# after the other (the default of the match road; the packet road's pictures
+# go to OUTDIR-packet; the seat road speaks text unless told).
+#
+# --seat: the seat road instead of the match road: the room answers the
+# entry with its desks, the lobby connects to the room's game server, the
+# driver presses a free seat with real input and the server's confirmation
+# starts the client (pictures room, seated; OUTDIR default .../road-seat).
 #
 # Uses the Windows build that runs here (build/win32, or build/win64 where
 # 32-bit Wine cannot start); on a fresh machine it first installs what is
@@ -21,6 +26,11 @@
 # outcome; everything the road started is stopped at the end, also when it
 # fails. The same road runs as the tests main_road and main_road_packet.
 set -euo pipefail
+seat=()
+if [ "${1:-}" = --seat ]; then
+  seat=(--seat)
+  shift
+fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 . tools/build-lib.sh
@@ -36,9 +46,10 @@ if ! built; then
   built || configure_and_build "${build#build/}"
 fi
 . tools/wine-env.sh
-out=${1:-$build/test-output/road}
+out=${1:-$build/test-output/road${seat:+-seat}}
 seed=${2:-7}
-forms=${3:-both}
+# The seat road's room service speaks the text form.
+forms=${3:-$([ ${#seat[@]} -gt 0 ] && echo text || echo both)}
 [ "$forms" = both ] && forms="text packet"
 for form in $forms; do
   dir=$out
@@ -62,7 +73,7 @@ for form in $forms; do
   [ "$form" = packet ] && dir=$out-packet
   echo "== the main road, $form form"
   python3 -u tests/peers/peerhost.py -- "$build/wine-run.sh" "$build/testbin/main_road.exe" \
-    "$dir" "$seed" "$form" || status=$?
+    "$dir" "$seed" "$form" "${seat[@]}" || status=$?
   echo "pictures in $dir"
 done
 exit $status

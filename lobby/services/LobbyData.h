@@ -97,6 +97,24 @@ public:
     // when there is no engine. Never call it holding m_lock.
     void ResetNetEngine();
 
+    // ---- The room connection (the lobby windows) ----
+    // Replaces the room connection by a new CNetEngineEx to host and port
+    // (the second pair when the first attempt fails; altHost "0" for none)
+    // and queues its first frame, "PlayerValidate" with the user name and
+    // the login's ticket, so that it goes out first once connected. The old
+    // one is closed and deleted with the store lock released. 1 when a new
+    // connection exists afterwards. Never call it holding m_lock.
+    int OpenRoomEngine(const std::string& host, int port, const std::string& altHost, int altPort);
+    // Takes the room connection out under the store lock, then closes and
+    // deletes it. Never call it holding m_lock.
+    void CloseRoomEngine();
+    // Sends a text on the room connection while it is alive (connected, or
+    // still connecting: then it waits for the connection): 1; 0 when there
+    // is none or it is lost. Under the store lock, as SendOnLobby.
+    int SendOnRoom(const unsigned char* data, unsigned length);
+    // The room connection's alive flag; -1 when there is none.
+    int RoomEngineAlive();
+
     // How InitEngines loads the server address book; registered at start-up
     // by the server-choice code. Without one, InitEngines fails.
     typedef bool (*AddressBookLoader)();
@@ -133,9 +151,11 @@ public:
     int m_timeValue[5] = {0, 0, 0, 0, 0}; // time1..time5 as numbers
     int m_netType = 0;
 
-    CNetEngineEx* m_netEngine = nullptr;   // owned; guarded by m_lock
-    CThreadEngine* m_roomEngine = nullptr; // owned; guarded by m_lock
-    CLobbyProtocol* m_protocol = nullptr;  // owned
+    CNetEngineEx* m_netEngine = nullptr; // owned; guarded by m_lock
+    // Owned; guarded by m_lock. Made by OpenRoomEngine as a CNetEngineEx;
+    // nobody keeps a copy of the pointer outside the store lock.
+    CThreadEngine* m_roomEngine = nullptr;
+    CLobbyProtocol* m_protocol = nullptr; // owned
 
     std::deque<CMessage*> m_received; // owned entries, may hold nulls; m_lock
 

@@ -9,6 +9,8 @@
 #include "ReceivedValue.h"
 #include "NetEngineEx.h"
 
+#include <memory>
+
 namespace {
 
 CNetEngineEx* NewEngine() {
@@ -108,6 +110,52 @@ void CLobbyData::ResetNetEngine() {
         m_received.clear();
     } catch (...) {
     }
+}
+
+int CLobbyData::OpenRoomEngine(const std::string& host, int port, const std::string& altHost,
+                               int altPort) {
+    CloseRoomEngine();
+    try {
+        CAutoLock<LobbyStoreLock> guard(&m_lock);
+        if (m_roomEngine || !m_protocol) return m_roomEngine ? 1 : 0;
+        CNetEngineEx* engine = NewEngine();
+        if (!engine) return 0;
+        m_roomEngine = engine;
+        // The first frame names the player to the room's server; queued
+        // before the connect, it goes out before anything else.
+        unsigned length = 0;
+        std::unique_ptr<unsigned char[]> first(
+            m_protocol->BuildPlayerValidate(m_userName, m_ticket, &length));
+        if (first) engine->SendText(first.get(), length);
+        engine->ConnectRoom(host, static_cast<short>(port), altHost, static_cast<short>(altPort));
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void CLobbyData::CloseRoomEngine() {
+    CThreadEngine* room = nullptr;
+    {
+        CAutoLock<LobbyStoreLock> guard(&m_lock);
+        room = m_roomEngine;
+        m_roomEngine = nullptr;
+    }
+    CloseAndDelete(room);
+}
+
+int CLobbyData::SendOnRoom(const unsigned char* data, unsigned length) {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    auto* engine = dynamic_cast<CNetEngineEx*>(m_roomEngine);
+    if (!engine || engine->m_alive == 0) return 0;
+    engine->SendText(data, length);
+    return 1;
+}
+
+int CLobbyData::RoomEngineAlive() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    auto* engine = dynamic_cast<CNetEngineEx*>(m_roomEngine);
+    return engine ? engine->m_alive.load() : -1;
 }
 
 void CLobbyData::ReleaseConnections() {

@@ -39,5 +39,36 @@ void CNetEngineEx::OnReceiveBinary(unsigned char* data, int length) {
 }
 
 void CNetEngineEx::OnError(int) {
+    // A room connection's refused attempt may still have an address to try;
+    // an error once connected is a lost connection.
+    if (m_room && GetConnState() == kStateConnecting) {
+        AttemptFailed();
+        return;
+    }
     m_alive = 0;
+}
+
+void CNetEngineEx::OnConnect() {
+    CThreadEngine::OnConnect();
+    if (m_room && GetConnState() == kStateFailed) AttemptFailed();
+}
+
+void CNetEngineEx::ConnectRoom(const std::string& host, short port, const std::string& altHost,
+                               short altPort) {
+    m_room = true;
+    if (!altHost.empty() && altHost != "0") {
+        m_altHost = altHost;
+        m_altPort = altPort;
+    }
+    Connect(host, port);
+}
+
+void CNetEngineEx::AttemptFailed() {
+    if (m_altHost.empty()) {
+        m_alive = 0;
+        return;
+    }
+    const std::string host = m_altHost;
+    m_altHost.clear();
+    Connect(host, m_altPort);
 }

@@ -7,6 +7,7 @@
 #include "Loomwire.h"
 
 #include <atomic>
+#include <string>
 
 class CNetEngineEx : public CThreadEngine {
 public:
@@ -22,8 +23,20 @@ public:
     // the store as a packet's text; a packet that cannot be translated is
     // dropped. Frees the data.
     void OnReceiveBinary(unsigned char* data, int length) override;
-    // Worker thread. Marks the connection lost.
+    // Worker thread. Marks the connection lost; while a room connection is
+    // still being made, tries its second address first (see ConnectRoom).
     void OnError(int code) override;
+    // Worker thread. A room connection whose attempt timed out goes on as
+    // OnError does.
+    void OnConnect() override;
+
+    // A room connection: connects to host and port and, when that attempt
+    // fails (refused or timed out) and altHost is not "0" or empty, once to
+    // altHost and altPort. When no attempt succeeds the alive flag drops to
+    // 0. Frames sent before the connection is up go out on whichever
+    // attempt succeeds. Any thread; call it once, before anything else.
+    void ConnectRoom(const std::string& host, short port, const std::string& altHost,
+                     short altPort);
 
     // 1 until the first error or unreadable text. The login reads it and
     // sets it back to 1; the lobby windows read and clear it.
@@ -33,4 +46,13 @@ private:
     // Parses the text in the form it arrived into the store's queue; a text
     // that cannot be parsed counts as an error. Frees the text.
     void Deliver(char* text, int length, ReceivedForm form);
+
+    // A failed attempt of a room connection: the second address when it has
+    // one left, else the connection is lost.
+    void AttemptFailed();
+
+    // Set by ConnectRoom before its first attempt; read by the worker only.
+    bool m_room = false;
+    std::string m_altHost;
+    short m_altPort = 0;
 };

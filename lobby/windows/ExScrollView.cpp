@@ -10,7 +10,6 @@
 #include "LobbyProtocol.h"
 #include "MyVeskGameApp.h"
 #include "MyVeskGameDlg.h"
-#include "NetEngineEx.h"
 #include "PaintDC.h"
 #include "PngButton.h"
 #include "RoomDeskList.h"
@@ -40,6 +39,7 @@ const int kNameWidth = 50;
 // Command 3 of message 6579: the game server is lost.
 const WPARAM kServerLostCommand = 3;
 const char kSeatedText[] = "检测到玩家已经在游戏中,正在为你重连...";
+const char kNoRoomConnection[] = "还没有连接到游戏服务器,不能入座,请稍候再试!";
 
 CLobbyData* Store() {
     return CLobbyData::Instance();
@@ -95,10 +95,6 @@ CExScrollView::~CExScrollView() {
     for (PngButton*& button : m_seatButtons) {
         delete button;
         button = nullptr;
-    }
-    if (m_roomEngine) {
-        m_roomEngine->Close(); // the store owns it
-        m_roomEngine = nullptr;
     }
     delete m_deskList;
     m_deskList = nullptr;
@@ -331,17 +327,20 @@ int CExScrollView::FindPlayerSeat(const std::string& playerId, int& desk, int& s
 
 // ---- seating ----------------------------------------------------------------
 
-void CExScrollView::RequestSeat(int deskIndex, int seat) {
+int CExScrollView::RequestSeat(int deskIndex, int seat) {
     CLobbyData* store = Store();
     StoreGuard guard(&store->m_lock);
-    if (m_roomEngine && store->Protocol()) {
-        unsigned length = 0;
-        std::unique_ptr<unsigned char[]> request(store->Protocol()->BuildRequestEnterDesk(
-            m_roomId, std::to_string(deskIndex + 1), std::to_string(seat), &length));
-        if (request) m_roomEngine->SendText(request.get(), length);
-    }
+    unsigned length = 0;
+    std::unique_ptr<unsigned char[]> request(
+        store->Protocol()
+            ? store->Protocol()->BuildRequestEnterDesk(m_roomId, std::to_string(deskIndex + 1),
+                                                       std::to_string(seat), &length)
+            : nullptr);
     m_chosenDesk = deskIndex + 1;
     m_chosenSeat = seat;
+    if (request && store->SendOnRoom(request.get(), length)) return 1;
+    QueueBox(kNoRoomConnection, "提示", 0);
+    return 0;
 }
 
 int CExScrollView::ReconnectIfSeated() {
@@ -437,8 +436,9 @@ void CExScrollView::OnTimer(UINT_PTR id) {
     if (id == kWatchTimer) {
         StoreGuard store(&Store()->m_lock);
         CAutoLock<CCirSecLock> hold(this);
-        auto* engine = dynamic_cast<CNetEngineEx*>(m_roomEngine);
-        if (engine && engine->m_alive == 0) {
+        // The store's room connection, read under its lock: a connection
+        // that the main window has deleted is simply no longer there.
+        if (Store()->RoomEngineAlive() == 0) {
             KillTimer(kWatchTimer);
             QueueBox("检测到已经和游戏服务器断开网络连接!正在为你重连...", "错误", 5);
             if (HWND main = MainWindow())

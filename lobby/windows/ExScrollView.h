@@ -51,7 +51,6 @@ public:
     int GetRoomMode() const { return m_roomMode; }
     void SetSkin(CSkinRes* skin);
     void SetValidation(const std::string& text) { m_validation = text; }
-    void SetRoomEngine(CThreadEngine* engine) { m_roomEngine = engine; }
     // A desk, seat or quick-seat press (wParam the control id).
     LRESULT OnRoomButton(WPARAM id, LPARAM);
     void LaunchGameClient(int success);
@@ -90,7 +89,10 @@ private:
     void OnPlayerState(CPlayerStateMsg* message);
     void OnPlayerChangeDesk(CPlayerChangeMsg* message);
     void SetDeskOverlay(const std::string& deskId, int start);
-    void RequestSeat(int deskIndex, int seat);
+    // Sends "RequestEnterDesk" on the room connection and remembers the seat
+    // as the chosen one: 1. Without a live connection nothing is sent and
+    // the player is told: 0.
+    int RequestSeat(int deskIndex, int seat);
     void DrawPlayers(CDC& dc, int scrollY, int clientHeight);
 
     int m_deskCount = kDeskCount;
@@ -101,7 +103,6 @@ private:
     int m_chosenDesk = -1;
     int m_chosenSeat = -1;
     CSkinRes* m_skin = nullptr;
-    CThreadEngine* m_roomEngine = nullptr; // the store's; closed, never deleted, here
     PngButton* m_deskButtons[kDeskCount] = {};
     PngButton* m_seatButtons[3 * kDeskCount] = {};
     int m_buttonsMade = 0;

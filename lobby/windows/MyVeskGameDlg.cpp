@@ -381,17 +381,10 @@ void CMyVeskGameDlg::SendToGameClient(const std::string& text, const std::string
 }
 
 void CMyVeskGameDlg::CloseRoomEngine() {
-    CLobbyData* store = CLobbyData::Instance();
-    CThreadEngine* room = nullptr;
-    {
-        StoreGuard guard(&store->m_lock);
-        room = store->m_roomEngine;
-        store->m_roomEngine = nullptr;
-    }
-    if (room) {
-        room->Close();
-        delete room;
-    }
+    // Taken out under the store lock, closed and deleted outside it. No
+    // window keeps a copy: the room page and its view reach the connection
+    // through the store under its lock.
+    CLobbyData::Instance()->CloseRoomEngine();
 }
 
 // ---- the client's status records --------------------------------------------

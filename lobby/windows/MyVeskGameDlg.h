@@ -67,8 +67,8 @@ public:
     void ReconnectStep();
     void SendFirstRequest();
     // Sends the player's chat line on the room connection, when there is a
-    // room page and a room connection; otherwise the line is dropped.
-    void SendRoomChat(const CLobbyChatMsg& line);
+    // room page and its connection is alive: 1. Otherwise nothing is sent: 0.
+    int SendRoomChat(const CLobbyChatMsg& line);
     // The web pages of the middle pane (MyVeskGameDlgWeb.cpp).
     void OpenExplanationPage(const char* address);
     int OpenMainWebPage(int repost);

@@ -37,15 +37,15 @@ void CMyVeskGameDlg::PassToRightPane(std::unique_ptr<CMessage>& message) {
         message.release();
 }
 
-void CMyVeskGameDlg::SendRoomChat(const CLobbyChatMsg& line) {
+int CMyVeskGameDlg::SendRoomChat(const CLobbyChatMsg& line) {
     CLobbyData* store = CLobbyData::Instance();
     CAutoLock<LobbyStoreLock> guard(&store->m_lock);
     const bool roomPage = m_roomPageId != -1 && m_mid.GetPage(m_roomPageId);
-    if (!roomPage || !store->m_roomEngine || !store->Protocol()) return;
-    if (!roomchat::HasContent(line.chatcontent)) return;
+    if (!roomPage || !store->Protocol()) return 0;
+    if (!roomchat::HasContent(line.chatcontent)) return 1; // nothing to say
     unsigned length = 0;
     std::unique_ptr<unsigned char[]> request(
         store->Protocol()->BuildChat(roomchat::ColourText(line.colour), line.playername,
                                      line.messageplace, line.sendto, line.chatcontent, &length));
-    if (request) store->m_roomEngine->SendText(request.get(), length);
+    return request && store->SendOnRoom(request.get(), length) ? 1 : 0;
 }

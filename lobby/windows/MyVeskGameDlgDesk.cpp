@@ -11,10 +11,30 @@
 #include "RoomPageOpener.h"
 #include "RoomWnd.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
-// The seat path's validation text: nothing in the lobby fills it.
-const char kValidation[] = "";
+// The room's game server as the room list gives it: its first host and
+// port and its second pair ("0" when it has none). False when the room is
+// not listed.
+struct RoomServer {
+    std::string host, altHost;
+    int port = 0, altPort = 0;
+};
+
+bool FindRoomServer(int roomId, RoomServer& server) {
+    CLobbyData* store = CLobbyData::Instance();
+    CAutoLock<LobbyStoreLock> guard(&store->m_lock);
+    RoomEntry* room = store->FindRoomById(roomId);
+    if (!room) return false;
+    server.host = room->host;
+    server.port = std::atoi(room->port.c_str());
+    server.altHost = room->alternateHost;
+    server.altPort = std::atoi(room->alternatePort.c_str());
+    return true;
+}
 
 } // namespace
 
@@ -25,7 +45,19 @@ CRoomWnd* CMyVeskGameDlg::GetRoomPage() {
 }
 
 void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
-    CAutoLock<LobbyStoreLock> guard(&CLobbyData::Instance()->m_lock);
+    CLobbyData* store = CLobbyData::Instance();
+    // A new room page gets a new room connection, made before the store lock
+    // is taken: replacing a connection closes the old one, which must not
+    // happen under that lock.
+    const bool newPage = m_roomPageId == -1 || !m_mid.GetPage(m_roomPageId);
+    if (newPage) {
+        RoomServer server;
+        if (FindRoomServer(m_lastRoomId, server))
+            store->OpenRoomEngine(server.host, server.port, server.altHost, server.altPort);
+        else
+            store->CloseRoomEngine();
+    }
+    CAutoLock<LobbyStoreLock> guard(&store->m_lock);
     // The room answered: a walk over a room list is over, so later room
     // lists are heard again.
     EndMatchWalk();
@@ -33,7 +65,9 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
     // Every entry starts the room's chat afresh.
     if (m_right.GetSafeHwnd()) m_right.ClearChat();
     std::unique_ptr<CDeskInfoMsg> desks(static_cast<CDeskInfoMsg*>(message.release()));
-    if (OpenRoomPage(m_mid, m_roomPageId, std::move(desks), m_lastRoomId, kValidation))
+    // The seat path's validation text is the login's ticket, the one that
+    // the room connection's first frame showed to the game server.
+    if (OpenRoomPage(m_mid, m_roomPageId, std::move(desks), m_lastRoomId, store->m_ticket))
         m_roomPageRoomId = GetRoomPage() ? GetRoomPage()->GetRoomId() : 0;
 }
 

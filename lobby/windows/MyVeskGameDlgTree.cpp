@@ -357,6 +357,8 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             break;
         case 1:
             if (static_cast<int>(lParam) == m_roomPageId) {
+                // Leaving the room ends its connection.
+                CloseRoomEngine();
                 m_roomPageId = -1;
                 m_roomPageRoomId = 0;
                 ShowLeftPane();

@@ -35,7 +35,6 @@ int OpenRoomPage(CDlgMid& mid, int& roomPageId, std::unique_ptr<CDeskInfoMsg> me
     // The view takes the desk list and frees the message.
     page->SendMessage(CRoomWnd::kRoomMessage, 5, reinterpret_cast<LPARAM>(message.release()));
     page->ShowWindow(SW_HIDE);
-    page->SetRoomEngine(store->m_roomEngine);
     RoomEntry* room = store->FindRoomById(roomId);
     if (room && room->game) {
         CSkinTabCtrl& tabs = mid.GetTabCtrl();

@@ -85,10 +85,6 @@ void CRoomWnd::SetValidation(const std::string& text) {
     if (CExScrollView* view = GetView()) view->SetValidation(text);
 }
 
-void CRoomWnd::SetRoomEngine(CThreadEngine* engine) {
-    if (CExScrollView* view = GetView()) view->SetRoomEngine(engine);
-}
-
 void CRoomWnd::SetRoomId(const std::string& roomId) {
     CExScrollView* view = GetView();
     if (!view) return;

@@ -35,7 +35,6 @@ public:
     void SetRoomMode(int mode) { m_roomMode = mode; }
     int SetSkin(CSkinRes* skin);
     void SetValidation(const std::string& text);
-    void SetRoomEngine(CThreadEngine* engine);
     // Hands the view the room id (it refreshes its desks), then keeps it.
     void SetRoomId(const std::string& roomId);
     int GetRoomId() const { return m_roomId; }

@@ -5,6 +5,7 @@
                    [--no-validate] [--script FILE] [--do "CMD;; CMD"]
                    [--game SEED [--show-card N] [--cut-game G --cut-after P]
                     [--match-wait]]
+                   [--room [--room-nick NICK] [--room-refuse] [--room-cut MS]]
 
 It speaks the game protocol in text frames and in packet frames, the packet
 form built from its own reading of the message-id table (game_wire.py).
@@ -37,6 +38,11 @@ and plays game after game, dealt from a shuffle seeded with SEED; the desk's
 ShowCard value is N (0 by default); in game G, after P plays, the server cuts
 the link and answers the client's next PlayerInfoValidate with RestorePlayer.
 In every mode Leaving is answered with AnswerLeave.
+With --room it also serves the lobby's room connections (room_service.py):
+a connection whose first frame is the lobby's "PlayerValidate" is a room
+connection, and the card-game client's PlayerInfoValidate is accepted only
+with the ticket that its player's room connection showed (it is answered
+with ValidateFailed otherwise; "TICKET <id> ok|bad" is printed).
 Lines printed: "READY <port>", then "CONNECTED <n>", the RECV lines, "SENT
 <form> <name>" per scripted message, "DONE <n>" when the scenario of
 connection n has ended, "CLOSED <n>" and "ERROR <text>".
@@ -52,6 +58,7 @@ import urllib.parse
 
 import game_table
 import game_wire as wire
+import room_service
 
 
 _out_lock = threading.Lock()
@@ -87,6 +94,8 @@ class Connection:
         self.cv = threading.Condition()
         self.open = True
         self.game = None
+        self.frames = 0
+        self.room_link = None
 
     # -- sending
     def send_frame(self, kind, body):
@@ -123,12 +132,22 @@ class Connection:
         except OSError:
             pass
         finally:
+            if self.room_link is not None:
+                self.server.room.drop(self.room_link)
             with self.cv:
                 self.open = False
                 self.cv.notify_all()
 
     def handle(self, kind, body):
         form = "text" if kind == wire.KIND_TEXT else "packet"
+        self.frames += 1
+        if self.room_link is not None:
+            self.room_link.handle(kind, body)
+            return
+        if self.frames == 1 and self.server.room is not None:
+            self.room_link = self.server.room.first_frame(self.sock, self.number, kind, body)
+            if self.room_link is not None:
+                return
         try:
             if kind == wire.KIND_TEXT:
                 root = wire.parse_xml(body)
@@ -142,7 +161,9 @@ class Connection:
             out("RECV %d ? %s" % (kind, body.hex() or "-"))
             return
         out("RECV %s %s %s" % (form, name.decode("latin-1"), values_text(values)))
-        if name == b"PlayerInfoValidate" and self.server.seed is not None:
+        if name == b"PlayerInfoValidate" and not self.room_ticket_ok(values, form):
+            pass
+        elif name == b"PlayerInfoValidate" and self.server.seed is not None:
             self.join_game(values)
         elif name == b"PlayerInfoValidate" and self.server.validate:
             self.validate(values, form)
@@ -158,6 +179,20 @@ class Connection:
         with self.cv:
             self.seen[name] = self.seen.get(name, 0) + 1
             self.cv.notify_all()
+
+    def room_ticket_ok(self, values, form):
+        """With --room: the validation must be the ticket that the player's
+        room connection showed; otherwise ValidateFailed."""
+        if self.server.room is None:
+            return True
+        pid = values[0].decode("latin-1") if values else ""
+        ok = len(values) > 1 and self.server.room.ticket_ok(pid, values[1])
+        out("TICKET %s %s" % (pid, "ok" if ok else "bad"))
+        if not ok:
+            self.send_message(make_message(b"ValidateFailed",
+                                           [wire.Element(b"failed", [(b"reason", b"bad ticket")])]),
+                              form)
+        return ok
 
     def validate(self, values, form):
         ticket = self.server.ticket
@@ -231,7 +266,10 @@ class Connection:
             out("ERROR %s" % e)
         finally:
             try:
-                self.sock.shutdown(socket.SHUT_RDWR)
+                # A room connection cut by the room service ends with its
+                # reset alone.
+                if self.room_link is None or not self.room_link.reset:
+                    self.sock.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
             self.sock.close()
@@ -265,6 +303,7 @@ class Server:
         self.match_wait = args.match_wait
         self.games = {}
         self.out = out
+        self.room = room_service.Room(args, out) if args.room else None
 
 
 def main():
@@ -282,6 +321,14 @@ def main():
     ap.add_argument("--cut-after", type=int, default=0)
     ap.add_argument("--match-wait", action="store_true",
                     help="after a result, waittingArrange instead of the next desk")
+    ap.add_argument("--room", action="store_true",
+                    help="serve the lobby's room connections (room_service.py)")
+    ap.add_argument("--room-nick", default="牌友",
+                    help="the nickname under which a seated player is shown")
+    ap.add_argument("--room-refuse", action="store_true",
+                    help="answer a room connection's first frame with ValidateFailed")
+    ap.add_argument("--room-cut", type=int, default=0, metavar="MS",
+                    help="reset the first room connection MS after its first frame")
     args = ap.parse_args()
     server = Server(args)
     srv = socket.socket()

@@ -58,6 +58,8 @@ Lobby server options:
     --enter-delay MS           wait this long before each such answer
     --game-port PORT           the port of every scripted room's game
                                server (default: the list's own, 9001 ...)
+    --game-ports FIRST,SECOND  every scripted room names two game servers:
+                               hosts "127.0.0.1,127.0.0.1", ports FIRST,SECOND
 
 Notice server options:
     --status N                 HTTP status (default 200)
@@ -305,6 +307,9 @@ class Lobby:
         for game, rooms in ROOMS:
             if self.args.game_port:
                 rooms = [r[:3] + [str(self.args.game_port)] + r[4:] for r in rooms]
+            if self.args.game_ports:
+                rooms = [r[:2] + ["127.0.0.1,127.0.0.1", self.args.game_ports] + r[4:]
+                         for r in rooms]
             children = [element("room", ROOM_ATTRS, [v.encode("gbk") for v in r]) for r in rooms]
             games.append(element("game", GAME_ATTRS, [v.encode("gbk") for v in game], children))
         self.reply(conn, form, "GameList", games)
@@ -594,6 +599,7 @@ def main():
     p.add_argument("--enter", action="append", default=[])
     p.add_argument("--enter-delay", type=int, default=0)
     p.add_argument("--game-port", type=int, default=0)
+    p.add_argument("--game-ports", default="")
     p.add_argument("--status", type=int, default=200)
     p.add_argument("--notice", default=None)
     p.add_argument("--body-hex", default=None)

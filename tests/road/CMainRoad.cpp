@@ -20,6 +20,10 @@ const char kTicket[] = "T0ad5eed";
 const char kLoginTitle[] = "Tovarin";
 const char kMainTitle[] = "游戏大厅";
 const char kWaitTitle[] = "等  待";
+const char kRoomTitle[] = "游戏房间";
+// The room page's desk view and the first seat of its first desk (left of
+// the desk).
+const int kDeskViewId = 10200, kFirstSeatId = 60000;
 // The left pane's money text, in its client coordinates.
 const RECT kMoneyRect{156, 27, 239, 38};
 const int kUserEdit = 1001, kPassEdit = 1002;
@@ -53,8 +57,8 @@ POINT OnItem(HWND tree, HTREEITEM item, int depth) {
 
 } // namespace
 
-CMainRoad::CMainRoad(const std::string& outDir, int seed, bool packets)
-    : m_outDir(outDir), m_seed(seed), m_packets(packets), m_listener("", kMainTitle) {
+CMainRoad::CMainRoad(const std::string& outDir, int seed, bool packets, bool seat)
+    : m_outDir(outDir), m_seed(seed), m_packets(packets), m_seat(seat), m_listener("", kMainTitle) {
     // A path of the host's file system lies on drive Z:.
     if (!m_outDir.empty() && m_outDir[0] == '/') m_outDir = "Z:" + m_outDir;
     for (char& c : m_outDir)
@@ -149,12 +153,17 @@ void CMainRoad::Keep(const char* name) {
 }
 
 bool CMainRoad::StartServers() {
-    // The game server first: the lobby server's rooms name its port.
+    // The game server first: the lobby server's rooms name its port. On the
+    // seat road the rooms answer with their desks (the player picks a seat)
+    // and the game server takes the ticket that the lobby's room connection
+    // showed it; on the match road the lobby server hands out the ticket.
     m_gameServer =
-        m_host.Start("game_server.py --game " + std::to_string(m_seed) + " --ticket " + kTicket);
-    m_lobbyServer = m_host.Start(std::string("lobby_server.py --user ") + kUser + ":" + kPass +
-                                 " --rooms --game-port " + std::to_string(m_gameServer.port) +
-                                 " --enter-delay 1500 --enter *:ready:" + kTicket);
+        m_host.Start("game_server.py --game " + std::to_string(m_seed) +
+                     (m_seat ? std::string(" --room") : std::string(" --ticket ") + kTicket));
+    m_lobbyServer = m_host.Start(
+        std::string("lobby_server.py --user ") + kUser + ":" + kPass + " --rooms --game-port " +
+        std::to_string(m_gameServer.port) + " --enter-delay 1500 --enter *:" +
+        (m_seat ? std::string("desks:false") : std::string("ready:") + kTicket));
     // The notice "欢迎光临游戏大厅，祝您游戏愉快！" as the page serves it (UTF-16
     // with its byte-order mark); the peers' command lines stay ASCII.
     m_noticeServer =
@@ -276,12 +285,37 @@ bool CMainRoad::EnterRoom() {
         return Fail("no waiting page");
     Settle(300);
     Keep("waiting.png");
+    if (m_seat) return TakeSeat();
     // The lobby starts the client when the server is ready; the client's
     // first record closes the waiting page.
     if (!m_listener.AttachClient(60000)) return Fail("the lobby started no client");
     if (!lobbydriver::WaitUntil(
             [&] { return !lobbydriver::FindDescendant(m_main, nullptr, kWaitTitle); }, 30000))
         return Fail("the waiting page stayed after the client had started");
+    return true;
+}
+
+bool CMainRoad::TakeSeat() {
+    HWND page = nullptr;
+    if (!lobbydriver::WaitUntil(
+            [&] {
+                return (page = lobbydriver::FindDescendant(m_main, nullptr, kRoomTitle)) != nullptr;
+            },
+            20000))
+        return Fail("no room page");
+    HWND seat = ::GetDlgItem(::GetDlgItem(page, kDeskViewId), kFirstSeatId);
+    if (!lobbydriver::WaitUntil([&] { return seat && ::IsWindowVisible(seat); }, 10000))
+        return Fail("the room page shows no free seat");
+    Settle(500);
+    Keep("room.png");
+    // A press on the seat, as a player gives it.
+    roadinput::Click(seat);
+    // The game server seats the player (the seat's button goes, the player
+    // is drawn there) and confirms the seat, which starts the client.
+    if (!lobbydriver::WaitUntil([&] { return !::IsWindowVisible(seat); }, 20000))
+        return Fail("the seat was not taken");
+    Keep("seated.png");
+    if (!m_listener.AttachClient(60000)) return Fail("the lobby started no client");
     return true;
 }
 
@@ -374,12 +408,39 @@ bool CMainRoad::CheckRecords() {
         return Fail("the lobby server saw no good login");
     if (!HasLine(m_lobbyLines, "SENT " + form + " GameList"))
         return Fail("the lobby server sent no game list in the " + form + " form");
+    if (m_seat) {
+        if (!HasLine(m_lobbyLines, "ENTER " + form + " id=" + kUser + " room="))
+            return Fail("the lobby server saw no room entry");
+        return CheckSeatRoad();
+    }
     if (!HasLine(m_lobbyLines, "ENTER " + form + " id=" + kUser + " room=101"))
         return Fail("the lobby server saw no entry into room 101");
     if (!HasLine(m_lobbyLines, "SENT " + form + " ReadyToEnterRoom"))
         return Fail("the lobby server did not let the player in");
     if (!HasLine(m_gameLines, std::string("RECV text PlayerInfoValidate ") + kUser + "," + kTicket))
         return Fail("the game server saw no validation with the ticket");
+    if (!HasLine(m_gameLines, "SENT text ValidateSuccess") || !HasLine(m_gameLines, "RESULT "))
+        return Fail("the game server did not accept the client or finish the game");
+    return true;
+}
+
+bool CMainRoad::CheckSeatRoad() {
+    // The room connection named the player with the login's ticket, asked
+    // for the pressed seat, and the client came with the same ticket. The
+    // client shows its table only when its command line has exactly eleven
+    // fields, and the ticket is the fifth.
+    std::string ticket;
+    const std::string named = std::string("ROOM 1 PlayerValidate id=") + kUser + " ticket=";
+    for (const std::string& line : m_gameLines)
+        if (line.compare(0, named.size(), named) == 0) ticket = line.substr(named.size());
+    if (ticket.size() != 32) return Fail("the room connection did not name the player");
+    std::printf("  room connection: %s, ticket %s\n", named.c_str(), ticket.c_str());
+    if (!HasLine(m_gameLines, "ROOM 1 RequestEnterDesk room=101 desk=1 seat=0 ok"))
+        return Fail("the game server saw no request for desk 1, seat 0 of room 101");
+    if (!HasLine(m_gameLines,
+                 std::string("RECV text PlayerInfoValidate ") + kUser + "," + ticket) ||
+        !HasLine(m_gameLines, std::string("TICKET ") + kUser + " ok"))
+        return Fail("the client did not validate with the room connection's ticket");
     if (!HasLine(m_gameLines, "SENT text ValidateSuccess") || !HasLine(m_gameLines, "RESULT "))
         return Fail("the game server did not accept the client or finish the game");
     return true;

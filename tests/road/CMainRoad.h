@@ -7,6 +7,12 @@
 // lobby. Each step prints its outcome; a picture of the screen is kept at
 // each step; everything started is stopped at the end, also on failure.
 //
+// Two roads lead from the game tree to the table: the match road (the
+// lobby server answers the room entry with a ticket and the lobby starts
+// the client), and the seat road (the room answers with its desks, the
+// lobby connects to the room's game server, the player presses a free seat
+// and the game server's confirmation starts the client).
+//
 // Beside the lobby the driver keeps a listening window titled "游戏大厅":
 // the client sends its status records to every window of that title, so the
 // driver reads the same records the lobby receives; the lobby's own use of
@@ -34,8 +40,9 @@ class CMainRoad {
 public:
     // outDir: the pictures' folder (a Windows path); seed: the game
     // server's shuffle; packets: the lobby speaks packets ([MsgType] "Type"
-    // 1) and the lobby server answers in packets, else both speak text.
-    CMainRoad(const std::string& outDir, int seed, bool packets);
+    // 1) and the lobby server answers in packets, else both speak text;
+    // seat: the seat road instead of the match road.
+    CMainRoad(const std::string& outDir, int seed, bool packets, bool seat = false);
     ~CMainRoad();
     CMainRoad(const CMainRoad&) = delete;
     CMainRoad& operator=(const CMainRoad&) = delete;
@@ -53,9 +60,13 @@ private:
     bool Login();
     bool MainWindow();
     bool EnterRoom();
+    // The seat road's part of the room entry: the room page, a press on a
+    // free seat, the player seated.
+    bool TakeSeat();
     bool PlayGame();
     bool BackToLobby();
     bool CheckRecords();
+    bool CheckSeatRoad();
 
     // A picture of the whole screen, into the pictures' folder.
     void Keep(const char* name);
@@ -67,6 +78,7 @@ private:
     std::string m_outDir;
     int m_seed;
     bool m_packets;
+    bool m_seat;
     std::string m_failedStep, m_why;
     int m_stepNumber = 0;
 

@@ -240,6 +240,24 @@ BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
 
 } // namespace
 
+namespace {
+
+BOOL CALLBACK FindChatView(HWND h, LPARAM found) {
+    char cls[64] = "";
+    ::GetClassNameA(h, cls, sizeof(cls));
+    if (::GetDlgCtrlID(h) != 1016 || std::string(cls) != "RichEdit20A") return TRUE;
+    *reinterpret_cast<HWND*>(found) = ::GetParent(h);
+    return FALSE;
+}
+
+} // namespace
+
+HWND RightPane(HWND main) {
+    HWND pane = nullptr;
+    ::EnumChildWindows(main, &FindChatView, reinterpret_cast<LPARAM>(&pane));
+    return pane;
+}
+
 HWND FindDescendant(HWND parent, const char* className, const char* text) {
     DescendantSearch search{className, text, nullptr};
     ::EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));

@@ -82,6 +82,9 @@ void SaveShot(HWND window, const char* name);
 // A visible descendant window of the class and text given (either null:
 // any), or null.
 HWND FindDescendant(HWND parent, const char* className, const char* text);
+// The main window's right pane (room chat and players): the parent of the
+// chat's rich edit (control 1016); null when there is none.
+HWND RightPane(HWND main);
 // Ends every process whose program file lies in folder (programs that the
 // lobby or a page started, of which the test holds no handle).
 void EndProgramsIn(const std::string& folder);

@@ -86,6 +86,36 @@ TEST_P(LobbyRoom, DeskListOpensTheRoomOnceAndGamesMarkTheirDesks) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "SENT " + form + "GameStart"), 1);
 }
 
+// A room whose game server the lobby does not know (no room list here):
+// the room page has no room connection, and a seat press tells the player
+// so instead of doing nothing.
+TEST_P(LobbyRoom, ASeatPressWithoutARoomConnectionTellsThePlayer) {
+    testpeers::Peer server = m_host.Start(
+        "lobby_server.py --user alice:secret --push pause:500 --push desklist:false:101:1/false/");
+    Installation install;
+    install.UseServer(server.port, GetParam());
+    install.AddDeveloperMarker();
+    Lobby lobby(install);
+    HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !RoomPages(main).empty(); }, 20000));
+    HWND seat = ::GetDlgItem(::GetDlgItem(RoomPages(main)[0], kViewId), 60000);
+    ASSERT_TRUE(seat && ::IsWindowVisible(seat));
+    ::PostMessageA(seat, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    ::PostMessageA(seat, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    HWND box = nullptr;
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return (box = lobby.Find("提示")) != nullptr; }, 10000))
+        << "the player is told";
+    lobbydriver::SaveScreenShot(lobby.Windows(), GetParam() ? "room-seat-no-connection-packet.png"
+                                                            : "room-seat-no-connection.png");
+    ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(lobby.Ended(20000));
+    const std::vector<std::string> lines = m_host.Stop(server);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("RequestEnterDesk"), std::string::npos) << line;
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, LobbyRoom, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Packets" : "Text";

@@ -113,14 +113,17 @@ protected:
 TEST_F(RightPane, ASecondLineWithinTwoSecondsIsRefusedAndStays) {
     ::SetDlgItemTextA(m_pane.GetSafeHwnd(), IDC_RIGHT_INPUT, "a/b=c");
     Click(m_pane, IDC_RIGHT_SEND);
-    // No room connection here: the line is dropped, the input emptied.
+    // No room connection here: the line is dropped, the player told, the
+    // input emptied.
     EXPECT_EQ(InputText(m_pane), "");
+    EXPECT_EQ(ChatText(m_pane.ChatView()), "没有连接到游戏服务器,你的消息没有发出!\n");
     // Enter in the input sends as the button does.
     ::SetDlgItemTextA(m_pane.GetSafeHwnd(), IDC_RIGHT_INPUT, "again");
     m_pane.SendMessage(CExComboBox::kEnterMessage, 0, 0);
     Pump();
     EXPECT_EQ(InputText(m_pane), "again");
-    EXPECT_EQ(ChatText(m_pane.ChatView()), "对不起,你说话的速度太快,请休息一下!\n");
+    EXPECT_EQ(ChatText(m_pane.ChatView()), "没有连接到游戏服务器,你的消息没有发出!\n"
+                                           "对不起,你说话的速度太快,请休息一下!\n");
 }
 
 TEST_F(RightPane, EmptyInputSendsNothingAndWarnsNothing) {

@@ -1,8 +1,9 @@
 // Tovarin.exe under Wine and Xvfb against the scripted lobby server: the
 // room's player list and chat filled from "RoomPlayerList", "Chat",
 // "RefreshPlayerInfo" and "PlayerLeave", read back from the lobby's own
-// windows; a chat line without a room connection never leaves the lobby.
-// The lobby speaks text or packets, and the server answers in the same form.
+// windows; a chat line without a room connection never leaves the lobby,
+// and the player is told so. The lobby speaks text or packets, and the
+// server answers in the same form.
 #include "LobbyDriver.h"
 #include "PeerHost.h"
 
@@ -29,21 +30,6 @@ using lobbydriver::Hex;
 // win|lose|draw|disconnected|money.
 std::string Record(const char* id, const char* nick, const char* sex, const char* money) {
     return std::string(id) + "|gbkhex=" + Hex(nick) + "|" + sex + "|10|20|11|8|1|0|" + money;
-}
-
-// The right pane: the dialog holding the chat's rich edit.
-BOOL CALLBACK FindChatView(HWND h, LPARAM found) {
-    char cls[64] = "";
-    ::GetClassNameA(h, cls, sizeof(cls));
-    if (::GetDlgCtrlID(h) != kChatId || std::string(cls) != "RichEdit20A") return TRUE;
-    *reinterpret_cast<HWND*>(found) = ::GetParent(h);
-    return FALSE;
-}
-
-HWND RightPane(HWND main) {
-    HWND pane = nullptr;
-    ::EnumChildWindows(main, &FindChatView, reinterpret_cast<LPARAM>(&pane));
-    return pane;
 }
 
 // A list view cell of another process: the item record and its text buffer
@@ -113,7 +99,7 @@ TEST_P(RoomChatLobby, RoomMessagesFillThePlayersAndTheChat) {
     Lobby lobby(install);
     HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
     ASSERT_TRUE(main);
-    HWND pane = RightPane(main);
+    HWND pane = lobbydriver::RightPane(main);
     ASSERT_TRUE(pane);
     HWND chat = ::GetDlgItem(pane, kChatId);
     HWND list = ::GetDlgItem(pane, kPlayersId);
@@ -129,12 +115,15 @@ TEST_P(RoomChatLobby, RoomMessagesFillThePlayersAndTheChat) {
     EXPECT_EQ(CellText(list, 0, 7), "0");
     EXPECT_EQ(Text(chat), "[甲]: 大家好/一起=玩\n[戊]进入房间\n[乙]离开房间\n[丁]: done\n");
 
-    // Without a room connection the line is dropped and the input emptied.
+    // Without a room connection the line is dropped, the player told and
+    // the input emptied.
     lobbydriver::SetItemText(pane, kInputId, "a/b=c");
     ::SendMessageA(pane, WM_COMMAND, MAKEWPARAM(kSendId, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(pane, kSendId)));
     EXPECT_TRUE(lobbydriver::WaitUntil(
         [&] { return lobbydriver::ItemText(pane, kInputId).empty(); }, 5000));
+    EXPECT_EQ(Text(chat), "[甲]: 大家好/一起=玩\n[戊]进入房间\n[乙]离开房间\n[丁]: done\n"
+                          "没有连接到游戏服务器,你的消息没有发出!\n");
     const std::vector<std::string> lines = m_host.Stop(server);
     // The server's two lines went out; nothing came back on the lobby
     // connection either.

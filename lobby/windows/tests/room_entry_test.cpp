@@ -411,8 +411,11 @@ HWND FindRoomPage(HWND main) {
 // A room that answers with its desks opens the room page and ends the walk
 // over its group: a later group is walked again.
 TEST_P(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
-    ASSERT_NO_FATAL_FAILURE(
-        Open("--enter-delay 1500 --enter 101:desks:true --enter 103:fail:full"));
+    // The room page connects to the room's game server: one that answers.
+    const testpeers::Peer game = m_host.Start("game_server.py --room");
+    ASSERT_NO_FATAL_FAILURE(Open("--enter-delay 1500 --enter 101:desks:true --enter 103:fail:full"
+                                 " --game-port " +
+                                 std::to_string(game.port)));
     HTREEITEM group = m_tree->Find(FirstGroup());
     ASSERT_TRUE(group);
     m_tree->DoubleClick(group);
@@ -547,7 +550,10 @@ bool Shown(HWND window) {
 // account's optional value; a lost game server with the client still
 // running closes the room page and enters the room again.
 TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
-    ASSERT_NO_FATAL_FAILURE(Open("--enter 101:desks:true"));
+    // The room page connects to the room's game server: one that answers.
+    const testpeers::Peer game = m_host.Start("game_server.py --room");
+    ASSERT_NO_FATAL_FAILURE(
+        Open("--enter 101:desks:true --game-port " + std::to_string(game.port)));
     // The left pane (the tree's parent), while it shows.
     HWND left = ::GetParent(FindDescendant(m_main, "SysTreeView32", nullptr));
     ASSERT_TRUE(left);
@@ -709,3 +715,250 @@ INSTANTIATE_TEST_SUITE_P(Text, LobbyProgram, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool>&) { return "Text"; });
 
 } // namespace
+
+// ---- the room connection ---------------------------------------------------
+
+namespace {
+
+const int kViewId = 10200, kLeaveId = 10202, kFirstSeatId = 60000;
+const int kChatId = 1016, kInputId = 1018, kSendId = 1019;
+
+bool StartsWith(const std::string& line, const std::string& start) {
+    return line.compare(0, start.size(), start) == 0;
+}
+
+int CountStarting(const std::vector<std::string>& lines, const std::string& start) {
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return StartsWith(l, start); }));
+}
+
+// The index of the first line that starts so; -1 when none.
+int FirstStarting(const std::vector<std::string>& lines, const std::string& start) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (StartsWith(lines[i], start)) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// A press on a seat button of the room page's desk view, as the mouse gives it.
+void PressSeat(HWND page, int desk, int seat) {
+    HWND button = ::GetDlgItem(::GetDlgItem(page, kViewId), kFirstSeatId + 3 * (desk - 1) + seat);
+    ::PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    ::PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+
+// Rooms whose players pick their seats, served by the scripted game server
+// with its room service.
+class RoomConnection : public RoomEntry {
+protected:
+    // The game server with these arguments after "--room", and the lobby
+    // logged in with rooms that answer with their desks and name that
+    // server (or the servers that rooms names, when given).
+    void OpenRooms(const std::string& gameArguments, const std::string& rooms = "") {
+        m_game = m_host.Start("game_server.py --room" + gameArguments);
+        Open("--enter *:desks:false " +
+             (rooms.empty() ? "--game-port " + std::to_string(m_game.port) : rooms));
+    }
+    // Double-clicks the room group and waits for the room page.
+    HWND Enter(const char* group) {
+        HTREEITEM item = m_tree->Find(group);
+        if (!item) return nullptr;
+        m_tree->DoubleClick(item);
+        HWND page = nullptr;
+        lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)) != nullptr; }, 15000);
+        return page;
+    }
+    std::string Chat() const {
+        HWND pane = lobbydriver::RightPane(m_main);
+        std::string text = pane ? lobbydriver::ItemText(pane, kChatId) : "";
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    }
+    // Sends the line from the right pane and waits for the room's echo.
+    bool ChatEchoed(const char* line) {
+        HWND pane = lobbydriver::RightPane(m_main);
+        if (!pane) return false;
+        lobbydriver::SetItemText(pane, kInputId, line);
+        lobbydriver::Click(pane, kSendId);
+        const std::string echo = std::string("[牌友]: ") + line;
+        return lobbydriver::WaitUntil([&] { return Chat().find(echo) != std::string::npos; },
+                                      20000);
+    }
+    std::vector<HWND> Boxes(const char* title) const {
+        std::vector<HWND> boxes;
+        for (HWND h : m_lobby->Windows())
+            if (lobbydriver::TextOf(h) == title) boxes.push_back(h);
+        return boxes;
+    }
+
+    testpeers::Peer m_game;
+};
+
+} // namespace
+
+// The room page connects to the room's game server and names the player
+// with the login's ticket; a seat press asks that server for the seat, its
+// answer starts the client with the seat's eleven fields, and chat lines go
+// through it and come back.
+TEST_P(RoomConnection, ASeatPressOnTheRoomConnectionStartsTheClient) {
+    ASSERT_NO_FATAL_FAILURE(OpenRooms(""));
+    HWND page = Enter("新手一房(5人)");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(ChatEchoed("hello/x")) << Chat();
+
+    PressSeat(page, 1, 2);
+    const std::string lineFile = m_install.Folder() + "qtz-command-line.txt";
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return std::filesystem::exists(lineFile); }, 20000));
+    lobbydriver::WaitUntil([&] { return !ReadFile(lineFile).empty(); }, 5000);
+    const std::string line = ReadFile(lineFile);
+    lobbydriver::SaveShot(m_main, "room-seated.png");
+    const std::vector<std::string> lines = Close();
+    const std::vector<std::string> gameLines = m_host.Stop(m_game);
+
+    // The room connection's first frame: the player and the login's ticket.
+    const std::string named = "ROOM 1 PlayerValidate id=alice ticket=";
+    const int at = FirstStarting(gameLines, named);
+    ASSERT_GE(at, 0) << ::testing::PrintToString(gameLines);
+    const std::string ticket = gameLines[at].substr(named.size());
+    EXPECT_EQ(ticket.size(), 32u);
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 RequestEnterDesk room=101 desk=1 seat=2 ok"))
+        << ::testing::PrintToString(gameLines);
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 Chat hello%40_5x"));
+    // The seat path's line: one blank, then eleven one-word fields with
+    // single blanks between them and none at the end.
+    const std::vector<std::string> fields = Words(line);
+    EXPECT_EQ(fields, (std::vector<std::string>{"127.0.0.1", "alice", std::to_string(m_game.port),
+                                                "101", ticket, "0", "0", "0", "0", "1", "2"}))
+        << line;
+    std::string joined;
+    for (const std::string& w : fields)
+        joined += " " + w;
+    EXPECT_EQ(line, joined);
+    EXPECT_EQ(1, CountStarting(lines, "ENTER text id=alice room=101"));
+}
+
+// The room's first game server refuses: the room connection goes to the
+// second one, and nothing is reported lost.
+TEST_P(RoomConnection, TheRoomConnectionTriesTheSecondServer) {
+    const testpeers::Peer refusing = m_host.Start("lobby_server.py --refuse");
+    m_game = m_host.Start("game_server.py --room");
+    ASSERT_NO_FATAL_FAILURE(Open("--enter *:desks:false --game-ports " +
+                                 std::to_string(refusing.port) + "," +
+                                 std::to_string(m_game.port)));
+    ASSERT_TRUE(Enter("新手一房(5人)"));
+    EXPECT_TRUE(ChatEchoed("second")) << Chat();
+    EXPECT_TRUE(Boxes("错误").empty());
+    Close();
+    const std::vector<std::string> gameLines = m_host.Stop(m_game);
+    m_host.Stop(refusing);
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 PlayerValidate id=alice"));
+}
+
+// The room's game server drops the room connection: the desk view's watch
+// tells the player once, the room page closes and the room is entered
+// again, with a new connection.
+TEST_P(RoomConnection, ALostRoomServerIsNoticedAndTheRoomEnteredAgain) {
+    ASSERT_NO_FATAL_FAILURE(OpenRooms(" --room-cut 1500"));
+    HWND first = Enter("新手一房(5人)");
+    ASSERT_TRUE(first);
+    // The player keeps talking: the loss shows at the latest when a line
+    // goes out on the dropped connection (where the engine does not report
+    // the reset itself).
+    std::vector<HWND> boxes;
+    DWORD lastLine = 0;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            if (!(boxes = Boxes("错误")).empty()) return true;
+            if (::GetTickCount() - lastLine > 1000) {
+                lastLine = ::GetTickCount();
+                HWND pane = lobbydriver::RightPane(m_main);
+                lobbydriver::SetItemText(pane, kInputId, "ping");
+                lobbydriver::Click(pane, kSendId);
+            }
+            return false;
+        },
+        20000))
+        << "the watch's box";
+    // The box painted, for the picture.
+    lobbydriver::WaitUntil([] { return false; }, 700);
+    lobbydriver::SaveScreenShot(m_lobby->Windows(), "room-server-lost.png");
+    EXPECT_EQ(boxes.size(), 1u);
+    HWND second = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            second = FindRoomPage(m_main);
+            return second && second != first && !::IsWindow(first);
+        },
+        20000))
+        << "a new room page";
+    // The new page's connection carries chat again.
+    EXPECT_TRUE(ChatEchoed("back")) << Chat();
+    EXPECT_LE(Boxes("错误").size(), 1u) << "the watch tells once";
+    const std::vector<std::string> lines = Close();
+    const std::vector<std::string> gameLines = m_host.Stop(m_game);
+    EXPECT_EQ(2, CountStarting(lines, "ENTER text id=alice room=101"));
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 CUT"));
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 2 PlayerValidate id=alice"));
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 2 Chat back"));
+}
+
+// Leaving a room ends its connection; the next room gets a new one, on
+// which its page's seat requests and chat go.
+TEST_P(RoomConnection, LeavingTheRoomEndsItsConnectionAndTheNextRoomHasItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(OpenRooms(""));
+    HWND page = Enter("新手一房(5人)");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(ChatEchoed("one")) << Chat();
+    lobbydriver::Click(page, kLeaveId);
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !::IsWindow(page); }, 10000));
+
+    page = Enter("普通房(5人)");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(ChatEchoed("two")) << Chat();
+    PressSeat(page, 2, 1);
+    const std::string lineFile = m_install.Folder() + "qtz-command-line.txt";
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return std::filesystem::exists(lineFile); }, 20000));
+    Close();
+    EXPECT_EQ(0u, m_lobby->ExitCode()) << "the lobby ended cleanly";
+    const std::vector<std::string> gameLines = m_host.Stop(m_game);
+    // The first connection ended when the room was left, before the second.
+    EXPECT_GE(FirstStarting(gameLines, "CLOSED 1"), 0) << ::testing::PrintToString(gameLines);
+    EXPECT_LT(FirstStarting(gameLines, "CLOSED 1"),
+              FirstStarting(gameLines, "ROOM 2 PlayerValidate id=alice"));
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 Chat one"));
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 2 Chat two"));
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 2 RequestEnterDesk room=103 desk=2 seat=1 ok"));
+    EXPECT_EQ(0, CountStarting(gameLines, "ROOM 1 RequestEnterDesk"));
+}
+
+// The game server refuses the player's ticket ("ValidateFailed") while the
+// room page is open: the lobby says so, closes and deletes the room
+// connection and ends, its desk view holding nothing of it.
+TEST_P(RoomConnection, ValidateFailedOnTheRoomConnectionEndsTheLobbyCleanly) {
+    ASSERT_NO_FATAL_FAILURE(OpenRooms(" --room-refuse"));
+    m_tree->DoubleClick(m_tree->Find("新手一房(5人)"));
+    HWND box = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            const std::vector<HWND> boxes = Boxes("提示");
+            return FindRoomPage(m_main) && !boxes.empty() && (box = boxes[0]);
+        },
+        20000));
+    lobbydriver::SaveScreenShot(m_lobby->Windows(), "room-validate-failed.png");
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(m_lobby->Ended(20000)) << "the lobby ends after the box";
+    EXPECT_EQ(0u, m_lobby->ExitCode());
+    m_host.Stop(m_server);
+    const std::vector<std::string> gameLines = m_host.Stop(m_game);
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 SENT ValidateFailed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, RoomConnection, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Text"; });

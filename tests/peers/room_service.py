@@ -1,0 +1,184 @@
+"""The room side of the scripted game server: the lobby's room connection.
+
+The lobby opens it when a room page opens, to the room's game server, and
+speaks the lobby's protocol on it (text, or packets with the ids of the
+lobby's Msg.ini, read by lobby_wire.py). Its first frame names the player:
+"PlayerValidate" with the user name and the login's ticket. After it come
+"RequestEnterDesk" (room, desk, seat) and "Chat" (six values). Written here on
+its own from the wire forms, never a call into the client.
+
+What it does (game_server.py --room):
+  - records the player's ticket; the card-game client's PlayerInfoValidate
+    for that player is accepted only with that ticket (Room.ticket_ok);
+  - answers "RequestEnterDesk" with "PlayerChangeDesk" (the player seated,
+    under the nickname --room-nick) and "EnterDeskAK" True, or with
+    "EnterDeskAK" False when the seat is taken;
+  - echoes every "Chat" to every room connection;
+  - --room-refuse: answers the first frame with "ValidateFailed";
+  - --room-cut MS: resets the first room connection MS after its first
+    frame (the peer closes with SO_LINGER 0: the client sees an error).
+Lines printed (n the connection's number):
+    ROOM <n> PlayerValidate id=<id> ticket=<ticket>
+    ROOM <n> RequestEnterDesk room=<room> desk=<desk> seat=<seat> ok|taken
+    ROOM <n> Chat <percent-encoded content>
+    ROOM <n> CUT
+    ROOM <n> SENT <name>
+"""
+import socket
+import struct
+import threading
+import time
+import urllib.parse
+
+from lobby_server import build_text, parse_text
+from lobby_wire import DEFAULT_TABLE, FIXED, REQUEST_FIELDS, frame, read_table
+
+KIND_PACKET = 0
+KIND_TEXT = 1
+
+
+class Room:
+    """The room connections of one game server and the seats they took."""
+
+    def __init__(self, args, out):
+        self.args = args
+        self.out = out
+        self.by_id, self.by_name = read_table(DEFAULT_TABLE)
+        self.lock = threading.Lock()
+        self.tickets = {}    # player id -> ticket of its room connection
+        self.seats = {}      # (room, desk, seat) -> player id
+        self.links = []      # open room links
+        self.cut_done = False
+
+    def ticket_ok(self, pid, ticket):
+        with self.lock:
+            return pid in self.tickets and self.tickets[pid] == ticket
+
+    def first_frame(self, sock, number, kind, body):
+        """A RoomLink when this frame opens a room connection, else None."""
+        parsed = self.read(kind, body)
+        if parsed is None or parsed[0] != "PlayerValidate":
+            return None
+        link = RoomLink(self, sock, number, "text" if kind == KIND_TEXT else "packet")
+        with self.lock:
+            self.links.append(link)
+        link.identify(parsed[1])
+        return link
+
+    def read(self, kind, body):
+        if kind == KIND_TEXT:
+            return parse_text(body)
+        if kind != KIND_PACKET or len(body) < 3:
+            return None
+        name = self.by_id.get(body[1])
+        if name is None:
+            return None
+        values, pos = [], 3
+        for _ in range(REQUEST_FIELDS.get(name, 0)):
+            if pos + 2 > len(body):
+                return None
+            (n,) = struct.unpack_from("<H", body, pos)
+            values.append(body[pos + 2:pos + 2 + n])
+            pos += 2 + n
+        return name, values
+
+    def encode(self, form, name, values):
+        game, element, attrs = FIXED[name]
+        if form == "packet":
+            payload = bytes([1, self.by_name[name] & 0xFF, 1])
+            for value in values:
+                payload += struct.pack("<H", len(value)) + value
+            return frame(KIND_PACKET, payload)
+        return frame(KIND_TEXT, build_text(game, name, element, list(zip(attrs, values))))
+
+    def broadcast(self, name, values):
+        with self.lock:
+            links = list(self.links)
+        for link in links:
+            link.send(name, values)
+
+    def drop(self, link):
+        with self.lock:
+            if link in self.links:
+                self.links.remove(link)
+
+
+class RoomLink:
+    def __init__(self, room, sock, number, form):
+        self.room = room
+        self.sock = sock
+        self.number = number
+        self.form = form
+        self.pid = b""
+        self.send_lock = threading.Lock()
+        self.reset = False  # cut: the connection ends with a reset only
+
+    def say(self, text):
+        self.room.out("ROOM %d %s" % (self.number, text))
+
+    def send(self, name, values):
+        try:
+            with self.send_lock:
+                self.sock.sendall(self.room.encode(self.form, name, values))
+            self.say("SENT %s" % name)
+        except OSError:
+            pass
+
+    def identify(self, values):
+        values = values + [b"", b""]
+        self.pid = values[0]
+        self.say("PlayerValidate id=%s ticket=%s" % (values[0].decode("latin-1"),
+                                                      values[1].decode("latin-1")))
+        if self.room.args.room_refuse:
+            self.send("ValidateFailed", ["身份验证失败".encode("gbk")])
+            return
+        with self.room.lock:
+            self.room.tickets[values[0].decode("latin-1")] = values[1]
+            cut = self.room.args.room_cut and not self.room.cut_done
+            self.room.cut_done = self.room.cut_done or bool(cut)
+        if cut:
+            threading.Thread(target=self.cut_later, args=(self.room.args.room_cut,),
+                             daemon=True).start()
+
+    def cut_later(self, ms):
+        """Ends the connection with a reset and nothing before it: no FIN
+        (a shutdown for writing would send one), so the client sees an
+        error, not an orderly close. Shutting the reading side wakes the
+        connection's reader; its close then resets (SO_LINGER 0)."""
+        time.sleep(ms / 1000.0)
+        self.say("CUT")
+        self.reset = True
+        try:
+            self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.sock.shutdown(socket.SHUT_RD)
+        except OSError:
+            pass
+
+    def handle(self, kind, body):
+        parsed = self.room.read(kind, body)
+        if parsed is None:
+            self.say("? %s" % (body.hex() or "-"))
+            return
+        name, values = parsed
+        values = values + [b""] * 6
+        if name == "RequestEnterDesk":
+            room, desk, seat = values[0], values[1], values[2]
+            key = (room, desk, seat)
+            with self.room.lock:
+                taken = self.room.seats.get(key, self.pid) != self.pid
+                if not taken:
+                    self.room.seats[key] = self.pid
+            self.say("RequestEnterDesk room=%s desk=%s seat=%s %s" % (
+                room.decode("latin-1"), desk.decode("latin-1"), seat.decode("latin-1"),
+                "taken" if taken else "ok"))
+            if taken:
+                self.send("EnterDeskAK", [b"False"])
+                return
+            self.send("PlayerChangeDesk", [self.pid, self.room.args.room_nick.encode("gbk"), room,
+                                           desk, seat, b"True", b"0"])
+            self.send("EnterDeskAK", [b"True"])
+        elif name == "Chat":
+            self.say("Chat %s" % urllib.parse.quote(values[5], safe=""))
+            self.room.broadcast("Chat", values[:6])
+        else:
+            self.say("RECV %s" % name)
