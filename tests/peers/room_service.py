@@ -30,8 +30,8 @@ import threading
 import time
 import urllib.parse
 
-from lobby_server import build_text, parse_text
-from lobby_wire import DEFAULT_TABLE, FIXED, REQUEST_FIELDS, frame, read_table
+from lobby_server import parse_text
+from lobby_wire import DEFAULT_TABLE, FIXED, REQUEST_FIELDS, El, frame, read_table, reply_text
 
 KIND_PACKET = 0
 KIND_TEXT = 1
@@ -89,7 +89,8 @@ class Room:
             for value in values:
                 payload += struct.pack("<H", len(value)) + value
             return frame(KIND_PACKET, payload)
-        return frame(KIND_TEXT, build_text(game, name, element, list(zip(attrs, values))))
+        body = [El(element, zip(attrs, values))] if element else []
+        return frame(KIND_TEXT, reply_text(game, name, body))
 
     def broadcast(self, name, values):
         with self.lock:
