@@ -383,13 +383,15 @@ bool CMainRoad::CheckRecords() {
                     static_cast<unsigned>(r.kind), r.name.c_str(), r.money, r.second);
         kinds += static_cast<char>('0' + r.kind);
         if (r.name != kUser) return Fail("a record for another player: " + r.name);
-        if (r.kind == 2) last2 = &r;
+        // The table's record as it quits carries -1: the lobby keeps its
+        // figures.
+        if (r.kind == 2 && r.money != -1.0) last2 = &r;
     }
     const size_t one = kinds.find('1'), zero = kinds.find('0', one == std::string::npos ? 0 : one);
     if (one == std::string::npos || zero == std::string::npos ||
         kinds.find('2', zero) == std::string::npos)
         return Fail("the records came as kinds " + kinds + ", not 1, then 0, then 2");
-    if (last2->money <= 0) return Fail("no money after the result");
+    if (!last2 || last2->money <= 0) return Fail("no money after the result");
     char money[32];
     std::snprintf(money, sizeof(money), "%.2f", last2->money);
     std::printf("  money after the result: %s\n", money);
