@@ -92,8 +92,8 @@ import sys
 import threading
 import time
 
-from lobby_wire import (DEFAULT_TABLE, FIXED, REQUEST_FIELDS, El, frame, packet, read_table,
-                        recv_exact, reply_fields, reply_game, reply_text)
+from lobby_wire import (DEFAULT_TABLE, FIXED, El, frame, packet, read_packet,
+                        read_table, recv_exact, reply_fields, reply_game, reply_text)
 
 # The lobby's default login salt (its setting "loginsalt" overrides it).
 DEFAULT_SALT = "tuvomirk"
@@ -361,19 +361,7 @@ class Lobby:
         report("SENT %s %s" % (form, name))
 
     def read_packet(self, body):
-        if len(body) < 3:
-            return None
-        name = self.by_id.get(body[1])
-        if name is None:
-            return "?%d" % body[1], []
-        values, pos = [], 3
-        for _ in range(REQUEST_FIELDS.get(name, 0)):
-            if pos + 2 > len(body):
-                return None
-            (n,) = struct.unpack_from("<H", body, pos)
-            values.append(body[pos + 2:pos + 2 + n])
-            pos += 2 + n
-        return name, values
+        return read_packet(self.by_id, body)
 
     # ---- one connection ----
     def serve(self, conn):

@@ -179,6 +179,25 @@ def packet(mid, fields):
     return out
 
 
+def read_packet(by_id, body):
+    """(message name, field values) of a request packet, its fields counted
+    by REQUEST_FIELDS; ("?<id>", []) for an id the table lacks; None when
+    the packet is cut short."""
+    if len(body) < 3:
+        return None
+    name = by_id.get(body[1])
+    if name is None:
+        return "?%d" % body[1], []
+    values, pos = [], 3
+    for _ in range(REQUEST_FIELDS.get(name, 0)):
+        if pos + 2 > len(body):
+            return None
+        (n,) = struct.unpack_from("<H", body, pos)
+        values.append(body[pos + 2:pos + 2 + n])
+        pos += 2 + n
+    return name, values
+
+
 def recv_exact(conn, n):
     data = b""
     while len(data) < n:

@@ -31,7 +31,7 @@ import time
 import urllib.parse
 
 from lobby_server import parse_text
-from lobby_wire import DEFAULT_TABLE, FIXED, REQUEST_FIELDS, El, frame, read_table, reply_text
+from lobby_wire import DEFAULT_TABLE, FIXED, El, frame, packet, read_packet, read_table, reply_text
 
 KIND_PACKET = 0
 KIND_TEXT = 1
@@ -68,27 +68,15 @@ class Room:
     def read(self, kind, body):
         if kind == KIND_TEXT:
             return parse_text(body)
-        if kind != KIND_PACKET or len(body) < 3:
+        if kind != KIND_PACKET:
             return None
-        name = self.by_id.get(body[1])
-        if name is None:
-            return None
-        values, pos = [], 3
-        for _ in range(REQUEST_FIELDS.get(name, 0)):
-            if pos + 2 > len(body):
-                return None
-            (n,) = struct.unpack_from("<H", body, pos)
-            values.append(body[pos + 2:pos + 2 + n])
-            pos += 2 + n
-        return name, values
+        parsed = read_packet(self.by_id, body)
+        return None if parsed is None or parsed[0].startswith("?") else parsed
 
     def encode(self, form, name, values):
         game, element, attrs = FIXED[name]
         if form == "packet":
-            payload = bytes([1, self.by_name[name] & 0xFF, 1])
-            for value in values:
-                payload += struct.pack("<H", len(value)) + value
-            return frame(KIND_PACKET, payload)
+            return frame(KIND_PACKET, packet(self.by_name[name], values))
         body = [El(element, zip(attrs, values))] if element else []
         return frame(KIND_TEXT, reply_text(game, name, body))
 

@@ -40,6 +40,9 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
     const DWORD start = ::GetTickCount();
     DWORD gameStart = 0;
     bool dealKept = false, biddingKept = false, playKept = false;
+    // A game of its own: the table's Start after an earlier game's result
+    // starts this one.
+    m_sawResult = false;
     while (static_cast<int>(::GetTickCount() - start) < ms) {
         if (!l.ClientRunning()) {
             m_failure = "the client ended";
