@@ -87,6 +87,14 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     if (samples.size() < 2) return 0;
+    // A counter that reads 0 was not read (GetGuiResources, for one, gives 0
+    // where the system does not count another process's objects): no
+    // verdict from it.
+    for (const Sample& s : samples)
+        if (!s.privateBytes || !s.handles || !s.gdi || !s.user) {
+            std::printf("some counters could not be read (0 above): no verdict\n");
+            return 1;
+        }
     const Sample& first = samples.front();
     const Sample& last = samples.back();
     const long long growth[4] = {GrowthPermille(first.privateBytes, last.privateBytes),
