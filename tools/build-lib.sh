@@ -7,7 +7,11 @@ configure_and_build() {  # configure_and_build host|win32|win64 [TARGET...]
   case "$name" in
     host)  args=(-DCMAKE_BUILD_TYPE=Debug) ;;
     win32) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
-    win64) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake") ;;
+    # The 64-bit build only runs the tests where 32-bit programs cannot run:
+    # line tables are enough for its backtraces and cost far less to make.
+    win64) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake"
+                 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+                 "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
     fuzz)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang
                  -DCMAKE_CXX_COMPILER=clang++ -DVESK_FUZZ=ON) ;;
   esac
@@ -15,6 +19,8 @@ configure_and_build() {  # configure_and_build host|win32|win64 [TARGET...]
   # work tree share it (paths below the checkout count as relative).
   if command -v ccache >/dev/null 2>&1; then
     export CCACHE_BASEDIR="$root"
+    # The precompiled <windows.h> (cmake/VeskPch.cmake) stays cacheable.
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
   # Configure every time: a layout folder that gained a CMakeLists.txt is

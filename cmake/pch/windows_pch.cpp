@@ -1,0 +1,1 @@
+// Compiles the Windows build's shared precompiled <windows.h> (VeskPch.cmake).
