@@ -1,9 +1,15 @@
-# The Windows build parses <windows.h> once: every unit that includes it
-# anyway (directly or through the project's own headers, and none of the
-# socket headers that must come first) starts from one precompiled copy,
-# which all targets share. Units that do not include it build as before.
-# Nothing changes what a unit means: it saves the compiler reading the same
-# system headers hundreds of times.
+# Precompiled system headers. Each build parses <windows.h> and GoogleTest
+# once: a unit that includes them anyway (directly or through the project's
+# own headers, tools/precompiled_units.py) starts from a shared precompiled
+# copy made by a small holder target, which every target reuses. Units that
+# do not include them build as before, so nothing changes what a unit
+# means: it only saves the compiler reading the same headers hundreds of
+# times.
+#   Windows build: holders for <windows.h> (w), <winsock2.h> with
+#   <windows.h> (s, for units that include the socket headers, which must
+#   come first), and each of them with GoogleTest (wg, sg). The host and fuzz
+#   builds have none: under the sanitizers, reading GoogleTest is a small part
+#   of a test unit's time, and a precompiled copy saved nothing there.
 
 function(_vesk_targets_below dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -15,23 +21,37 @@ function(_vesk_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-function(vesk_precompile_windows_headers)
+function(_vesk_pch_holder name)
+  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/holder.cpp)
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+function(vesk_precompile_headers)
   if(NOT VESK_WINDOWS OR VESK_NO_PCH)
     return()
   endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  add_library(vesk_pch_windows STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/windows_pch.cpp)
-  target_precompile_headers(vesk_pch_windows PRIVATE <windows.h>)
+  # Holders and the time each saves a unit (tenths of a second, roughly).
+  _vesk_pch_holder(vesk_pch_w <windows.h>)
+  _vesk_pch_holder(vesk_pch_wg <windows.h> <gtest/gtest.h>)
+  _vesk_pch_holder(vesk_pch_s <winsock2.h> <windows.h>)
+  _vesk_pch_holder(vesk_pch_sg <winsock2.h> <windows.h> <gtest/gtest.h>)
+  target_link_libraries(vesk_pch_wg PRIVATE gtest)
+  target_link_libraries(vesk_pch_sg PRIVATE gtest)
+  set(holders w wg s sg)
+  set(weight_w 20)
+  set(weight_s 20)
+  set(weight_wg 30)
+  set(weight_sg 30)
 
   _vesk_targets_below(${PROJECT_SOURCE_DIR} targets)
-  # Every C++ source of the project's targets, classified in one run.
   set(all_sources)
   set(candidates)
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
     get_target_property(dir ${t} SOURCE_DIR)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
-       OR t STREQUAL vesk_pch_windows OR NOT dir MATCHES "^${PROJECT_SOURCE_DIR}")
+       OR t MATCHES "^vesk_pch_" OR NOT dir MATCHES "^${PROJECT_SOURCE_DIR}")
       continue()
     endif()
     get_target_property(sources ${t} SOURCES)
@@ -50,36 +70,65 @@ function(vesk_precompile_windows_headers)
   endforeach()
   list(REMOVE_DUPLICATES all_sources)
   execute_process(
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/windows_tus.py
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/precompiled_units.py
             ${PROJECT_SOURCE_DIR} ${all_sources}
     OUTPUT_VARIABLE lines RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "tools/windows_tus.py failed")
+    message(FATAL_ERROR "tools/precompiled_units.py failed")
   endif()
   string(REPLACE "\n" ";" lines "${lines}")
-  set(windows_units)
+  foreach(h ${holders})
+    set(units_${h})
+  endforeach()
   foreach(line ${lines})
-    if(line MATCHES "^1 (.*)$")
-      list(APPEND windows_units ${CMAKE_MATCH_1})
+    if(line MATCHES "^([01]) ([01]) ([01]) (.*)$")
+      set(unit "${CMAKE_MATCH_4}")
+      set(kind)
+      if(CMAKE_MATCH_1)
+        set(kind w)
+      elseif(CMAKE_MATCH_2)
+        set(kind s)
+      endif()
+      if(kind)
+        list(APPEND units_${kind} "${unit}")
+        if(CMAKE_MATCH_3)
+          list(APPEND units_${kind}g "${unit}")
+        endif()
+      endif()
     endif()
   endforeach()
 
+  # Each target reuses the one holder that saves it most; its other units
+  # skip the precompiled headers.
   foreach(t ${candidates})
-    set(use)
+    set(best)
+    set(best_saving 0)
+    foreach(h ${holders})
+      set(n 0)
+      foreach(s ${_sources_${t}})
+        if(s IN_LIST units_${h})
+          math(EXPR n "${n} + 1")
+        endif()
+      endforeach()
+      math(EXPR saving "${n} * ${weight_${h}}")
+      if(saving GREATER best_saving)
+        set(best ${h})
+        set(best_saving ${saving})
+      endif()
+    endforeach()
+    if(NOT best)
+      continue()
+    endif()
+    target_precompile_headers(${t} REUSE_FROM vesk_pch_${best})
     set(skip)
     foreach(s ${_sources_${t}})
-      if(s IN_LIST windows_units)
-        list(APPEND use ${s})
-      else()
+      if(NOT s IN_LIST units_${best})
         list(APPEND skip ${s})
       endif()
     endforeach()
-    if(use)
-      target_precompile_headers(${t} REUSE_FROM vesk_pch_windows)
+    if(skip)
       get_target_property(dir ${t} SOURCE_DIR)
-      if(skip)
-        set_source_files_properties(${skip} DIRECTORY ${dir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-      endif()
+      set_source_files_properties(${skip} DIRECTORY ${dir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
 endfunction()

@@ -1,0 +1,1 @@
+// Compiles a shared set of precompiled headers (cmake/VeskPch.cmake).

@@ -1,1 +1,0 @@
-// Compiles the Windows build's shared precompiled <windows.h> (VeskPch.cmake).
