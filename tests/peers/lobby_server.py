@@ -21,7 +21,8 @@ Lobby server options:
     --mute-at NAME             the first connection to receive a message named
                                NAME answers nothing from it on (NAME included)
                                and keeps its socket open; every other
-                               connection is answered as usual
+                               connection is answered as usual (repeatable:
+                               each name mutes a connection of its own)
     --port PORT                listen on this port (default: any free one)
     --reply-form same|text|packet   form of the answers (default same as asked):
                                every answer with a packet row goes as a packet
@@ -246,7 +247,7 @@ class Lobby:
             self.accounts[parts[0]] = (parts[1] if len(parts) > 1 else "", parts[2:])
         self.by_name, self.by_id = {}, {}
         self.pushed = False
-        self.muted = False
+        self.muted = set()
         if os.path.isfile(args.msgini):
             self.by_id, self.by_name = read_table(args.msgini)
 
@@ -401,10 +402,10 @@ class Lobby:
                 if parsed is None:
                     report("RECV %s unreadable" % form)
                     continue
-                if not mute and parsed[0] == self.args.mute_at:
+                if not mute and parsed[0] in self.args.mute_at:
                     with OUT_LOCK:
-                        mute = not self.muted
-                        self.muted = True
+                        mute = parsed[0] not in self.muted
+                        self.muted.add(parsed[0])
                 if mute:
                     report("RECV %s %s muted" % (form, parsed[0]))
                     continue
@@ -590,7 +591,7 @@ def main():
     p.add_argument("--silent", action="store_true")
     p.add_argument("--close-first", action="store_true")
     p.add_argument("--port", type=int, default=0)
-    p.add_argument("--mute-at", default=None)
+    p.add_argument("--mute-at", action="append", default=[])
     p.add_argument("--reply-form", default="same", choices=["same", "text", "packet"])
     p.add_argument("--ping-delay", type=int, default=0)
     p.add_argument("--ping-silent", action="store_true")

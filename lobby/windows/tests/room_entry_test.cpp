@@ -792,11 +792,15 @@ TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
 // unanswered, so after the answer wait (4 s here) it counts the server as
 // lost, logs in again on a new connection and shows the tree that this one
 // sends. The new connection answers the room list slowly but within the
-// wait, which raises no alarm, and nor does the quiet that follows.
+// wait, which raises no alarm, and nor does the quiet that follows. Then
+// that connection leaves a room entry unanswered: lost again, and once the
+// lobby is back the room entry goes on there.
 TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
     const DWORD wait = 4000;
     m_install.SetConfig("SYSTEM", "answerwait", std::to_string(wait).c_str());
-    ASSERT_NO_FATAL_FAILURE(Open("--mute-at RequestRoomList --list-delay 2500", false));
+    ASSERT_NO_FATAL_FAILURE(Open("--mute-at RequestRoomList --mute-at RequestEnterRoom "
+                                 "--list-delay 2500 --enter *:fail:full",
+                                 false));
     const DWORD shown = ::GetTickCount();
     HWND lost = nullptr;
     ASSERT_TRUE(lobbydriver::WaitUntil(
@@ -813,19 +817,35 @@ TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
         << ::testing::PrintToString(m_tree->Lines());
     lobbydriver::SaveScreenShot(m_lobby->Windows(), "server-silent-back.png");
     // Idle for longer than the wait: no second alarm.
-    EXPECT_FALSE(lobbydriver::WaitUntil(
-        [&] {
-            HWND box = LobbyBox(*m_lobby, "错误");
-            return box && box != lost;
-        },
-        wait + 1500))
-        << "a false alarm";
+    auto newAlarm = [&] {
+        HWND box = LobbyBox(*m_lobby, "错误");
+        return box && box != lost;
+    };
+    EXPECT_FALSE(lobbydriver::WaitUntil(newAlarm, wait + 1500)) << "a false alarm";
+
+    // A room group's entry that the server leaves unanswered.
+    HTREEITEM group = m_tree->Find(FirstGroup());
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return FindDescendant(m_main, nullptr, kWaitTitle); }, 10000));
+    ASSERT_TRUE(lobbydriver::WaitUntil(newAlarm, wait + 4000))
+        << "the lobby did not notice the unanswered room entry";
+    // Back on a new connection, the waiting page asks for the room again
+    // (every ten seconds) and the walk goes on: both rooms refuse.
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return LobbyBox(*m_lobby, "失败") != nullptr; }, 25000))
+        << "the room entry is not asked again";
+    EXPECT_FALSE(FindDescendant(m_main, nullptr, kWaitTitle));
 
     const std::vector<std::string> lines = Close();
-    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "VALIDATE text id=alice ok"));
+    EXPECT_EQ(3, std::count(lines.begin(), lines.end(), "VALIDATE text id=alice ok"));
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "RECV text RequestRoomList muted"));
-    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "RECV text RequestRoomList"));
-    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "SENT text GameList"));
+    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "RECV text RequestRoomList"));
+    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "SENT text GameList"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "RECV text RequestEnterRoom muted"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(102)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, LobbyProgram, ::testing::Values(false),
