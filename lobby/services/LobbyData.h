@@ -92,6 +92,10 @@ public:
     // the engine in the middle of it; sending takes only the engine's own
     // queue locks, never a socket lock, so the lock order holds.
     void SendOnLobby(const unsigned char* data, unsigned length);
+    // Sends a request that the server always answers ("RequestRoomList",
+    // "RequestEnterRoom") as SendOnLobby does, arming the lobby engine's
+    // answer watch at now (GetTickCount) before it goes out.
+    void SendRequestOnLobby(const unsigned char* data, unsigned length, uint32_t now);
     // Replaces the lobby engine by a new one (closing the old one with the
     // store lock released) and empties the received queue. Nothing happens
     // when there is no engine. Never call it holding m_lock.

@@ -93,6 +93,14 @@ void CLobbyData::SendOnLobby(const unsigned char* data, unsigned length) {
     if (m_netEngine) m_netEngine->SendText(data, length);
 }
 
+void CLobbyData::SendRequestOnLobby(const unsigned char* data, unsigned length, uint32_t now) {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    if (!m_netEngine) return;
+    // Armed first: an answer that comes back at once must find it armed.
+    m_netEngine->m_answerWatch.Arm(now);
+    m_netEngine->SendText(data, length);
+}
+
 void CLobbyData::ResetNetEngine() {
     try {
         CNetEngineEx* old = nullptr;

@@ -13,6 +13,7 @@ CNetEngineEx::~CNetEngineEx() {
 }
 
 void CNetEngineEx::OnReceive(char* text, int length) {
+    m_answerWatch.Heard();
     Deliver(text, length, ReceivedForm::Text);
 }
 
@@ -26,6 +27,7 @@ void CNetEngineEx::Deliver(char* text, int length, ReceivedForm form) {
 }
 
 void CNetEngineEx::OnReceiveBinary(unsigned char* data, int length) {
+    m_answerWatch.Heard();
     std::unique_ptr<unsigned char[]> owned(data);
     char* text = nullptr;
     try {

@@ -3,6 +3,7 @@
 // first turned back into XML text, so everything above sees text only.
 #pragma once
 
+#include "AnswerWatch.h"
 #include "LobbyProtocol.h"
 #include "Loomwire.h"
 
@@ -41,6 +42,9 @@ public:
     // 1 until the first error or unreadable text. The login reads it and
     // sets it back to 1; the lobby windows read and clear it.
     std::atomic<int> m_alive{1};
+    // Armed by the requests that the server always answers (see
+    // CLobbyData::SendRequestOnLobby); every frame received disarms it.
+    CAnswerWatch m_answerWatch;
 
 private:
     // Parses the text in the form it arrived into the store's queue; a text

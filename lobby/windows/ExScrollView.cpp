@@ -374,7 +374,7 @@ LRESULT CExScrollView::OnRoomButton(WPARAM wParam, LPARAM) {
             store->Protocol()
                 ? store->Protocol()->BuildRequestEnterRoom(store->m_userName, m_roomId, &length)
                 : nullptr);
-        if (request) store->SendOnLobby(request.get(), length);
+        if (request) store->SendRequestOnLobby(request.get(), length, ::GetTickCount());
         return 0;
     }
     if (m_roomMode != 0) return 0;

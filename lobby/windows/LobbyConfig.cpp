@@ -30,6 +30,8 @@ void LobbyConfig::Read(const std::string& path) {
         if (i == 2)
             svrSelect = std::atoi(systemseam::ReadIniValue(path, "SYSTEM", "SvrSelect").c_str());
     }
+    const int wait = std::atoi(systemseam::ReadIniValue(path, "SYSTEM", "answerwait").c_str());
+    answerWait = wait > 0 ? wait : kAnswerWait;
     aboutWeb = url("AboutWeb");
     packetSwitch = systemseam::ReadIniValue(path, "MsgType", "Type") == "0" ? 0 : 1;
 }

@@ -19,6 +19,11 @@ struct LobbyConfig {
     std::string system[9];
     int svrSelect = 0;
     int packetSwitch = 1; // 0 only when [MsgType] "Type" is exactly "0"
+    // [SYSTEM] "answerwait": milliseconds that the lobby server may stay
+    // silent while it owes an answer before the connection counts as lost;
+    // kAnswerWait when the key is missing or not a positive number.
+    static const int kAnswerWait = 30000;
+    int answerWait = kAnswerWait;
 
     static const char* const kPageKeys[8];
 

@@ -177,7 +177,7 @@ void CMyVeskGameDlg::SendRoomListRequest() {
     std::unique_ptr<unsigned char[]> request(
         store->Protocol() ? store->Protocol()->BuildRequestRoomList(store->m_userName, &length)
                           : nullptr);
-    if (request) store->SendOnLobby(request.get(), length);
+    if (request) store->SendRequestOnLobby(request.get(), length, ::GetTickCount());
     store->SetRequestTime();
 }
 
@@ -198,6 +198,11 @@ void CMyVeskGameDlg::OnTimer(UINT_PTR id) {
             }
             CLobbyData* store = CLobbyData::Instance();
             CNetEngineEx* engine = store->NetEngine();
+            // A server that owes an answer and has sent nothing at all for
+            // the answer wait is lost as surely as a closed connection.
+            if (engine && engine->m_alive &&
+                engine->m_answerWatch.Overdue(::GetTickCount(), App().m_config.answerWait))
+                engine->m_alive = 0;
             if (engine && engine->m_alive) {
                 if (!m_reconnectLogin) DispatchLobbyMessage(store->PopMessage());
             } else {

@@ -201,7 +201,7 @@ void CMyVeskGameDlg::SendEnterRoomRequest(int roomId) {
     unsigned length = 0;
     std::unique_ptr<unsigned char[]> request(store->Protocol()->BuildRequestEnterRoom(
         store->m_userName, std::to_string(roomId), &length));
-    if (request) store->SendOnLobby(request.get(), length);
+    if (request) store->SendRequestOnLobby(request.get(), length, ::GetTickCount());
 }
 
 void CMyVeskGameDlg::ShowWaitPage() {

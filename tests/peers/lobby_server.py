@@ -18,6 +18,11 @@ Lobby server options:
     --silent                   accept connections, answer nothing
     --close-first              read the first message of a connection, answer
                                nothing and close it in order
+    --mute-at NAME             the first connection to receive a message named
+                               NAME answers nothing from it on (NAME included)
+                               and keeps its socket open; every other
+                               connection is answered as usual (repeatable:
+                               each name mutes a connection of its own)
     --port PORT                listen on this port (default: any free one)
     --reply-form same|text|packet   form of the answers (default same as asked):
                                every answer with a packet row goes as a packet
@@ -56,6 +61,8 @@ Lobby server options:
     --enter ROOM:desks:AUTO    ... with a DeskList of two desks, the auto-arrange
                                flag AUTO
     --enter-delay MS           wait this long before each such answer
+    --list-delay MS            wait this long before answering each
+                               RequestRoomList
     --game-port PORT           the port of every scripted room's game
                                server (default: the list's own, 9001 ...)
     --game-ports FIRST,SECOND  every scripted room names two game servers:
@@ -240,6 +247,7 @@ class Lobby:
             self.accounts[parts[0]] = (parts[1] if len(parts) > 1 else "", parts[2:])
         self.by_name, self.by_id = {}, {}
         self.pushed = False
+        self.muted = set()
         if os.path.isfile(args.msgini):
             self.by_id, self.by_name = read_table(args.msgini)
 
@@ -367,6 +375,7 @@ class Lobby:
     def serve(self, conn):
         report("CONNECTED")
         key = (self.args.key or "%032x" % random.getrandbits(128)).encode("latin-1")
+        mute = False
         try:
             while True:
                 header = recv_exact(conn, 5)
@@ -392,6 +401,13 @@ class Lobby:
                     parsed = self.read_packet(body)
                 if parsed is None:
                     report("RECV %s unreadable" % form)
+                    continue
+                if not mute and parsed[0] in self.args.mute_at:
+                    with OUT_LOCK:
+                        mute = parsed[0] not in self.muted
+                        self.muted.add(parsed[0])
+                if mute:
+                    report("RECV %s %s muted" % (form, parsed[0]))
                     continue
                 self.handle(conn, form, parsed[0], parsed[1], key)
         except OSError:
@@ -441,6 +457,7 @@ class Lobby:
             with OUT_LOCK:
                 first = not self.pushed
                 self.pushed = True
+            time.sleep(self.args.list_delay / 1000.0)
             if self.args.rooms:
                 self.send_game_list(conn, form)
             if first and self.args.push:
@@ -574,6 +591,7 @@ def main():
     p.add_argument("--silent", action="store_true")
     p.add_argument("--close-first", action="store_true")
     p.add_argument("--port", type=int, default=0)
+    p.add_argument("--mute-at", action="append", default=[])
     p.add_argument("--reply-form", default="same", choices=["same", "text", "packet"])
     p.add_argument("--ping-delay", type=int, default=0)
     p.add_argument("--ping-silent", action="store_true")
@@ -586,6 +604,7 @@ def main():
     p.add_argument("--rooms", action="store_true")
     p.add_argument("--enter", action="append", default=[])
     p.add_argument("--enter-delay", type=int, default=0)
+    p.add_argument("--list-delay", type=int, default=0)
     p.add_argument("--game-port", type=int, default=0)
     p.add_argument("--game-ports", default="")
     p.add_argument("--status", type=int, default=200)

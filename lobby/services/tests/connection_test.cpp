@@ -267,6 +267,40 @@ INSTANTIATE_TEST_SUITE_P(Forms, RoundTripTest, ::testing::Values(0, 1),
                              return info.param ? "Packets" : "Texts";
                          });
 
+// The answer watch on a real connection: a request sent as one the server
+// always answers arms it and it stays armed while the server says nothing;
+// an ordinary send leaves it as it is; the first frame received, text or
+// packet, disarms it.
+class AnswerWatchTest : public LobbyConnectionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AnswerWatchTest, ArmedByARequestDisarmedByAnyFrame) {
+    ConnectToPeer(GetParam());
+    CNetEngineEx* engine = m_store->NetEngine();
+    EXPECT_FALSE(engine->m_answerWatch.Armed());
+    // The peer answers no chat line: the watch stays armed.
+    unsigned n = 0;
+    std::unique_ptr<unsigned char[]> chat(
+        m_store->Protocol()->BuildChat("0,0,0", "p", "1", "all", "hello", &n));
+    ASSERT_NE(chat, nullptr);
+    m_store->SendRequestOnLobby(chat.get(), n, 1000);
+    EXPECT_TRUE(engine->m_answerWatch.Armed());
+    EXPECT_FALSE(WaitFor([&] { return !engine->m_answerWatch.Armed(); }, 1));
+    EXPECT_FALSE(engine->m_answerWatch.Overdue(1000 + 500, 500));
+    EXPECT_TRUE(engine->m_answerWatch.Overdue(1000 + 501, 500));
+    // A room list sent as an ordinary text: the peer's replies disarm it.
+    std::unique_ptr<unsigned char[]> list(m_store->Protocol()->BuildRequestRoomList("u1", &n));
+    ASSERT_NE(list, nullptr);
+    m_store->SendOnLobby(list.get(), n);
+    EXPECT_TRUE(WaitFor([&] { return !engine->m_answerWatch.Armed(); }, 30));
+    EXPECT_EQ(engine->m_alive.load(), 1);
+    StopPeer();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, AnswerWatchTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? "Packets" : "Texts";
+                         });
+
 TEST_F(LobbyConnectionTest, UnreadableTextClearsAliveAndQueuesNothing) {
     ConnectToPeer(0);
     unsigned n = 0;

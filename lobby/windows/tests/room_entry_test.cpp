@@ -21,6 +21,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -456,15 +457,68 @@ HWND LobbyBox(const Lobby& lobby, const char* caption) {
     return nullptr;
 }
 
+// The account values that the left pane draws (money, name and the three
+// others), each read from the screen once two readings agree.
+std::vector<std::vector<uint32_t>> AccountShown(HWND left) {
+    static const RECT kValues[] = {{156, 27, 239, 38},
+                                   {12, 80, 93, 98},
+                                   {156, 45, 239, 58},
+                                   {156, 63, 239, 76},
+                                   {156, 79, 239, 97}};
+    auto read = [&] {
+        ::RedrawWindow(left, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT at{};
+        ::GetWindowRect(left, &at);
+        std::vector<std::vector<uint32_t>> values;
+        for (const RECT& r : kValues)
+            values.push_back(wintest::CaptureScreen(RECT{at.left + r.left, at.top + r.top,
+                                                         at.left + r.right, at.top + r.bottom})
+                                 .pixels);
+        return values;
+    };
+    std::vector<std::vector<uint32_t>> last;
+    lobbydriver::WaitUntil(
+        [&] {
+            auto now = read();
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        5000);
+    return last;
+}
+
+// Pixels of more than one colour: something is drawn there.
+bool Drawn(const std::vector<uint32_t>& pixels) {
+    return std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<uint32_t>()) !=
+           pixels.end();
+}
+
 // The lobby server ends (its system closes the connection in order) while
-// the main window is open: the lobby says it lost the server, tries again
-// every ten seconds, and once a server answers on the same port again it
-// logs in again, says so and shows that server's game tree.
+// the main window shows a room page: the lobby says it lost the server,
+// tries again every ten seconds, and once a server answers on the same port
+// again it logs in again, says so and shows that server's game tree. The
+// player loses nothing: the room page stays open and seats through the new
+// connection, and the account shows the same values.
 TEST_P(LobbyProgram, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
-    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const testpeers::Peer game = m_host.Start("game_server.py --room");
+    const std::string rooms = " --enter 101:desks:true --game-port " + std::to_string(game.port);
+    ASSERT_NO_FATAL_FAILURE(Open(rooms));
+    HWND left = ::GetParent(FindDescendant(m_main, "SysTreeView32", nullptr));
+    ASSERT_TRUE(left);
+    const std::vector<std::vector<uint32_t>> account = AccountShown(left);
+    ASSERT_EQ(5u, account.size());
+    EXPECT_TRUE(Drawn(account[0]) && Drawn(account[1])) << "money and name are shown";
+    HTREEITEM group = m_tree->Find(FirstGroup());
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    HWND page = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)); }, 15000));
     const int port = m_server.port;
     const std::vector<std::string> first = m_host.Stop(m_server);
     EXPECT_EQ(1, std::count(first.begin(), first.end(), "RECV text RequestRoomList"));
+    EXPECT_EQ(1, std::count(first.begin(), first.end(), Entered(101)));
 
     HWND lost = nullptr;
     ASSERT_TRUE(lobbydriver::WaitUntil(
@@ -474,7 +528,7 @@ TEST_P(LobbyProgram, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
 
     // The same port again, with a different count for one room.
     m_server = m_host.Start("lobby_server.py --user alice:secret --rooms --port " +
-                            std::to_string(port) + " --push count:101|9");
+                            std::to_string(port) + " --push count:101|9" + rooms);
     ASSERT_EQ(m_server.port, port);
     HWND back = nullptr;
     ASSERT_TRUE(lobbydriver::WaitUntil(
@@ -484,12 +538,34 @@ TEST_P(LobbyProgram, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
     fresh[2] = "    新手一房(11人)"; // 9 in room 101, 2 in room 102
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == fresh; }, 20000))
         << ::testing::PrintToString(m_tree->Lines());
-    lobbydriver::SaveScreenShot({m_main, back}, "server-back.png");
     EXPECT_TRUE(::IsWindow(m_main));
+
+    // The new tree's selection brings the main page to the front; the room
+    // page is still open behind its tab. Choosing the room again shows it
+    // (nothing is asked), and its quick seat asks the new connection: the
+    // room's desks answer, no second page opens.
+    EXPECT_TRUE(::IsWindow(page));
+    ::PostMessageA(m_main, 6579, 4, 101);
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main) == page; }, 10000))
+        << "the room page is gone";
+    lobbydriver::Click(page, 10201);
+    EXPECT_FALSE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main) != page; }, 2000))
+        << "the room page is replaced";
+    lobbydriver::SaveScreenShot(m_lobby->Windows(), "server-back-room.png");
+
+    // Leaving the room brings the left pane back with the same account.
+    lobbydriver::Click(page, 10202);
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !::IsWindow(page) && ::IsWindowVisible(left); },
+                                       10000));
+    EXPECT_EQ(AccountShown(left), account);
+    lobbydriver::SaveScreenShot(m_lobby->Windows(), "server-back.png");
 
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "VALIDATE text id=alice ok"));
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "RECV text RequestRoomList"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)))
+        << "the quick seat goes out on the new connection";
+    m_host.Stop(game);
 }
 
 } // namespace
@@ -709,6 +785,67 @@ TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
         10000));
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "ENTER text id=alice room=101"));
+}
+
+// A server that keeps the connection open and stops answering after the
+// login: the lobby owes nothing while idle, but its room list goes
+// unanswered, so after the answer wait (4 s here) it counts the server as
+// lost, logs in again on a new connection and shows the tree that this one
+// sends. The new connection answers the room list slowly but within the
+// wait, which raises no alarm, and nor does the quiet that follows. Then
+// that connection leaves a room entry unanswered: lost again, and once the
+// lobby is back the room entry goes on there.
+TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
+    const DWORD wait = 4000;
+    m_install.SetConfig("SYSTEM", "answerwait", std::to_string(wait).c_str());
+    ASSERT_NO_FATAL_FAILURE(Open("--mute-at RequestRoomList --mute-at RequestEnterRoom "
+                                 "--list-delay 2500 --enter *:fail:full",
+                                 false));
+    const DWORD shown = ::GetTickCount();
+    HWND lost = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return (lost = LobbyBox(*m_lobby, "错误")) != nullptr; }, wait + 4000))
+        << "the lobby did not notice the silence";
+    EXPECT_GE(::GetTickCount() - shown, wait - 2000) << "noticed before the wait was over";
+    lobbydriver::SaveScreenShot({m_main, lost}, "server-silent.png");
+
+    HWND back = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return (back = LobbyBox(*m_lobby, "提示")) != nullptr; }, 15000))
+        << "no reconnection";
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == ScriptedTree(); }, 10000))
+        << ::testing::PrintToString(m_tree->Lines());
+    lobbydriver::SaveScreenShot(m_lobby->Windows(), "server-silent-back.png");
+    // Idle for longer than the wait: no second alarm.
+    auto newAlarm = [&] {
+        HWND box = LobbyBox(*m_lobby, "错误");
+        return box && box != lost;
+    };
+    EXPECT_FALSE(lobbydriver::WaitUntil(newAlarm, wait + 1500)) << "a false alarm";
+
+    // A room group's entry that the server leaves unanswered.
+    HTREEITEM group = m_tree->Find(FirstGroup());
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return FindDescendant(m_main, nullptr, kWaitTitle); }, 10000));
+    ASSERT_TRUE(lobbydriver::WaitUntil(newAlarm, wait + 4000))
+        << "the lobby did not notice the unanswered room entry";
+    // Back on a new connection, the waiting page asks for the room again
+    // (every ten seconds) and the walk goes on: both rooms refuse.
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return LobbyBox(*m_lobby, "失败") != nullptr; }, 25000))
+        << "the room entry is not asked again";
+    EXPECT_FALSE(FindDescendant(m_main, nullptr, kWaitTitle));
+
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(3, std::count(lines.begin(), lines.end(), "VALIDATE text id=alice ok"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "RECV text RequestRoomList muted"));
+    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "RECV text RequestRoomList"));
+    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "SENT text GameList"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "RECV text RequestEnterRoom muted"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(102)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, LobbyProgram, ::testing::Values(false),

@@ -84,6 +84,19 @@ TEST_F(ConfigFile, SwitchesNumbersAndTexts) {
     EXPECT_EQ("", c.system[0]);
 }
 
+TEST_F(ConfigFile, AnswerWaitDefaultsUnlessPositive) {
+    const struct {
+        const char* file;
+        int wait;
+    } cases[] = {
+        {"[SYSTEM]\nping=p\n", 30000},          {"[SYSTEM]\nanswerwait=4000\n", 4000},
+        {"[SYSTEM]\nanswerwait=0\n", 30000},    {"[SYSTEM]\nanswerwait=-5\n", 30000},
+        {"[SYSTEM]\nanswerwait=soon\n", 30000}, {"[URL1]\nanswerwait=4000\n", 30000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.wait, Read(c.file).answerWait) << c.file;
+}
+
 TEST_F(ConfigFile, MissingFileReadsEmpty) {
     LobbyConfig config;
     config.Read(m_folder.Path() + "absent.ini");
