@@ -1,7 +1,8 @@
-// CProcessCounters: another process's private bytes, handle count and GDI
-// and USER object counts, for the benchmarks. Each is read with the system's
-// own call first; where that gives 0 (Wine counts none of them for another
-// process), from what the system keeps otherwise:
+// CProcessCounters: a process's private bytes, handle count and GDI and USER
+// object counts, for the benchmarks and tests. Each is read with the
+// system's own call first; where that gives 0 (Wine counts none of them for
+// another process, nor GDI and USER objects for its own), from what the
+// system keeps otherwise:
 //  - private bytes: NtQueryInformationProcess(ProcessVmCounters) with the
 //    extended record, whose PrivateUsage Wine fills (from the Linux process's
 //    anonymous resident and swapped memory) where GetProcessMemoryInfo
