@@ -1,6 +1,7 @@
 #include "ImageSet.h"
 
 #include "CxImage.h"
+#include "DibPixels.h"
 #include "ImageRegion.h"
 
 #include <cstdio>
@@ -143,13 +144,7 @@ void CImageSet::PrepareDrawing() {
     // draw, the client's GDI objects and memory would keep growing over the
     // games, each new card turned for a side seat adding one, up to a copy of
     // every picture.
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = -1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = loom::TopDownDib32(1, 1);
     HDC dc = ::CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     HBITMAP pixel = dc ? ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;

@@ -82,6 +82,16 @@ BOOL CALLBACK CountTopLevel(HWND window, LPARAM param) {
     return TRUE;
 }
 
+// A figure from a source, or none when the source gave 0.
+CProcessCounters::Figure From(unsigned long long value, const char* source) {
+    CProcessCounters::Figure f;
+    if (value) {
+        f.value = value;
+        f.source = source;
+    }
+    return f;
+}
+
 } // namespace
 
 CProcessCounters::Sample CProcessCounters::Read(HANDLE process) {
@@ -100,38 +110,26 @@ const char* CProcessCounters::WineVersion() {
 }
 
 CProcessCounters::Figure CProcessCounters::PrivateBytes(HANDLE process) {
-    Figure f;
     PROCESS_MEMORY_COUNTERS_EX memory = {};
     memory.cb = sizeof memory;
     if (::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
                                sizeof memory) &&
-        memory.PrivateUsage) {
-        f.value = memory.PrivateUsage;
-        f.source = "GetProcessMemoryInfo";
-        return f;
-    }
+        memory.PrivateUsage)
+        return From(memory.PrivateUsage, "GetProcessMemoryInfo");
     auto query = reinterpret_cast<QueryProcess>(NtProc("NtQueryInformationProcess"));
     VmCountersEx vm = {};
     ULONG length = 0;
-    if (query && query(process, kProcessVmCounters, &vm, sizeof vm, &length) == 0 &&
-        vm.privateUsage) {
-        f.value = vm.privateUsage;
-        f.source = "NtQueryInformationProcess(ProcessVmCounters)";
-    }
-    return f;
+    if (!query || query(process, kProcessVmCounters, &vm, sizeof vm, &length) != 0) return {};
+    return From(vm.privateUsage, "NtQueryInformationProcess(ProcessVmCounters)");
 }
 
 CProcessCounters::Figure CProcessCounters::Handles(HANDLE process) {
-    Figure f;
     DWORD handles = 0;
-    if (::GetProcessHandleCount(process, &handles) && handles) {
-        f.value = handles;
-        f.source = "GetProcessHandleCount";
-        return f;
-    }
+    if (::GetProcessHandleCount(process, &handles) && handles)
+        return From(handles, "GetProcessHandleCount");
     auto query = reinterpret_cast<QuerySystem>(NtProc("NtQuerySystemInformation"));
     const DWORD pid = ::GetProcessId(process);
-    if (!query || !pid) return f;
+    if (!query || !pid) return {};
     std::vector<unsigned char> buffer(1 << 16);
     NTSTATUS status;
     for (;;) {
@@ -141,76 +139,56 @@ CProcessCounters::Figure CProcessCounters::Handles(HANDLE process) {
         if (status != kInfoLengthMismatch || buffer.size() >= (64u << 20)) break;
         buffer.resize(buffer.size() * 2);
     }
-    if (status != 0) return f;
+    if (status != 0) return {};
     // The list: a count, then the entries at the alignment of a pointer.
     ULONG count = 0;
     std::memcpy(&count, buffer.data(), sizeof count);
     const std::size_t first = offsetof(SystemHandleList, entries);
-    if (count > (buffer.size() - first) / sizeof(SystemHandle)) return f;
+    if (count > (buffer.size() - first) / sizeof(SystemHandle)) return {};
     unsigned long long own = 0;
     for (ULONG i = 0; i < count; ++i) {
         SystemHandle entry;
         std::memcpy(&entry, buffer.data() + first + i * sizeof entry, sizeof entry);
         if (entry.ownerPid == pid) ++own;
     }
-    if (own) {
-        f.value = own;
-        f.source = "NtQuerySystemInformation(SystemHandleInformation)";
-    }
-    return f;
+    return From(own, "NtQuerySystemInformation(SystemHandleInformation)");
 }
 
 CProcessCounters::Figure CProcessCounters::GdiObjects(HANDLE process) {
-    Figure f;
-    if (const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS)) {
-        f.value = gdi;
-        f.source = "GetGuiResources";
-        return f;
-    }
+    if (const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS))
+        return From(gdi, "GetGuiResources");
     auto query = reinterpret_cast<QueryProcess>(NtProc("NtQueryInformationProcess"));
     PROCESS_BASIC_INFORMATION basic = {};
     ULONG length = 0;
     if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, &length) != 0 ||
         !basic.PebBaseAddress)
-        return f;
+        return {};
     void* table = nullptr;
     SIZE_T read = 0;
     if (!::ReadProcessMemory(process,
                              reinterpret_cast<const char*>(basic.PebBaseAddress) + kPebGdiTable,
                              &table, sizeof table, &read) ||
         read != sizeof table || !table)
-        return f;
+        return {};
     std::vector<GdiHandleEntry> entries(kGdiHandleCount);
     if (!::ReadProcessMemory(process, table, entries.data(),
                              entries.size() * sizeof(GdiHandleEntry), &read) ||
         read != entries.size() * sizeof(GdiHandleEntry))
-        return f;
+        return {};
     unsigned long long own = 0;
     for (const GdiHandleEntry& entry : entries)
         if (entry.type != 0 && !(entry.extType & 0x80)) ++own;
-    if (own) {
-        f.value = own;
-        f.source = "GDI handle table of the PEB";
-    }
-    return f;
+    return From(own, "GDI handle table of the PEB");
 }
 
 CProcessCounters::Figure CProcessCounters::UserObjects(HANDLE process) {
-    Figure f;
-    if (const DWORD user = ::GetGuiResources(process, GR_USEROBJECTS)) {
-        f.value = user;
-        f.source = "GetGuiResources";
-        return f;
-    }
+    if (const DWORD user = ::GetGuiResources(process, GR_USEROBJECTS))
+        return From(user, "GetGuiResources");
     WindowCount count{::GetProcessId(process), 0};
-    if (!count.pid) return f;
+    if (!count.pid) return {};
     ::EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
     for (HWND window = ::FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
          window = ::FindWindowExA(HWND_MESSAGE, window, nullptr, nullptr))
         CountWindow(window, count);
-    if (count.windows) {
-        f.value = count.windows;
-        f.source = "windows of the process (EnumWindows, message-only, descendants)";
-    }
-    return f;
+    return From(count.windows, "windows of the process (EnumWindows, message-only, descendants)");
 }

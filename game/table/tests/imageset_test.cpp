@@ -1,6 +1,7 @@
 // CImageSet against the installation's pictures and against a folder
 // without any.
 #include "CxImage.h"
+#include "DibPixels.h"
 #include "ImageSet.h"
 
 #include <gtest/gtest.h>
@@ -108,13 +109,7 @@ TEST(ImageSet, TheRegionsOutliveTheTable) {
 TEST(ImageSet, DrawingThePicturesMakesNoLastingGdiObject) {
     InFolder in(DistDir());
     CImageSet set;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 800;
-    info.bmiHeader.biHeight = -600;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = loom::TopDownDib32(800, 600);
     HDC dc = ::CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     HBITMAP section = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
