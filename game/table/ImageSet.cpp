@@ -1,6 +1,7 @@
 #include "ImageSet.h"
 
 #include "CxImage.h"
+#include "DibPixels.h"
 #include "ImageRegion.h"
 
 #include <cstdio>
@@ -77,6 +78,7 @@ const int kAutoPlayGroup = 273; // five slots: a disabled picture before the reg
 CImageSet::CImageSet() : m_images(), m_regions() {
     try {
         LoadAll();
+        PrepareDrawing();
     } catch (...) {
         DeleteImages();
         throw;
@@ -133,6 +135,27 @@ void CImageSet::LoadAll() {
         Load(370 + i, (button + "ChatSay" + states[i] + ".bmp").c_str(), CXIMAGE_FORMAT_BMP);
         Load(373 + i, (button + "ChatExtent" + states[i] + ".bmp").c_str(), CXIMAGE_FORMAT_BMP);
     }
+}
+
+void CImageSet::PrepareDrawing() {
+    // Each picture keeps a premultiplied copy (a DIB section) from its first
+    // draw on. Drawing every picture once here, into a one-pixel section,
+    // makes all of them while the table loads: were they made at their first
+    // draw, the client's GDI objects and memory would keep growing over the
+    // games, each new card turned for a side seat adding one, up to a copy of
+    // every picture.
+    const BITMAPINFO info = loom::TopDownDib32(1, 1);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP pixel = dc ? ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (pixel) {
+        HGDIOBJ old = ::SelectObject(dc, pixel);
+        for (CxImage* image : m_images)
+            if (image) image->Draw(dc, 0, 0);
+        ::SelectObject(dc, old);
+        ::DeleteObject(pixel);
+    }
+    if (dc) ::DeleteDC(dc);
 }
 
 CImageSet::~CImageSet() {

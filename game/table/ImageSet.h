@@ -13,6 +13,9 @@
 // group's normal picture; they are templates that the buttons copy, and the
 // set does not delete them.
 //
+// Every picture is drawn once while the set loads, so that each keeps its
+// drawing copy from the start (see PrepareDrawing).
+//
 // File names are relative to the current directory (the lobby's folder).
 #pragma once
 
@@ -40,6 +43,7 @@ public:
 
 private:
     void LoadAll();
+    void PrepareDrawing();
     void DeleteImages();
     void Load(int slot, const char* file, unsigned format);
     void LoadGroup(int first, const char* name, bool png, bool withDisabled);

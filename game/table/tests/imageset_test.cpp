@@ -1,6 +1,7 @@
 // CImageSet against the installation's pictures and against a folder
 // without any.
 #include "CxImage.h"
+#include "DibPixels.h"
 #include "ImageSet.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include "InstalledFolder.h"
+#include "ProcessCounters.h"
 
 namespace {
 
@@ -98,4 +100,38 @@ TEST(ImageSet, TheRegionsOutliveTheTable) {
         EXPECT_EQ(::GetRgnBox(region, &box), COMPLEXREGION);
         ::DeleteObject(region);
     }
+}
+
+// Each picture's drawing copy is made while the set loads: drawing every
+// picture afterwards, as the table's painters do game after game (into the
+// kept 32-bit section, and stretched through AlphaBlend), leaves the
+// process's GDI objects as they were.
+TEST(ImageSet, DrawingThePicturesMakesNoLastingGdiObject) {
+    InFolder in(DistDir());
+    CImageSet set;
+    const BITMAPINFO info = loom::TopDownDib32(800, 600);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP section = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    HGDIOBJ old = ::SelectObject(dc, section);
+
+    const CProcessCounters::Figure before = CProcessCounters::GdiObjects(::GetCurrentProcess());
+    ASSERT_GT(before.value, 0u) << "GDI objects not readable";
+    int drawn = 0;
+    for (int round = 0; round < 2; ++round)
+        for (int slot = 0; slot < CImageSet::kSlotCount; ++slot) {
+            CxImage* image = set.Image(slot);
+            if (!image || !image->IsValid()) continue;
+            EXPECT_TRUE(image->Draw(dc, 10, 10)) << slot;
+            EXPECT_TRUE(image->Draw(dc, 0, 0, 20, 20)) << slot; // stretched
+            drawn += round == 0;
+        }
+    const CProcessCounters::Figure after = CProcessCounters::GdiObjects(::GetCurrentProcess());
+    EXPECT_GT(drawn, 300);
+    EXPECT_EQ(after.value, before.value) << "from " << before.source;
+
+    ::SelectObject(dc, old);
+    ::DeleteObject(section);
+    ::DeleteDC(dc);
 }
