@@ -210,12 +210,16 @@ double IdleTable(const std::string& folder, int port, int ms) {
                 table = Visible(client.pi.dwProcessId, kTableTitle);
                 return table && AsksForBid(table);
             },
-            60000))
+            60000)) {
+        std::printf("  (the table did not come to the bid)\n");
         return -1;
-    // Settled first: the last of the deal's messages taken.
-    Until([] { return false; }, 1000);
+    }
+    // Settled first: the last of the deal's messages taken. The bench then
+    // only sleeps: looking at windows meanwhile would load the window server
+    // the table shares.
+    ::Sleep(1000);
     const double cpu0 = client.ProcessorMs(), wall0 = NowMs();
-    Until([] { return false; }, ms);
+    ::Sleep(static_cast<DWORD>(ms));
     const double share = 100.0 * (client.ProcessorMs() - cpu0) / (NowMs() - wall0);
     return cpu0 >= 0 && AsksForBid(table) ? share : -1;
 }
