@@ -2,13 +2,26 @@
 
 #include "Exception.h"
 
-BufferedSocketAdaptor::BufferedSocketAdaptor() : m_port(0) {}
+namespace {
 
-BufferedSocketAdaptor::~BufferedSocketAdaptor() = default;
+// The longest sleep of an idle worker; commands and data wake it earlier.
+const unsigned int kIdleWaitMs = 500;
+
+} // namespace
+
+BufferedSocketAdaptor::BufferedSocketAdaptor()
+    : m_wake(CreateEventA(nullptr, FALSE, FALSE, nullptr)), m_port(0) {}
+
+BufferedSocketAdaptor::~BufferedSocketAdaptor() {
+    if (m_wake) CloseHandle(m_wake);
+}
 
 void BufferedSocketAdaptor::PostCommand(int code) {
+    // Woken under the lock: once the worker can take a stop command it may
+    // destroy the adaptor, event included.
     LockBase<CriticalSection> guard(&m_lock);
     m_commands.push_back(code);
+    if (m_wake) SetEvent(m_wake);
 }
 
 bool BufferedSocketAdaptor::TakeCommand(int* code) {
@@ -111,12 +124,14 @@ int BufferedSocketTcpAdaptor::Run() {
             }
         } else if (IsConnected()) {
             try {
-                const int ready = Wait(1, kWaitRead);
+                const int ready = WaitForData(m_wake, kIdleWaitMs);
                 if (IsConnected() && (ready & kWaitRead)) OnReadReady();
             } catch (const SocketException& e) {
                 OnSocketError(e.Code());
                 Socket::Close();
             }
+        } else if (m_wake) {
+            WaitForSingleObject(m_wake, kIdleWaitMs);
         }
         Sleep(1);
     }

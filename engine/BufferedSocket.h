@@ -42,7 +42,7 @@ public:
     // Frees the buffers still queued; does not close the socket.
     ~BufferedSocketAdaptor() override;
 
-    // Appends a command for the worker. Any thread.
+    // Appends a command for the worker and wakes it. Any thread.
     void PostCommand(int code);
 
 protected:
@@ -62,6 +62,9 @@ protected:
     virtual void WakeStopper() = 0;
 
     Semaphore m_stopSemaphore;
+    // Set with each command posted: the idle worker sleeps on it (and on its
+    // socket's data) instead of looking every millisecond.
+    HANDLE m_wake;
 
 private:
     // Guards the two queues and the target; held only for a queue operation

@@ -13,9 +13,13 @@ namespace {
 
 } // namespace
 
-Socket::Socket() : m_handle(INVALID_SOCKET), m_connected(false), m_connectTimeout(0) {}
+Socket::Socket()
+    : m_handle(INVALID_SOCKET), m_dataEvent(WSA_INVALID_EVENT), m_dataSocket(INVALID_SOCKET),
+      m_connected(false), m_connectTimeout(0) {}
 
-Socket::~Socket() = default;
+Socket::~Socket() {
+    if (m_dataEvent != WSA_INVALID_EVENT) WSACloseEvent(m_dataEvent);
+}
 
 void Socket::Create(int type) {
     if (type != 0) return;
@@ -101,6 +105,34 @@ int Socket::Wait(unsigned int milliseconds, int flags) {
     return result;
 }
 
+int Socket::WaitForData(HANDLE wake, unsigned int milliseconds) {
+    WSAEVENT event;
+    {
+        LockBase<CriticalSection> guard(&m_handleLock);
+        if (m_handle == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+        if (m_dataEvent == WSA_INVALID_EVENT) {
+            m_dataEvent = WSACreateEvent();
+            if (m_dataEvent == WSA_INVALID_EVENT) RaiseLastError();
+        }
+        // A new socket may carry a closed one's handle value: Close forgets
+        // the attachment, so each socket is attached once.
+        if (m_dataSocket != m_handle) {
+            if (WSAEventSelect(m_handle, m_dataEvent, FD_READ | FD_CLOSE) == SOCKET_ERROR)
+                RaiseLastError();
+            m_dataSocket = m_handle;
+        }
+        event = m_dataEvent;
+        // Cleared before looking: data that comes after the look signals the
+        // event again, as WinSock does once more after each receive.
+        WSANETWORKEVENTS seen;
+        if (WSAEnumNetworkEvents(m_handle, event, &seen) == SOCKET_ERROR) RaiseLastError();
+    }
+    if (Wait(0, kWaitRead) & kWaitRead) return kWaitRead;
+    HANDLE handles[2] = {event, wake};
+    WaitForMultipleObjects(wake ? 2 : 1, handles, FALSE, milliseconds);
+    return 0;
+}
+
 void Socket::SendAll(const char* data, unsigned int length) {
     if (length == 0) return;
     unsigned int budget = length;
@@ -155,6 +187,7 @@ void Socket::Close() {
         LockBase<CriticalSection> guard(&m_handleLock);
         s = m_handle;
         m_handle = INVALID_SOCKET;
+        m_dataSocket = INVALID_SOCKET;
     }
     if (s == INVALID_SOCKET) return;
     BOOL dontLinger = FALSE;

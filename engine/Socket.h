@@ -8,7 +8,7 @@
 // exactly once and never used after its close (Windows reuses handle values,
 // so a late call could otherwise reach another connection's new socket). Every
 // call under the lock is short: the socket is non-blocking once connecting,
-// and waits are of 1 ms.
+// and waits are of 1 ms. WaitForData waits longer, outside the lock.
 #pragma once
 
 #include "Lock.h"
@@ -43,6 +43,10 @@ public:
     // yet; a failed connect raises its error. Otherwise kWaitRead/kWaitWrite
     // as the socket is ready within the time, 0 when the time passed.
     int Wait(unsigned int milliseconds, int flags);
+    // kWaitRead when data (or the peer's close) is there to read now;
+    // otherwise sleeps until some comes, wake is signalled or the time
+    // passes, and returns 0. Makes the socket non-blocking.
+    int WaitForData(HANDLE wake, unsigned int milliseconds);
     // Abortive close (the connection is reset, unsent data dropped), releasing
     // the start-up reference. Any thread; only the first close of a handle
     // does anything.
@@ -56,6 +60,10 @@ public:
 private:
     CriticalSection m_handleLock;
     SOCKET m_handle;
+    // Signalled by WinSock when data or the peer's close arrives on the
+    // socket it is attached to (m_dataSocket); made on the first wait.
+    WSAEVENT m_dataEvent;
+    SOCKET m_dataSocket;
     std::atomic<bool> m_connected;
     std::atomic<unsigned int> m_connectTimeout;
 };

@@ -1,8 +1,38 @@
 #include "OwnedWindows.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ownedwindows {
+
+namespace {
+
+struct OwnedSearch {
+    HWND owner;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOwned(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<OwnedSearch*>(p);
+    if (h != s->owner && ::IsWindowVisible(h) && IsOwnedBy(h, s->owner)) s->found.push_back(h);
+    return TRUE;
+}
+
+// Whether every visible window of thread that owner owns lies in front of
+// it. Cheap where the full walk of the desktop is not: the thread's own
+// windows are few, and the walk goes up from the owner only, where the owned
+// windows normally lie just above it.
+bool AllInFront(HWND owner, DWORD thread) {
+    OwnedSearch search{owner, {}};
+    ::EnumThreadWindows(thread, &CollectOwned, reinterpret_cast<LPARAM>(&search));
+    size_t seen = 0;
+    for (HWND h = ::GetWindow(owner, GW_HWNDPREV); h && seen < search.found.size();
+         h = ::GetWindow(h, GW_HWNDPREV))
+        if (std::find(search.found.begin(), search.found.end(), h) != search.found.end()) ++seen;
+    return seen == search.found.size();
+}
+
+} // namespace
 
 bool IsOwnedBy(HWND window, HWND owner) {
     for (HWND h = ::GetWindow(window, GW_OWNER); h; h = ::GetWindow(h, GW_OWNER))
@@ -13,6 +43,7 @@ bool IsOwnedBy(HWND window, HWND owner) {
 bool KeepInFront(HWND owner) {
     if (!owner || !::IsWindowVisible(owner)) return false;
     const DWORD thread = ::GetWindowThreadProcessId(owner, nullptr);
+    if (AllInFront(owner, thread)) return false;
     // The owner's visible owned windows from the top of the z-order down, in
     // front of the owner and behind it.
     std::vector<HWND> front, behind;

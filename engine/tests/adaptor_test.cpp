@@ -30,7 +30,9 @@ struct Signals {
     HANDLE destroyed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE creating = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE readable = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<int> errorCode{0};
+    std::atomic<DWORD> workerThread{0};
     std::atomic<int> connectResults{0}; // OnConnected calls
     std::atomic<bool> lastConnectSucceeded{false};
     bool blockInError = false;
@@ -38,7 +40,7 @@ struct Signals {
     // creation then waits for a command to arrive first.
     bool holdCreation = false;
     ~Signals() {
-        for (HANDLE h : {connected, error, closed, destroyed, release, creating})
+        for (HANDLE h : {connected, error, closed, destroyed, release, creating, readable})
             CloseHandle(h);
     }
 };
@@ -63,6 +65,7 @@ public:
 
 protected:
     void OnConnected() override {
+        m_text.workerThread = GetCurrentThreadId();
         m_text.lastConnectSucceeded = IsConnected();
         ++m_text.connectResults;
         SetEvent(m_text.connected);
@@ -73,6 +76,10 @@ protected:
         if (m_text.blockInError) WaitForSingleObject(m_text.release, 20000);
     }
     void OnClosed() override { SetEvent(m_text.closed); }
+    void OnReadable() override {
+        char buffer[256];
+        if (Receive(buffer, sizeof buffer) > 0) SetEvent(m_text.readable);
+    }
 
 private:
     Signals& m_text;
@@ -80,6 +87,24 @@ private:
 
 bool Signalled(HANDLE h, DWORD ms) {
     return WaitForSingleObject(h, ms) == WAIT_OBJECT_0;
+}
+
+// The processor time a thread of this process has used, in ms.
+double ThreadMs(DWORD id) {
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, id);
+    if (!thread) return -1;
+    FILETIME created, ended, kernel, user;
+    double ms = -1;
+    if (GetThreadTimes(thread, &created, &ended, &kernel, &user)) {
+        auto value = [](const FILETIME& f) {
+            return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) |
+                                       f.dwLowDateTime) /
+                   10000.0;
+        };
+        ms = value(kernel) + value(user);
+    }
+    CloseHandle(thread);
+    return ms;
 }
 
 } // namespace
@@ -198,4 +223,37 @@ TEST(Adaptor, BufferQueuedWithoutAConnectionGoesOutFirstOnTheNextOne) {
     EXPECT_TRUE(Signalled(s.closed, 2000));
     EXPECT_TRUE(Signalled(s.destroyed, 2000));
     EXPECT_FALSE(Signalled(s.error, 0));
+}
+
+// An idle connection costs next to nothing: the worker sleeps until data or a
+// command comes (looking every millisecond took over a tenth of a core under
+// Wine), and still takes either at once.
+TEST(Adaptor, AnIdleWorkerSleepsYetTakesDataAndCommandsAtOnce) {
+    testpeers::PeerHost host;
+    FramePeer peer(host);
+    Signals s;
+    auto* adaptor = new TestAdaptor(s);
+    adaptor->Connect("127.0.0.1", static_cast<unsigned short>(peer.Port()));
+    ASSERT_TRUE(Signalled(s.connected, 5000));
+    ASSERT_TRUE(s.lastConnectSucceeded);
+    ASSERT_TRUE(peer.WaitConnections(1, 5000));
+    const double before = ThreadMs(s.workerThread);
+    ASSERT_GE(before, 0);
+    Sleep(1000); // the time measured: nothing is awaited
+    EXPECT_LT(ThreadMs(s.workerThread) - before, 30.0);
+
+    // Woken by a send command and by data, well within its longest sleep.
+    const std::string ping = Frame("ping");
+    DWORD start = GetTickCount();
+    adaptor->QueueSend(ping.data(), static_cast<unsigned>(ping.size()));
+    ASSERT_TRUE(peer.WaitFrames(1, 5000));
+    EXPECT_LT(GetTickCount() - start, 250u);
+    start = GetTickCount();
+    peer.Send(1, "pong");
+    ASSERT_TRUE(Signalled(s.readable, 5000));
+    EXPECT_LT(GetTickCount() - start, 250u);
+
+    adaptor->Disconnect();
+    EXPECT_TRUE(Signalled(s.closed, 2000));
+    EXPECT_TRUE(Signalled(s.destroyed, 2000));
 }

@@ -222,6 +222,7 @@ void CDlgRight::SetGameCount(int count) {
 void CDlgRight::SetRemainTime(unsigned seconds) {
     if (static_cast<int>(seconds) <= 0) return;
     m_countdownStart = ::timeGetTime();
+    ScheduleTimer();
     if (static_cast<int>(seconds) == m_remainSeconds) return;
     m_remainSeconds = static_cast<int>(seconds);
     Invalidate(FALSE);
@@ -388,7 +389,21 @@ void CDlgRight::OnTimer(UINT_PTR id) {
         }
         Invalidate(FALSE);
     }
+    ScheduleTimer();
     CDialog::OnTimer(id);
+}
+
+void CDlgRight::ScheduleTimer() {
+    if (!GetSafeHwnd()) return;
+    // The first tick makes the advertisement pane; after it the timer has
+    // work only while the countdown runs, and then only at its next step.
+    if (!m_adPaneTried) return;
+    if (m_countdownStart == 0) {
+        KillTimer(kTimerId);
+        return;
+    }
+    const uint32_t elapsed = ::timeGetTime() - m_countdownStart;
+    SetTimer(kTimerId, elapsed >= 1000 ? 10 : 1000 - elapsed);
 }
 
 BOOL CDlgRight::OnEraseBkgnd(CDC*) {

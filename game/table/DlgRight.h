@@ -98,6 +98,8 @@ private:
     std::string ConfigValue(const char* key) const;
     CxImage* Slot(int slot) const;
     void CreateAdPane();
+    // Sets the timer for its next work, or stops it while it has none.
+    void ScheduleTimer();
     void PaintPanel(HDC dc);
     // Draws a number's digits from a strip from x on; returns the x after.
     int DrawDigits(HDC dc, CxImage* strip, int x, int y, const char* digits);

@@ -42,6 +42,9 @@ class CMarquinDlg : public CDialog, public ITableView {
 public:
     static const UINT kTemplateId = 102;
     static const UINT_PTR kTickTimer = 0x24604F39;
+    // Every this many ticks the table looks whether a window it owns fell
+    // behind it (100 ms): often enough that the panel comes back at once.
+    static const int kZOrderCheckTicks = 4;
     // The window title the lobby finds the client by.
     static const char kTitle[];
     // The title of the lobby window the status reports go to.
@@ -219,6 +222,7 @@ private:
     CRect m_clientRect;
     CDC* m_pScreenDC = nullptr;
     int m_tableLaidOut = 0;
+    int m_zOrderTicks = 0;
     CLoading m_loading;
     CString m_pingText;
     int m_time1 = 0;

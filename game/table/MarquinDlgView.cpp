@@ -106,7 +106,7 @@ void CMarquinDlg::OnTimer(UINT_PTR id) {
     m_logic->OnTimer(CTableLogic::kTimerId);
     // The panel and the boxes the table owns stay in front of it, whatever
     // raised the table meanwhile.
-    ownedwindows::KeepInFront(m_hWnd);
+    if (++m_zOrderTicks % kZOrderCheckTicks == 0) ownedwindows::KeepInFront(m_hWnd);
 }
 
 void CMarquinDlg::OnLButtonDown(UINT, CPoint point) {

@@ -1,15 +1,18 @@
 // How long the two programs take to start, and what a table waiting for the
 // player costs: Tovarin.exe to its visible login window and qtz.exe (eleven
 // fields, against the scripted game server) to its laid-out table, five
-// times each, with median and worst; then the processor time of a laid-out
-// table over 30 s. Given a second installation folder, the same for it, in
-// turns with the first. Not a test; see the README.
+// times each, with median and worst; then the processor time, over 30 s, of a
+// table waiting for the player's bid with its clock running. Given a second
+// installation folder, the same for it, in turns with the first. Not a test;
+// see the README.
 //
 //   python3 tests/peers/peerhost.py -- build/win64/wine-run.sh \
-//       build/win64/testbin/startup_bench.exe DIST [EARLIER_DIST]
+//       build/win64/testbin/startup_bench.exe [--idle-only] DIST [EARLIER_DIST]
 #include "PeerHost.h"
 
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,16 +92,33 @@ struct Program {
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
     }
-    // Processor time (user and kernel) in ms.
+    // Processor time (user and kernel) in ms, summed over the process's
+    // threads (a thread that ends meanwhile takes its share along): under
+    // Wine the process's own figure leaves out every thread but the first and
+    // part of its kernel time.
     double ProcessorMs() const {
-        FILETIME created, ended, kernel, user;
-        if (!::GetProcessTimes(pi.hProcess, &created, &ended, &kernel, &user)) return 0;
-        auto ms = [](const FILETIME& f) {
-            return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) |
-                                       f.dwLowDateTime) /
-                   10000.0;
-        };
-        return ms(kernel) + ms(user);
+        double total = 0;
+        HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) return -1;
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = ::Thread32First(snapshot, &entry); more;
+             more = ::Thread32Next(snapshot, &entry)) {
+            if (entry.th32OwnerProcessID != pi.dwProcessId) continue;
+            HANDLE thread = ::OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+            if (!thread) continue;
+            FILETIME created, ended, kernel, user;
+            if (::GetThreadTimes(thread, &created, &ended, &kernel, &user))
+                total += Ms(kernel) + Ms(user);
+            ::CloseHandle(thread);
+        }
+        ::CloseHandle(snapshot);
+        return total;
+    }
+    static double Ms(const FILETIME& f) {
+        return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) |
+                                   f.dwLowDateTime) /
+               10000.0;
     }
 };
 
@@ -155,72 +175,115 @@ std::string ClientArguments(int port) {
     return "127.0.0.1 tester " + std::to_string(port) + " 5 ticket 0 0 0 0 1 0";
 }
 
-// The table started, laid out; with idleMs, then the processor share of the
-// table over that time, in percent of one core.
-double TableStart(const std::string& folder, int port, int idleMs, double* idlePercent) {
+// The table started and laid out; the time it took, -1 when it did not come.
+double TableStart(const std::string& folder, int port) {
     const long playWidth = BmpWidth(folder + "\\qtz\\image\\button\\OutcardUp.bmp");
     const double t0 = NowMs();
+    Program client(folder, "qtz.exe", ClientArguments(port));
+    if (!client.started) return -1;
+    if (!Until(
+            [&] {
+                HWND table = Visible(client.pi.dwProcessId, kTableTitle);
+                return table && LaidOut(table, playWidth);
+            },
+            60000))
+        return -1;
+    return NowMs() - t0;
+}
+
+// The bid buttons show while the table waits for the player's bid.
+bool AsksForBid(HWND table) {
+    HWND pass = ::GetDlgItem(table, 1010);
+    return pass && ::IsWindowVisible(pass);
+}
+
+// The processor share, in percent of one core, of a table that waits for the
+// player's bid with its clock running, over ms; -1 when the table did not
+// reach that state or left it meanwhile. The server's scenario deals a hand
+// and asks for the bid again before the clock runs out.
+double IdleTable(const std::string& folder, int port, int ms) {
     Program client(folder, "qtz.exe", ClientArguments(port));
     if (!client.started) return -1;
     HWND table = nullptr;
     if (!Until(
             [&] {
                 table = Visible(client.pi.dwProcessId, kTableTitle);
-                return table && LaidOut(table, playWidth);
+                return table && AsksForBid(table);
             },
-            60000))
+            60000)) {
+        std::printf("  (the table did not come to the bid)\n");
         return -1;
-    const double took = NowMs() - t0;
-    if (idleMs > 0 && idlePercent) {
-        // Settled first: the seat and the first messages.
-        Until([] { return false; }, 2000);
-        const double cpu0 = client.ProcessorMs(), wall0 = NowMs();
-        Until([] { return false; }, idleMs);
-        *idlePercent = 100.0 * (client.ProcessorMs() - cpu0) / (NowMs() - wall0);
     }
-    return took;
+    // Settled first: the last of the deal's messages taken. The bench then
+    // only sleeps: looking at windows meanwhile would load the window server
+    // the table shares.
+    ::Sleep(1000);
+    const double cpu0 = client.ProcessorMs(), wall0 = NowMs();
+    ::Sleep(static_cast<DWORD>(ms));
+    const double share = 100.0 * (client.ProcessorMs() - cpu0) / (NowMs() - wall0);
+    return cpu0 >= 0 && AsksForBid(table) ? share : -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::printf("usage: startup_bench DIST [EARLIER_DIST]\n");
+    // --idle-only leaves the start-up runs out.
+    bool idleOnly = false;
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--idle-only") == 0)
+            idleOnly = true;
+        else
+            folders.push_back(argv[i]);
+    }
+    if (folders.empty() || folders.size() > 2) {
+        std::printf("usage: startup_bench [--idle-only] DIST [EARLIER_DIST]\n");
         return 2;
     }
     std::vector<Installation> installs;
-    for (int i = 1; i < argc && i < 3; ++i) {
+    for (const std::string& folder : folders) {
         Installation in;
-        in.folder = argv[i];
+        in.folder = folder;
         for (char& c : in.folder)
             if (c == '/') c = '\\';
         installs.push_back(in);
     }
     testpeers::PeerHost host;
     const testpeers::Peer server = host.Start("game_server.py --game 1");
-    const int runs = 5;
+    const int runs = idleOnly ? 0 : 5;
     // In turns, so that other work on the machine falls on every folder.
     for (int r = 0; r < runs; ++r)
         for (Installation& in : installs) {
             in.lobby.push_back(LobbyStart(in.folder));
-            in.table.push_back(TableStart(in.folder, server.port, 0, nullptr));
+            in.table.push_back(TableStart(in.folder, server.port));
         }
-    for (Installation& in : installs)
-        TableStart(in.folder, server.port, 30000, &in.idlePercent);
     host.Stop(server);
+    for (Installation& in : installs) {
+        const testpeers::Peer turn =
+            host.Start("game_server.py --script game_scenarios/my_turn.txt");
+        in.idlePercent = IdleTable(in.folder, turn.port, 30000);
+        host.Stop(turn);
+    }
 
     for (size_t i = 0; i < installs.size(); ++i) {
         const Installation& in = installs[i];
         const Figures lobby = Of(in.lobby), table = Of(in.table);
         std::printf("%s (%s):\n", i == 0 ? "this build" : "earlier build", in.folder.c_str());
-        std::printf(
-            "  Tovarin.exe to its login window: median %.0f ms, worst %.0f ms (bound 1000)\n",
-            lobby.median, lobby.worst);
-        std::printf("  qtz.exe to its laid-out table: median %.0f ms, worst %.0f ms (bound 1000)\n",
-                    table.median, table.worst);
-        std::printf("  a laid-out table waiting for the player, 30 s: %.1f %% of one core "
-                    "(bound 2 %%)\n",
-                    in.idlePercent);
+        if (!idleOnly) {
+            std::printf(
+                "  Tovarin.exe to its login window: median %.0f ms, worst %.0f ms (bound 1000)\n",
+                lobby.median, lobby.worst);
+            std::printf(
+                "  qtz.exe to its laid-out table: median %.0f ms, worst %.0f ms (bound 1000)\n",
+                table.median, table.worst);
+        }
+        if (in.idlePercent < 0)
+            std::printf("  a table waiting for the player's bid: not measured (the table did not "
+                        "wait for the bid throughout)\n");
+        else
+            std::printf("  a table waiting for the player's bid, its clock running, 30 s: %.1f %% "
+                        "of one core (bound 2 %%)\n",
+                        in.idlePercent);
     }
     return 0;
 }

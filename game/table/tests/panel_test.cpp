@@ -176,27 +176,25 @@ TEST_F(PanelFixture, SettersRankCountdownAndPhrases) {
     EXPECT_FALSE(InputText().empty());
 }
 
-// The panel paints when something it shows changes, and its timer only
-// through the countdown's step: an idle panel does not repaint on its ticks.
+// The panel paints when something it shows changes, and its timer runs only
+// for the countdown's steps: an idle panel neither ticks nor repaints.
 TEST_F(PanelFixture, RepaintsOnlyWhenAShownValueChanges) {
     auto settled = [&] {
         return panel.GetAdPane() != nullptr && panel.GetPaintCount() > 0 &&
                !::GetUpdateRect(panel.m_hWnd, nullptr, FALSE);
     };
     ASSERT_TRUE(wintest::WaitFor(settled, 5000, true));
-    auto ticksFrom = [&](int ticks) {
-        const int from = panel.GetTimerTicks();
-        return wintest::WaitFor([&] { return panel.GetTimerTicks() >= from + ticks; }, 5000, true);
-    };
     int paints = panel.GetPaintCount();
-    ASSERT_TRUE(ticksFrom(30));
-    EXPECT_EQ(panel.GetPaintCount(), paints) << "the timer repainted an idle panel";
+    const int ticks = panel.GetTimerTicks();
+    Pump(300);
+    EXPECT_EQ(panel.GetTimerTicks(), ticks) << "the timer of an idle panel ticks";
+    EXPECT_EQ(panel.GetPaintCount(), paints) << "an idle panel repainted";
 
     // The same values again change nothing on screen.
     panel.SetRank(0, 0);
     panel.SetGameCount(0);
     panel.SetNetResultText("0");
-    ASSERT_TRUE(ticksFrom(5));
+    Pump(100);
     EXPECT_EQ(panel.GetPaintCount(), paints);
 
     // A new value repaints once.
@@ -205,13 +203,16 @@ TEST_F(PanelFixture, RepaintsOnlyWhenAShownValueChanges) {
         wintest::WaitFor([&] { return settled() && panel.GetPaintCount() > paints; }, 3000, true));
     EXPECT_EQ(panel.GetPaintCount(), paints + 1);
 
-    // A running countdown repaints once a second, not on every tick.
+    // A running countdown repaints once a second, its timer ticking for the
+    // steps only.
     paints = panel.GetPaintCount();
+    const int countdownTicks = panel.GetTimerTicks();
     panel.SetRemainTime(100);
     ASSERT_TRUE(wintest::WaitFor([&] { return panel.GetRemainSeconds() == 98; }, 5000, true));
     ASSERT_TRUE(wintest::WaitFor(settled, 3000, true));
     EXPECT_GE(panel.GetPaintCount(), paints + 2);
     EXPECT_LE(panel.GetPaintCount(), paints + 4);
+    EXPECT_LE(panel.GetTimerTicks(), countdownTicks + 4);
 }
 
 TEST_F(PanelFixture, PlaceholderAndEmptyInputSendNothing) {
