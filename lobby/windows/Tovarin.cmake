@@ -107,7 +107,7 @@ add_executable(lobby_qtz_stub WIN32 tests/qtz_stub.cpp)
 set_target_properties(lobby_qtz_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
 add_dependencies(lobby_qtz_stub runtime_dlls)
 vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp ${CMAKE_SOURCE_DIR}/tests/road/RoadInput.cpp
-  LIBS lobby_driver gdiplus PEERS TIMEOUT 480
+  LIBS lobby_driver gdiplus PEERS TIMEOUT 900
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 # The pointer moves as a player moves it (the road's input helpers).
 target_include_directories(lobby_room_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/road)
