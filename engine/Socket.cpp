@@ -109,7 +109,9 @@ int Socket::WaitForData(HANDLE wake, unsigned int milliseconds) {
     WSAEVENT event;
     {
         LockBase<CriticalSection> guard(&m_handleLock);
-        if (m_handle == INVALID_SOCKET) throw SocketException(WSAENOTSOCK);
+        // Closed meanwhile by its owner (Disconnect closes before it tells the
+        // worker): nothing to read, and no failure to report.
+        if (m_handle == INVALID_SOCKET) return 0;
         if (m_dataEvent == WSA_INVALID_EVENT) {
             m_dataEvent = WSACreateEvent();
             if (m_dataEvent == WSA_INVALID_EVENT) RaiseLastError();
@@ -127,7 +129,12 @@ int Socket::WaitForData(HANDLE wake, unsigned int milliseconds) {
         WSANETWORKEVENTS seen;
         if (WSAEnumNetworkEvents(m_handle, event, &seen) == SOCKET_ERROR) RaiseLastError();
     }
-    if (Wait(0, kWaitRead) & kWaitRead) return kWaitRead;
+    try {
+        if (Wait(0, kWaitRead) & kWaitRead) return kWaitRead;
+    } catch (const SocketException& e) {
+        if (e.Code() == WSAENOTSOCK) return 0; // closed since the look above
+        throw;
+    }
     HANDLE handles[2] = {event, wake};
     WaitForMultipleObjects(wake ? 2 : 1, handles, FALSE, milliseconds);
     return 0;

@@ -45,7 +45,8 @@ public:
     int Wait(unsigned int milliseconds, int flags);
     // kWaitRead when data (or the peer's close) is there to read now;
     // otherwise sleeps until some comes, wake is signalled or the time
-    // passes, and returns 0. Makes the socket non-blocking.
+    // passes, and returns 0; 0 at once when the socket is already closed.
+    // Makes the socket non-blocking.
     int WaitForData(HANDLE wake, unsigned int milliseconds);
     // Abortive close (the connection is reset, unsent data dropped), releasing
     // the start-up reference. Any thread; only the first close of a handle
