@@ -1,6 +1,7 @@
 #include "ProcessCounters.h"
 
 #include <psapi.h>
+#include <tlhelp32.h>
 #include <winternl.h>
 
 #include <cstddef>
@@ -191,4 +192,29 @@ CProcessCounters::Figure CProcessCounters::UserObjects(HANDLE process) {
          window = ::FindWindowExA(HWND_MESSAGE, window, nullptr, nullptr))
         CountWindow(window, count);
     return From(count.windows, "windows of the process (EnumWindows, message-only, descendants)");
+}
+
+double CProcessCounters::ProcessorMs(DWORD pid) {
+    const auto ms = [](const FILETIME& f) {
+        return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) |
+                                   f.dwLowDateTime) /
+               10000.0;
+    };
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    double total = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Thread32First(snapshot, &entry); more;
+         more = ::Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != pid) continue;
+        HANDLE thread = ::OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        if (!thread) continue;
+        FILETIME created, ended, kernel, user;
+        if (::GetThreadTimes(thread, &created, &ended, &kernel, &user))
+            total += ms(kernel) + ms(user);
+        ::CloseHandle(thread);
+    }
+    ::CloseHandle(snapshot);
+    return total;
 }

@@ -39,4 +39,9 @@ public:
     static Figure Handles(HANDLE process);
     static Figure GdiObjects(HANDLE process);
     static Figure UserObjects(HANDLE process);
+    // Processor time (user and kernel) in ms, summed over the process's
+    // threads (a thread that ends meanwhile takes its share along): under
+    // Wine the process's own figure leaves out every thread but the first and
+    // part of its kernel time. -1 when the threads cannot be listed.
+    static double ProcessorMs(DWORD pid);
 };

@@ -9,10 +9,9 @@
 //   python3 tests/peers/peerhost.py -- build/win64/wine-run.sh \
 //       build/win64/testbin/startup_bench.exe [--idle-only] DIST [EARLIER_DIST]
 #include "PeerHost.h"
+#include "ProcessCounters.h"
 
 #include <windows.h>
-
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <chrono>
@@ -92,34 +91,8 @@ struct Program {
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
     }
-    // Processor time (user and kernel) in ms, summed over the process's
-    // threads (a thread that ends meanwhile takes its share along): under
-    // Wine the process's own figure leaves out every thread but the first and
-    // part of its kernel time.
-    double ProcessorMs() const {
-        double total = 0;
-        HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-        if (snapshot == INVALID_HANDLE_VALUE) return -1;
-        THREADENTRY32 entry{};
-        entry.dwSize = sizeof(entry);
-        for (BOOL more = ::Thread32First(snapshot, &entry); more;
-             more = ::Thread32Next(snapshot, &entry)) {
-            if (entry.th32OwnerProcessID != pi.dwProcessId) continue;
-            HANDLE thread = ::OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
-            if (!thread) continue;
-            FILETIME created, ended, kernel, user;
-            if (::GetThreadTimes(thread, &created, &ended, &kernel, &user))
-                total += Ms(kernel) + Ms(user);
-            ::CloseHandle(thread);
-        }
-        ::CloseHandle(snapshot);
-        return total;
-    }
-    static double Ms(const FILETIME& f) {
-        return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) |
-                                   f.dwLowDateTime) /
-               10000.0;
-    }
+    // Processor time in ms, summed over the client's threads.
+    double ProcessorMs() const { return CProcessCounters::ProcessorMs(pi.dwProcessId); }
 };
 
 std::string FileBytes(const std::string& path) {
