@@ -130,13 +130,26 @@ macro(vesk_add_benchmark_support)
   endif()
 endmacro()
 
-# vesk_test(name SOURCES a.cpp ... LIBS x y [PEERS] [TIMEOUT s] [LABELS l] [ENV K=V ...])
+# vesk_own_screen(test ...): each test must be alone on its screen (real
+# input, the foreground window, pictures of the whole screen, or the one
+# lobby a machine runs). The test command gives such tests screens of their
+# own (tools/wine-env.sh, wine_screens_up) as ctest's resource "screens", so
+# they run beside each other; run without that resource, they share the one
+# display.
+function(vesk_own_screen)
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS "screens:1")
+endfunction()
+
+# vesk_test(name SOURCES a.cpp ... LIBS x y [PEERS] [OWN_SCREEN] [TIMEOUT s] [LABELS l]
+#           [ENV K=V ...] [PARTS part=gtest-filter ...])
 # One test executable, run by ctest as one process (under Wine in the Windows
 # build). Environment for the test: VESK_PEERS (the scripted peers' folder).
 # PEERS runs the test under tests/peers/peerhost.py, so that it can start
-# scripted peers through testpeers::PeerHost (tests/support).
+# scripted peers through testpeers::PeerHost (tests/support). PARTS runs a
+# long executable as several ctest tests: name_part with each filter, and
+# name with every test no part names. OWN_SCREEN: see vesk_own_screen.
 function(vesk_test name)
-  cmake_parse_arguments(T "PEERS" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "PEERS;OWN_SCREEN" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;PARTS" ${ARGN})
   if(T_PEERS)
     list(APPEND T_LIBS test_support)
   endif()
@@ -155,22 +168,47 @@ function(vesk_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # (test name, gtest filter) pairs; the whole executable when no parts.
+  set(_tests ${name})
+  set(_filters "")
+  set(_rest "")
+  foreach(_part ${T_PARTS})
+    string(REGEX MATCH "^([^=]+)=(.+)$" _m "${_part}")
+    if(NOT _m)
+      message(FATAL_ERROR "vesk_test(${name}): PARTS entry '${_part}' is not part=filter")
+    endif()
+    list(APPEND _tests ${name}_${CMAKE_MATCH_1})
+    list(APPEND _filters "--gtest_filter=${CMAKE_MATCH_2}")
+    if(_rest)
+      string(APPEND _rest ":")
+    endif()
+    string(APPEND _rest "${CMAKE_MATCH_2}")
+  endforeach()
+  if(T_PARTS)
+    list(PREPEND _filters "--gtest_filter=-${_rest}")
+  endif()
+  set(_run)
   if(T_PEERS)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
-    set(_run)
     if(VESK_WINDOWS)
       set(_run ${CMAKE_BINARY_DIR}/wine-run.sh)
     endif()
-    add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${VESK_PEERS_DIR}/peerhost.py --
-             ${_run} $<TARGET_FILE:${name}> --gtest_color=no)
+    set(_run ${Python3_EXECUTABLE} ${VESK_PEERS_DIR}/peerhost.py -- ${_run}
+             $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set(_run ${name})
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "VESK_PEERS=${VESK_PEERS_DIR};VESK_TEST_DIR=${VESK_TEST_DIR};${T_ENV}")
-  if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
-  endif()
+  foreach(_test _filter IN ZIP_LISTS _tests _filters)
+    add_test(NAME ${_test} COMMAND ${_run} --gtest_color=no ${_filter})
+    set_tests_properties(${_test} PROPERTIES TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "VESK_PEERS=${VESK_PEERS_DIR};VESK_TEST_DIR=${VESK_TEST_DIR};${T_ENV}")
+    if(T_LABELS)
+      set_tests_properties(${_test} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+    if(T_OWN_SCREEN)
+      vesk_own_screen(${_test})
+    endif()
+  endforeach()
 endfunction()
 
 # vesk_portable_library(name SOURCES ... [SHARED_ON_WINDOWS] [DEFINE_EXPORT macro])

@@ -35,16 +35,17 @@ _wine_settings_reg() {
   rm -f "$out.body"
 }
 
+VESK_SCREEN_PIDS=()
+VESK_SCREEN_PREFIXES=()
+
 wine_up() {  # wine_up BUILD_DIR
   local build="$1"
   if [ -z "${DISPLAY:-}" ]; then
     # A display of our own, so that parallel runs do not share one.
-    local n=97
-    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    VESK_XVFB_PID=$!
-    for _ in $(seq 1 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-    export DISPLAY=:$n
+    local line
+    line=$(_wine_new_display 97)
+    VESK_XVFB_PID=${line#* }
+    export DISPLAY=:${line%% *}
   fi
   . "$build/wine-vars.sh"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -61,9 +62,97 @@ wine_up() {  # wine_up BUILD_DIR
   fi
   "$VESK_WINESERVER" -p
   "$VESK_WINE" wineboot >/dev/null 2>&1 || true
+  _wine_keep_desktop "$build" "$WINEPREFIX"
+}
+
+# Wine ends the desktop's process a few seconds after the last program on it
+# ends, and the next program starts it again with that program's output
+# handles: under ctest, that test's output pipe would stay open until the
+# desktop is idle again. Where the build has it, desktop_keeper.exe holds the
+# desktop of PREFIX until the server stops.
+_wine_keep_desktop() {  # BUILD_DIR PREFIX
+  local keeper="$1/testbin/desktop_keeper.exe" ready="$2/desktop-kept"
+  [ -f "$keeper" ] || return 0
+  rm -f "$ready"
+  WINEPREFIX="$2" "$VESK_WINE" "$keeper" "Z:$(echo "$ready" | tr / '\\')" \
+    </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 1 300); do [ -e "$ready" ] && return 0; sleep 0.1; done
+  echo "wine-env: the desktop keeper of $2 did not start" >&2
+}
+
+# A free X display number from $1 up; starts Xvfb there and prints
+# "NUMBER PID".
+_wine_new_display() {
+  local n="$1"
+  while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local pid=$!
+  for _ in $(seq 1 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  echo "$n $pid"
+}
+
+# wine_screens_up BUILD_DIR COUNT (after wine_up): COUNT screens of their own
+# for the tests that must be alone on a screen (real input, the foreground,
+# pictures of the whole screen, the one lobby a machine runs). Each screen is
+# an Xvfb display with a copy of the build's Wine prefix and its own
+# wineserver; ctest hands them out from BUILD_DIR/screens.json (the tests'
+# resource "screens") and wine-run.sh moves a test there. Such tests then
+# run beside each other and beside the others on the shared display.
+wine_screens_up() {
+  local build="$1" count="$2" id line copied=
+  local main_prefix="$WINEPREFIX"
+  mkdir -p "$build/screens"
+  rm -f "$build"/screens/*.sh
+  VESK_SCREEN_PIDS=()
+  VESK_SCREEN_PREFIXES=()
+  local json='{"version": {"major": 1, "minor": 0}, "local": [{"screens": ['
+  for id in $(seq 1 "$count"); do
+    local prefix="$build/screens/wineprefix-$id"
+    # A copy of the build's prefix (without its temporary files), made again
+    # when the build's prefix has newer settings.
+    if [ ! -f "$prefix/$_wine_settings_stamp" ]; then
+      "$VESK_WINESERVER" -k >/dev/null 2>&1 || true
+      copied=1
+      rm -rf "$prefix"
+      mkdir -p "$prefix"
+      tar -C "$main_prefix" --exclude='./drive_c/users/*/Temp/*' -cf - . | tar -C "$prefix" -xf -
+    fi
+    line=$(_wine_new_display 200)
+    VESK_SCREEN_PIDS+=("${line#* }")
+    VESK_SCREEN_PREFIXES+=("$prefix")
+    printf 'export DISPLAY=:%s\nexport WINEPREFIX="%s"\n' "${line%% *}" "$prefix" \
+      > "$build/screens/$id.sh"
+    if [ "$id" -gt 1 ]; then json+=', '; fi
+    json+="{\"id\": \"$id\", \"slots\": 1}"
+  done
+  json+=']}]}'
+  echo "$json" > "$build/screens.json"
+  # The build's own server again if it was stopped for a copy, then each
+  # screen's server and its desktop, side by side.
+  if [ -n "$copied" ]; then
+    "$VESK_WINESERVER" -p
+    "$VESK_WINE" wineboot >/dev/null 2>&1 || true
+    _wine_keep_desktop "$build" "$main_prefix"
+  fi
+  local boots=()
+  for id in $(seq 1 "$count"); do
+    (. "$build/screens/$id.sh"
+     "$VESK_WINESERVER" -p
+     "$VESK_WINE" wineboot >/dev/null 2>&1 || true
+     _wine_keep_desktop "$build" "$WINEPREFIX") &
+    boots+=($!)
+  done
+  wait "${boots[@]}"
 }
 
 wine_down() {
+  local prefix
+  for prefix in "${VESK_SCREEN_PREFIXES[@]}"; do
+    WINEPREFIX="$prefix" "$VESK_WINESERVER" -k >/dev/null 2>&1 || true
+  done
+  [ ${#VESK_SCREEN_PIDS[@]} -gt 0 ] && kill "${VESK_SCREEN_PIDS[@]}" >/dev/null 2>&1 || true
+  VESK_SCREEN_PIDS=()
+  VESK_SCREEN_PREFIXES=()
   [ -n "${VESK_WINESERVER:-}" ] && "$VESK_WINESERVER" -k >/dev/null 2>&1 || true
   if [ -n "${VESK_XVFB_PID:-}" ]; then
     kill "$VESK_XVFB_PID" >/dev/null 2>&1 || true

@@ -55,14 +55,14 @@ target_link_libraries(lobby_driver PUBLIC LobbyServices window_test_support gtes
 
 vesk_test(lobby_start_tests SOURCES tests/lobby_start_test.cpp tests/lobby_room_test.cpp
   tests/lobby_web_test.cpp
-  LIBS lobby_driver PEERS TIMEOUT 600
-  ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  LIBS lobby_driver PEERS OWN_SCREEN TIMEOUT 600
+  ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+  PARTS "login=*LobbyLogin.*:*LobbyNotices.*" "room=*LobbyRoom.*:*LobbyWeb.*")
 add_dependencies(lobby_start_tests Tovarin lobby_stub_updater)
 # The browser stand-in's page-navigation message.
 target_include_directories(lobby_start_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/web)
 # It starts lobbies that take the machine-wide single-instance semaphore and
-# reads their windows from the screen: nothing beside it.
-set_tests_properties(lobby_start_tests PROPERTIES RUN_SERIAL TRUE)
+# reads their windows from the screen: a screen of its own.
 
 # The message box and the middle pane in the test's own process (their
 # templates linked in).
@@ -88,7 +88,7 @@ vesk_test(lobby_chat_tests SOURCES tests/room_chat_lobby_test.cpp
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(lobby_chat_tests Tovarin)
 # It starts a lobby, which takes the machine-wide single-instance semaphore.
-set_tests_properties(lobby_chat_tests PROPERTIES RUN_SERIAL TRUE)
+vesk_own_screen(lobby_chat_tests)
 
 # The start-up step that copies and registers ImageOle.dll, with the class
 # unregistered and registered, in the test's process and in a lobby's start.
@@ -107,10 +107,11 @@ add_executable(lobby_qtz_stub WIN32 tests/qtz_stub.cpp)
 set_target_properties(lobby_qtz_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
 add_dependencies(lobby_qtz_stub runtime_dlls)
 vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp ${CMAKE_SOURCE_DIR}/tests/road/RoadInput.cpp
-  LIBS lobby_driver gdiplus PEERS TIMEOUT 900
-  ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  LIBS lobby_driver gdiplus PEERS OWN_SCREEN TIMEOUT 900
+  ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+  PARTS "program=*LobbyProgram.*" "connection=*RoomConnection.*" "packet=*RoomEntry.*/Packets")
 # The pointer moves as a player moves it (the road's input helpers).
 target_include_directories(lobby_room_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/road)
 add_dependencies(lobby_room_tests Tovarin lobby_qtz_stub)
-# The stand-in client holds the machine-wide "VeskQTZ": no lobby beside it.
-set_tests_properties(lobby_room_tests PROPERTIES RUN_SERIAL TRUE)
+# The stand-in client holds the machine-wide "VeskQTZ": no lobby beside it
+# (a screen of its own).

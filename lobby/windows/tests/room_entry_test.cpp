@@ -798,15 +798,18 @@ TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
 TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
     const DWORD wait = 4000;
     m_install.SetConfig("SYSTEM", "answerwait", std::to_string(wait).c_str());
+    // The room list is asked for after the lobby starts, and on a busy
+    // machine long before its main window is ready: the alarm may come no
+    // sooner than the wait after the start.
+    const DWORD started = ::GetTickCount();
     ASSERT_NO_FATAL_FAILURE(Open("--mute-at RequestRoomList --mute-at RequestEnterRoom "
                                  "--list-delay 2500 --enter *:fail:full",
                                  false));
-    const DWORD shown = ::GetTickCount();
     HWND lost = nullptr;
     ASSERT_TRUE(lobbydriver::WaitUntil(
         [&] { return (lost = LobbyBox(*m_lobby, "错误")) != nullptr; }, wait + 4000))
         << "the lobby did not notice the silence";
-    EXPECT_GE(::GetTickCount() - shown, wait - 2000) << "noticed before the wait was over";
+    EXPECT_GE(::GetTickCount() - started, wait) << "noticed before the wait was over";
     lobbydriver::SaveScreenShot({m_main, lost}, "server-silent.png");
 
     HWND back = nullptr;
