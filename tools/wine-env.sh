@@ -137,7 +137,7 @@ wine_screens_up() {
   local boots=()
   for id in $(seq 1 "$count"); do
     (. "$build/screens/$id.sh"
-     "$VESK_WINESERVER" -p
+     "$VESK_WINESERVER" -p >/dev/null 2>&1
      "$VESK_WINE" wineboot >/dev/null 2>&1 || true
      _wine_keep_desktop "$build" "$WINEPREFIX") &
     boots+=($!)
