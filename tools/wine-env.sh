@@ -157,5 +157,7 @@ wine_down() {
   if [ -n "${VESK_XVFB_PID:-}" ]; then
     kill "$VESK_XVFB_PID" >/dev/null 2>&1 || true
     unset VESK_XVFB_PID
+    # The display is gone: a later wine_up in this shell starts another.
+    unset DISPLAY
   fi
 }
