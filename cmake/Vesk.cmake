@@ -229,3 +229,82 @@ function(vesk_portable_library name)
   endif()
   target_include_directories(${name} PUBLIC ${L_PUBLIC_INCLUDE})
 endfunction()
+
+# Test code in the Windows builds: the sources in tests/ folders (tests, test
+# support, drivers and stand-ins) are compiled with ${VESK_TEST_CODE_FLAGS}:
+# optimised for debugging, with line tables only, which costs about a third
+# less than -O2 -g1 and a half less than -O2 -g. Product sources compiled
+# into test programs keep the build's flags: the tests test the product as
+# built. So do the benchmarks and the test libraries they link, whose
+# figures are measured with the build's flags. -Og keeps __OPTIMIZE__
+# defined as when the precompiled headers were made (cmake/VeskPch.cmake);
+# -O0 would make the compiler refuse them. At -Og the compiler warns of
+# values "maybe used uninitialized" inside the standard library's regular
+# expressions, wrongly: that warning is left to the optimised builds.
+set(VESK_TEST_CODE_FLAGS -Og -g1 -Wno-maybe-uninitialized CACHE STRING
+    "Compile flags of test code in the Windows builds")
+
+function(_vesk_linked_targets t out)
+  set(found)
+  get_target_property(libs ${t} LINK_LIBRARIES)
+  foreach(l ${libs})
+    if(TARGET ${l} AND NOT l IN_LIST found)
+      get_target_property(type ${l} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND found ${l})
+        _vesk_linked_targets(${l} more)
+        list(APPEND found ${more})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(vesk_test_code_flags)
+  if(NOT VESK_WINDOWS OR NOT CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR NOT VESK_TEST_CODE_FLAGS)
+    return()
+  endif()
+  _vesk_targets_below(${PROJECT_SOURCE_DIR} targets)
+  set(keep)
+  foreach(t ${targets})
+    if(t MATCHES "_bench$")
+      _vesk_linked_targets(${t} linked)
+      list(APPEND keep ${t} ${linked})
+    endif()
+  endforeach()
+  # A source's properties hold for every target of its folder: one that a
+  # benchmark uses keeps the build's flags in all of them.
+  set(kept)
+  set(test_code)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(sources ${t} SOURCES)
+    foreach(s ${sources})
+      if(NOT s MATCHES "\\.cpp$" OR s MATCHES "^\\$<")
+        continue()
+      endif()
+      get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${dir})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+      if(t IN_LIST keep)
+        list(APPEND kept "${dir}|${abs}")
+      elseif(rel MATCHES "^(.*/)?tests/")
+        list(APPEND test_code "${dir}|${abs}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES test_code)
+  foreach(entry ${test_code})
+    if(NOT entry IN_LIST kept)
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 dir)
+      list(GET entry 1 abs)
+      set_property(SOURCE ${abs} DIRECTORY ${dir} APPEND PROPERTY COMPILE_OPTIONS
+                   ${VESK_TEST_CODE_FLAGS})
+    endif()
+  endforeach()
+endfunction()

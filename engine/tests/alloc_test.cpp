@@ -21,7 +21,7 @@ TEST(BodyAllocation, ABodyThatCannotBeAllocatedEndsTheConnectionWithAnError) {
     {
         // Well below the engine's cap; its buffer holds a 0 after the body.
         const unsigned length = 3000017;
-        ASSERT_LT(length, CThreadEngine::kMaxBodyLength);
+        ASSERT_LT(length, unsigned{CThreadEngine::kMaxBodyLength});
         testsupport::AllocationFault fault(length + 1, false);
         ASSERT_EQ(peer.Command("SENDHEADER " + std::to_string(length) + " 1 " +
                                enginetest::Hex("the start of a body")),

@@ -19,8 +19,8 @@ if(LOBBY_WITH_ENGINE)
 endif()
 
 vesk_test(lobby_login_portable_tests
-  SOURCES tests/TestFiles.cpp tests/md5_test.cpp tests/address_book_test.cpp
-  LIBS LobbyServices)
+  SOURCES tests/md5_test.cpp tests/address_book_test.cpp
+  LIBS LobbyServices lobby_test_files)
 add_dependencies(lobby_login_portable_tests lobby_data)
 
 if(LOBBY_WITH_ENGINE)
@@ -33,10 +33,11 @@ if(LOBBY_WITH_ENGINE)
   set_target_properties(lobby_login_driver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
   add_dependencies(lobby_login_driver runtime_dlls)
 
-  add_library(lobby_login_test_support STATIC tests/TestFiles.cpp tests/LoginRoad.cpp)
+  add_library(lobby_login_test_support STATIC tests/LoginRoad.cpp)
   target_include_directories(lobby_login_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests
                                                          ${CMAKE_SOURCE_DIR}/common/startup/tests)
-  target_link_libraries(lobby_login_test_support PUBLIC LobbyServices test_support gtest)
+  target_link_libraries(lobby_login_test_support PUBLIC LobbyServices lobby_test_files test_support
+                                                        gtest)
 
   vesk_test(lobby_choice_tests SOURCES tests/choice_test.cpp
     LIBS lobby_login_test_support PEERS TIMEOUT 300)

@@ -25,7 +25,7 @@ if(LOBBY_WITH_ENGINE)
   target_include_directories(UpdateKeyTest PRIVATE ${VESK_TEST_DIR}/updatefiles/key)
   add_dependencies(UpdateKeyTest update_test_files)
 
-  vesk_test(lobby_update_tests SOURCES tests/TestFiles.cpp tests/update_test.cpp tests/UpdateNotifyWindow.cpp
-    LIBS LobbyServices UpdateKeyTest PEERS TIMEOUT 300)
+  vesk_test(lobby_update_tests SOURCES tests/update_test.cpp tests/UpdateNotifyWindow.cpp
+    LIBS LobbyServices lobby_test_files UpdateKeyTest PEERS TIMEOUT 300)
   add_dependencies(lobby_update_tests UnzDll update_test_files)
 endif()

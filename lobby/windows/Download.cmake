@@ -17,9 +17,6 @@ if(NOT VESK_WINDOWS)
   return()
 endif()
 
-# The skin tests' files: the installed skin's folder and GDI+ for the test.
-set(SKIN_TEST_FILES ${CMAKE_SOURCE_DIR}/lobby/skin/tests/SkinTestFiles.cpp)
-
 # The dialogs' templates go into every program that shows them:
 # ${DOWNLOAD_DIALOGS_RC} among its sources.
 set(DOWNLOAD_DIALOGS_RC ${CMAKE_CURRENT_LIST_DIR}/DownloadDialogs.rc)
@@ -31,14 +28,19 @@ target_include_directories(DownloadWindows PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(DownloadWindows PUBLIC DownloadLogic LobbyServices LobbySkin Loomframe
                       CommonProtocol gdiplus)
 
+# What the dialogs' tests share: the dialog's pumps and files, and the skin
+# tests' files (the installed skin's folder and GDI+ for the test).
+add_library(download_test_support OBJECT ${CMAKE_CURRENT_LIST_DIR}/tests/DownloadTestSupport.cpp)
+target_include_directories(download_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests)
+target_link_libraries(download_test_support PUBLIC skin_test_files window_test_support)
+
 vesk_test(download_dialog_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DownloadTestSupport.cpp ${SKIN_TEST_FILES}
-          ${CMAKE_CURRENT_LIST_DIR}/tests/download_dialog_test.cpp ${DOWNLOAD_DIALOGS_RC}
-  LIBS DownloadWindows LobbyServices UpdateKeyTest window_test_support
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/download_dialog_test.cpp ${DOWNLOAD_DIALOGS_RC}
+  LIBS DownloadWindows LobbyServices UpdateKeyTest download_test_support skin_test_files
+       window_test_support
   PEERS TIMEOUT 300
   ENV "VESK_SKIN_DIR=${VESK_DIST_DIR}/Skin/Style1;VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(download_dialog_tests UnzDll update_test_files lobby_skin)
-target_include_directories(download_dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/lobby/skin/tests)
 
 # The web login against the scripted lobby server, in the window alone and
 # through Tovarin.exe; the updater it starts is a stand-in that records its
@@ -48,14 +50,13 @@ set_target_properties(updater_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TE
 add_dependencies(updater_stub runtime_dlls)
 
 vesk_test(web_login_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DownloadTestSupport.cpp ${SKIN_TEST_FILES}
-          ${CMAKE_CURRENT_LIST_DIR}/tests/web_login_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/web_login_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tests/tovarin_web_login_test.cpp ${DOWNLOAD_DIALOGS_RC}
-  LIBS DownloadWindows LobbyServices UpdateKeyTest lobby_login_test_support window_test_support
+  LIBS DownloadWindows LobbyServices UpdateKeyTest lobby_login_test_support download_test_support
+       skin_test_files window_test_support
   PEERS TIMEOUT 300
   ENV "VESK_SKIN_DIR=${VESK_DIST_DIR}/Skin/Style1;VESK_DIST_DIR=${VESK_DIST_DIR};VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 add_dependencies(web_login_tests updater_stub lobby_skin lobby_data Tovarin)
-target_include_directories(web_login_tests PRIVATE ${CMAKE_SOURCE_DIR}/lobby/skin/tests)
 # Each start of Tovarin.exe registers ImageOle.dll when its class is missing,
 # installs the browser helper and rewrites the lobby's registry path, which
 # the helpers' tests set for themselves.

@@ -47,11 +47,10 @@ set_target_properties(lobby_stub_updater PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${V
 target_link_options(lobby_stub_updater PRIVATE -mconsole)
 add_dependencies(lobby_stub_updater runtime_dlls)
 
-add_library(lobby_driver STATIC tests/LobbyDriver.cpp
-            ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp)
+add_library(lobby_driver STATIC tests/LobbyDriver.cpp)
 target_include_directories(lobby_driver PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/support
                                                ${CMAKE_SOURCE_DIR}/lobby/services/tests)
-target_link_libraries(lobby_driver PUBLIC LobbyServices window_test_support gtest)
+target_link_libraries(lobby_driver PUBLIC LobbyServices lobby_test_files window_test_support gtest)
 
 vesk_test(lobby_start_tests SOURCES tests/lobby_start_test.cpp tests/lobby_room_test.cpp
   tests/lobby_web_test.cpp
@@ -69,14 +68,12 @@ target_include_directories(lobby_start_tests PRIVATE ${CMAKE_SOURCE_DIR}/platfor
 vesk_test(lobby_box_tests SOURCES tests/box_test.cpp tests/mid_pane_test.cpp tests/client_probe_test.cpp
   Tovarin.rc ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc
   tests/room_page_test.cpp tests/room_tree_test.cpp tests/left_pane_test.cpp tests/web_pane_test.cpp
-  tests/right_pane_test.cpp ${CMAKE_SOURCE_DIR}/platform/imageole/tests/ImageOleTestSupport.cpp
-  tests/main_window_test.cpp
-  ${CMAKE_SOURCE_DIR}/lobby/services/tests/TestFiles.cpp
+  tests/right_pane_test.cpp tests/main_window_test.cpp
   LIBS LobbyWindows DownloadWindows LobbyServices UpdateKeyTest window_test_support test_support
+       lobby_test_files imageole_test_support
   TIMEOUT 300
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
-target_include_directories(lobby_box_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/imageole/tests
-                                                   ${LOBBY_ICON_DIR})
+target_include_directories(lobby_box_tests PRIVATE ${LOBBY_ICON_DIR})
 add_dependencies(lobby_box_tests lobby_skin ImageOle)
 # The chat's faces register the animated-picture class.
 set_tests_properties(lobby_box_tests PROPERTIES RESOURCE_LOCK imageole_registration)
@@ -99,19 +96,16 @@ add_dependencies(lobby_gif_install_tests ImageOle Tovarin)
 # Its lobby start also installs the browser helper (see web_login_tests).
 set_tests_properties(lobby_gif_install_tests PROPERTIES
   RESOURCE_LOCK "imageole_registration;pagewarden_registration")
-target_include_directories(lobby_box_tests PRIVATE ${CMAKE_SOURCE_DIR}/lobby/services/tests)
 
 # The game tree and room entry: the lobby against the scripted server with a
 # stand-in card-game client copied into its scratch installation as qtz.exe.
 add_executable(lobby_qtz_stub WIN32 tests/qtz_stub.cpp)
 set_target_properties(lobby_qtz_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
 add_dependencies(lobby_qtz_stub runtime_dlls)
-vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp ${CMAKE_SOURCE_DIR}/tests/road/RoadInput.cpp
-  LIBS lobby_driver gdiplus PEERS OWN_SCREEN TIMEOUT 900
+vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp
+  LIBS lobby_driver road_input gdiplus PEERS OWN_SCREEN TIMEOUT 900
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
   PARTS "program=*LobbyProgram.*" "connection=*RoomConnection.*" "packet=*RoomEntry.*/Packets")
-# The pointer moves as a player moves it (the road's input helpers).
-target_include_directories(lobby_room_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/road)
 add_dependencies(lobby_room_tests Tovarin lobby_qtz_stub)
 # The stand-in client holds the machine-wide "VeskQTZ": no lobby beside it
 # (a screen of its own).
