@@ -106,13 +106,19 @@ wine_screens_up() {
   VESK_SCREEN_PIDS=()
   VESK_SCREEN_PREFIXES=()
   local json='{"version": {"major": 1, "minor": 0}, "local": [{"screens": ['
+  # Copies of the build's prefix (without its temporary files), made again
+  # when the build's prefix has newer settings; its server stops first, which
+  # writes its registry out.
   for id in $(seq 1 "$count"); do
-    local prefix="$build/screens/wineprefix-$id"
-    # A copy of the build's prefix (without its temporary files), made again
-    # when the build's prefix has newer settings.
-    if [ ! -f "$prefix/$_wine_settings_stamp" ]; then
+    if [ ! -f "$build/screens/wineprefix-$id/$_wine_settings_stamp" ]; then
       "$VESK_WINESERVER" -k >/dev/null 2>&1 || true
       copied=1
+      break
+    fi
+  done
+  for id in $(seq 1 "$count"); do
+    local prefix="$build/screens/wineprefix-$id"
+    if [ ! -f "$prefix/$_wine_settings_stamp" ]; then
       rm -rf "$prefix"
       mkdir -p "$prefix"
       tar -C "$main_prefix" --exclude='./drive_c/users/*/Temp/*' -cf - . | tar -C "$prefix" -xf -

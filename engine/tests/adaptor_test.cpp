@@ -2,6 +2,7 @@
 // a connect, and the order of buffers queued while there was no connection.
 #include "BufferedSocket.h"
 #include "FramePeer.h"
+#include "ProcessCounters.h"
 
 #include <gtest/gtest.h>
 
@@ -87,24 +88,6 @@ private:
 
 bool Signalled(HANDLE h, DWORD ms) {
     return WaitForSingleObject(h, ms) == WAIT_OBJECT_0;
-}
-
-// The processor time a thread of this process has used, in ms.
-double ThreadMs(DWORD id) {
-    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, id);
-    if (!thread) return -1;
-    FILETIME created, ended, kernel, user;
-    double ms = -1;
-    if (GetThreadTimes(thread, &created, &ended, &kernel, &user)) {
-        auto value = [](const FILETIME& f) {
-            return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) |
-                                       f.dwLowDateTime) /
-                   10000.0;
-        };
-        ms = value(kernel) + value(user);
-    }
-    CloseHandle(thread);
-    return ms;
 }
 
 } // namespace
@@ -237,10 +220,10 @@ TEST(Adaptor, AnIdleWorkerSleepsYetTakesDataAndCommandsAtOnce) {
     ASSERT_TRUE(Signalled(s.connected, 5000));
     ASSERT_TRUE(s.lastConnectSucceeded);
     ASSERT_TRUE(peer.WaitConnections(1, 5000));
-    const double before = ThreadMs(s.workerThread);
+    const double before = CProcessCounters::ThreadMs(s.workerThread);
     ASSERT_GE(before, 0);
     Sleep(1000); // the time measured: nothing is awaited
-    EXPECT_LT(ThreadMs(s.workerThread) - before, 30.0);
+    EXPECT_LT(CProcessCounters::ThreadMs(s.workerThread) - before, 30.0);
 
     // Woken by a send command and by data, well within its longest sleep.
     const std::string ping = Frame("ping");

@@ -195,11 +195,6 @@ CProcessCounters::Figure CProcessCounters::UserObjects(HANDLE process) {
 }
 
 double CProcessCounters::ProcessorMs(DWORD pid) {
-    const auto ms = [](const FILETIME& f) {
-        return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) |
-                                   f.dwLowDateTime) /
-               10000.0;
-    };
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return -1;
     double total = 0;
@@ -208,13 +203,24 @@ double CProcessCounters::ProcessorMs(DWORD pid) {
     for (BOOL more = ::Thread32First(snapshot, &entry); more;
          more = ::Thread32Next(snapshot, &entry)) {
         if (entry.th32OwnerProcessID != pid) continue;
-        HANDLE thread = ::OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
-        if (!thread) continue;
-        FILETIME created, ended, kernel, user;
-        if (::GetThreadTimes(thread, &created, &ended, &kernel, &user))
-            total += ms(kernel) + ms(user);
-        ::CloseHandle(thread);
+        const double ms = ThreadMs(entry.th32ThreadID);
+        if (ms >= 0) total += ms;
     }
     ::CloseHandle(snapshot);
+    return total;
+}
+
+double CProcessCounters::ThreadMs(DWORD threadId) {
+    const auto ms = [](const FILETIME& f) {
+        return static_cast<double>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) |
+                                   f.dwLowDateTime) /
+               10000.0;
+    };
+    HANDLE thread = ::OpenThread(THREAD_QUERY_INFORMATION, FALSE, threadId);
+    if (!thread) return -1;
+    FILETIME created, ended, kernel, user;
+    double total = -1;
+    if (::GetThreadTimes(thread, &created, &ended, &kernel, &user)) total = ms(kernel) + ms(user);
+    ::CloseHandle(thread);
     return total;
 }

@@ -44,4 +44,7 @@ public:
     // Wine the process's own figure leaves out every thread but the first and
     // part of its kernel time. -1 when the threads cannot be listed.
     static double ProcessorMs(DWORD pid);
+    // One thread's processor time (user and kernel) in ms, -1 when it cannot
+    // be read.
+    static double ThreadMs(DWORD threadId);
 };
