@@ -10,6 +10,7 @@
 #include "Loomreader.h"
 #include "NetEngineEx.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -139,6 +140,7 @@ void CGameContext::QueueIncoming(const char* text, int length) {
             std::unique_ptr<CMessage> message(parser.Parse(text, length));
             if (message) {
                 message->receiveTime = GameTimeNow();
+                message->arrival = ++m_arrivals;
                 std::deque<CMessage*>& queue =
                     IsImmediateMessageType(message->type) ? m_immediate : m_normal;
                 queue.push_back(message.get());
@@ -192,7 +194,17 @@ CMessage* CGameContext::PopMessage() {
 
 CMessage* CGameContext::PopImmediateMessage() {
     CAutoLock hold(&m_lock);
-    return m_stopped ? nullptr : PopFront(m_immediate);
+    if (m_stopped) return nullptr;
+    // A change of auto-play waits for the normal records that came before
+    // it; the immediate records behind it do not wait for it.
+    const uint64_t firstNormal = m_normal.empty() ? UINT64_MAX : m_normal.front()->arrival;
+    for (auto it = m_immediate.begin(); it != m_immediate.end(); ++it) {
+        CMessage* m = *it;
+        if (KeepsItsPlaceAfterEarlierTurns(m->type) && m->arrival > firstNormal) continue;
+        m_immediate.erase(it);
+        return m;
+    }
+    return nullptr;
 }
 
 void CGameContext::ResetNetEngine() {

@@ -78,7 +78,9 @@ public:
 
     // The oldest message of the normal or immediate queue, owned by the
     // caller from then on; null when the queue is empty or the context is
-    // stopped.
+    // stopped. A change of auto-play stays queued while a normal message
+    // that arrived before it waits (KeepsItsPlaceAfterEarlierTurns); the
+    // immediate messages behind it are taken meanwhile.
     CMessage* PopMessage();
     CMessage* PopImmediateMessage();
 
@@ -155,6 +157,7 @@ private:
     CGameProtocol* m_protocol = nullptr;
     std::deque<CMessage*> m_normal;
     std::deque<CMessage*> m_immediate;
+    uint64_t m_arrivals = 0; // records queued so far, both queues
     int m_stopped = 0;
     CImageSet* m_imageSet = nullptr;
     std::atomic<HWND> m_notifyWindow{nullptr};

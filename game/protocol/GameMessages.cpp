@@ -17,3 +17,7 @@ bool IsImmediateMessageType(int type) {
         return false;
     }
 }
+
+bool KeepsItsPlaceAfterEarlierTurns(int type) {
+    return type == kMsgAutoPlay || type == kMsgCancelAutoPlay;
+}

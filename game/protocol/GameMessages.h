@@ -63,6 +63,12 @@ enum GameMessageType : int {
 
 // True for the codes the table handles ahead of the normal queue.
 bool IsImmediateMessageType(int type);
+// True for the immediate codes that change who plays a seat's turns
+// (auto-play and its end). They still pass the normal queue's held
+// messages, but never one that arrived before them: the server has already
+// played the turns it sent earlier in the old way, so the table must meet
+// them in that way too.
+bool KeepsItsPlaceAfterEarlierTurns(int type);
 
 class CMessage {
 public:
@@ -71,6 +77,8 @@ public:
     int type;
     // Multimedia-timer milliseconds when the record was queued.
     uint32_t receiveTime = 0;
+    // Its place among every record its context queued, from 1.
+    uint64_t arrival = 0;
 
 protected:
     explicit CMessage(int code) : type(code) {}

@@ -122,8 +122,7 @@ class Game:
                 self.send("CancelAutoPlay", [_player([("id", self.client.pid)])])
             elif name == "ChuPai" and not self.awaiting_play:
                 # A play for a turn the server is not waiting on, such as one
-                # it plays for the client in auto-play: AutoPlay and
-                # CancelAutoPlay overtake the turn's BeginChuPai on the client.
+                # it plays for the client in auto-play.
                 self.out("IGNORED %d %s" % (self.number, b",".join(values).decode("latin-1")))
             else:
                 self.requests.append((name, values))

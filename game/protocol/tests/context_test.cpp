@@ -332,14 +332,15 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
         CGameContext c(folder.path());
         Start(c, peer);
         // Once the last scripted message (immediate) is here, the normal ones
-        // before it are queued: ValidateSuccess, GameStart, JiaoFen.
+        // before it are queued: ValidateSuccess, GameStart, JiaoFen. The
+        // AutoPlay waits behind GameStart, which came before it.
         Owned immediate;
         ASSERT_TRUE(WaitFor([&] {
             while (CMessage* m = c.PopImmediateMessage())
                 immediate.emplace_back(m);
-            return immediate.size() == 2;
+            return !immediate.empty();
         }));
-        EXPECT_EQ(Types(immediate), (std::vector<int>{kMsgAutoPlay, kMsgGameNotice}));
+        EXPECT_EQ(Types(immediate), (std::vector<int>{kMsgGameNotice}));
         Queue(c, Text("AutoPlay", R"(<player id="77"/>)"));
         Queue(c, Text("CancelAutoPlay", R"(<player id="78"/>)"));
         Queue(c, Text("ReadyForPlaying", R"(<player id="79"/>)"));
@@ -350,9 +351,13 @@ TEST_F(GameContextLoopback, ResetNetEngineEmptiesOnlyTheNormalQueue) {
         EXPECT_EQ(c.GetNetEngine()->IsAlive(), 1);
         EXPECT_EQ(c.GetNetEngine()->GetFirstPacket(), 1);
         EXPECT_EQ(c.PopMessage(), nullptr);
+        // With the normal queue gone, the waiting changes of auto-play come,
+        // in their order.
+        std::unique_ptr<CMessage> server(c.PopImmediateMessage());
         std::unique_ptr<CMessage> a(c.PopImmediateMessage());
         std::unique_ptr<CMessage> b(c.PopImmediateMessage());
-        ASSERT_TRUE(a && b);
+        ASSERT_TRUE(server && a && b);
+        EXPECT_EQ(static_cast<CAutoPlayMsg*>(server.get())->id, "1002");
         EXPECT_EQ(static_cast<CAutoPlayMsg*>(a.get())->id, "77");
         EXPECT_EQ(static_cast<CCancelAutoPlayMsg*>(b.get())->id, "78");
         EXPECT_EQ(c.PopImmediateMessage(), nullptr);
@@ -495,6 +500,53 @@ TEST(GameContextSetup, StartValues) {
     EXPECT_EQ(c.GetImageSet(), nullptr);
     EXPECT_EQ(c.PopMessage(), nullptr);
     EXPECT_EQ(c.PopImmediateMessage(), nullptr);
+}
+
+// The server played my turns while I was in auto-play and then ended it:
+// the end must not reach the table before the turns sent ahead of it, or
+// the table offers cards the server has already played for me. Other
+// immediate messages pass, as before.
+TEST(GameContextQueues, AChangeOfAutoPlayWaitsForTheNormalMessagesBeforeIt) {
+    ClientFolder folder(Config(0));
+    CGameContext c(folder.path());
+    Queue(c, Text("BeginChuPai", R"(<player id="1001" remainTime="30"/>)"));
+    Queue(c, Text("ChuPai", R"(<player id="1001"/><card number="4" suit="3"/>)"));
+    Queue(c, Text("CancelAutoPlay", R"(<player id="1001"/>)"));
+    Queue(c, Text("PingData", ""));
+    Queue(c, Text("AutoPlay", R"(<player id="1002"/>)"));
+    Queue(c, Text("BeginChuPai", R"(<player id="1002" remainTime="30"/>)"));
+
+    // {normal messages taken first, the immediate ones then to be had}
+    const struct {
+        int takeNormal;
+        std::vector<int> immediate;
+    } steps[] = {
+        {0, {kMsgPingData}},
+        {1, {}},
+        {1, {kMsgCancelAutoPlay, kMsgAutoPlay}},
+        {1, {}},
+    };
+    const std::vector<int> normalOrder = {kMsgBeginChuPai, kMsgChuPai, kMsgBeginChuPai};
+    size_t normalTaken = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(normalTaken);
+        for (int k = 0; k < step.takeNormal; ++k) {
+            std::unique_ptr<CMessage> m(c.PopMessage());
+            ASSERT_TRUE(m);
+            EXPECT_EQ(m->type, normalOrder[normalTaken++]);
+        }
+        Owned immediate;
+        while (CMessage* m = c.PopImmediateMessage())
+            immediate.emplace_back(m);
+        EXPECT_EQ(Types(immediate), step.immediate);
+    }
+    EXPECT_EQ(c.PopMessage(), nullptr);
+
+    // With no normal message waiting, a change of auto-play comes at once.
+    Queue(c, Text("CancelAutoPlay", R"(<player id="1002"/>)"));
+    std::unique_ptr<CMessage> cancel(c.PopImmediateMessage());
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->type, kMsgCancelAutoPlay);
 }
 
 // Engine replacement against the frame peer, which records every frame and
