@@ -53,6 +53,11 @@ protected:
         fs::create_directories(m_work);
         m_dest = m_work / "dest" / "qtz";
         ASSERT_TRUE(SetCurrentDirectoryA(m_work.string().c_str()));
+        // An earlier test's request lets go when WinINet sees its server's
+        // connection close, which may be well after that test ended: each
+        // test starts with none left, so its counts are its own.
+        ASSERT_TRUE(m_window->PumpUntil([] { return HttpDownloader::LiveRequests() == 0; }, 20000))
+            << "an earlier download's request never let go";
     }
     void TearDown() override { SetCurrentDirectoryA(m_previous.c_str()); }
 
@@ -391,7 +396,7 @@ TEST_F(UpdateDownload, ServersThatStopAnsweringEndInAFailure) {
 // the request's handle has reported its closing, after the stalled server
 // has sent the rest.
 TEST_F(UpdateDownload, ACancelDuringAPendingReadKeepsItsBufferUntilTheHandleLetsGo) {
-    const long before = HttpDownloader::LiveRequests();
+    const long before = HttpDownloader::LiveRequests(); // none, as every test starts
     const testpeers::Peer peer = StartService("--file big.bin --http stall:3000");
     auto downloader = std::make_unique<CMyHttpDownloader>();
     downloader->SetNotifyWindow(m_window->Handle(), 1);
