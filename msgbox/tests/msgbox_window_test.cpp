@@ -551,6 +551,27 @@ TEST(Wickbox, AParentOwnsTheBoxAndIsDisabledWhileItRuns) {
 
 // ---- painting does not leak -------------------------------------------------
 
+// The process's GDI objects counted on the box's own thread, between two of
+// its messages: never while that thread is in the middle of a paint (its
+// countdown repaints every second, whatever the test does), whose back
+// buffer, fonts and memory DCs live only until the paint ends.
+UINT CountMessage() {
+    static const UINT message = ::RegisterWindowMessageA("VeskBoxTestCountGdiObjects");
+    return message;
+}
+WNDPROC g_boxProc = nullptr;
+LRESULT CALLBACK CountingProc(HWND h, UINT message, WPARAM w, LPARAM l) {
+    if (message == CountMessage()) return wintest::CountGdiObjects();
+    return ::CallWindowProcA(g_boxProc, h, message, w, l);
+}
+int CountOnTheBoxThread(HWND box) {
+    g_boxProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
+    const int count = static_cast<int>(::SendMessageA(box, CountMessage(), 0, 0));
+    ::SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_boxProc));
+    return count;
+}
+
 TEST(Wickbox, RepaintingLeavesTheGdiObjectCountAsItWas) {
     int before = -1, after = -1;
     RunBox(
@@ -563,10 +584,10 @@ TEST(Wickbox, RepaintingLeavesTheGdiObjectCountAsItWas) {
             };
             for (int i = 0; i < 5; ++i)
                 repaint();
-            before = wintest::CountGdiObjects();
+            before = CountOnTheBoxThread(h);
             for (int i = 0; i < 40; ++i)
                 repaint();
-            after = wintest::CountGdiObjects();
+            after = CountOnTheBoxThread(h);
             wintest::PostKey(h, VK_ESCAPE);
         },
         kNetworkError, kCaption, 0x34, 30);
