@@ -38,7 +38,8 @@ Lobby server options:
     --push SPEC                after the first RequestRoomList (repeatable, in
                                order): notice:STYLE:PARAM:TEXT (PARAM empty: no
                                parameter), kick:CLOSE:RECONNECT:REASON,
-                               loginfailed, pause:MS; list replies:
+                               loginfailed, pause:MS, await (until the
+                               test tells the peer a line); list replies:
                                addgame:ID|CODE|NAME|VERSION, removegame:ID,
                                addroom:<the twelve room values joined by |>,
                                removeroom:ID, count:ROOM|N; texts are sent in
@@ -285,6 +286,8 @@ class Lobby:
                 self.send(conn, form, "LoginFailed", ["已在别处登陆".encode("gbk")])
             elif kind == "pause":
                 time.sleep(int(rest) / 1000.0)
+            elif kind == "await":
+                sys.stdin.readline()
             elif kind == "desklist":
                 auto, room, desks = rest.split(":", 2)
                 self.send_desk_list(conn, form, auto, room, desks, text_bytes)

@@ -12,6 +12,8 @@ asks this host over a TCP connection, one line per request:
                                   or ERR <text>
     STOP <id>                 ->  OK <exit code> <n>, then the n lines the
                                   peer printed after READY
+    TELL <id> TEXT            ->  OK 0, once TEXT and a newline are written to
+                                  the peer's standard input
     (connection closed)       ->  every peer it started is stopped
 
 A peer is a script in this folder that prints "READY <port> ..." on its first
@@ -37,7 +39,7 @@ class Peer:
     def __init__(self, argv):
         self.proc = subprocess.Popen(
             [sys.executable, *argv], cwd=HERE, stdout=subprocess.PIPE,
-            stdin=subprocess.DEVNULL, text=True, encoding="latin-1", bufsize=1)
+            stdin=subprocess.PIPE, text=True, encoding="latin-1", bufsize=1)
         self.ready = self.proc.stdout.readline().rstrip("\n")
         self.lines = []
         self.reader = threading.Thread(target=self._drain, daemon=True)
@@ -49,7 +51,15 @@ class Peer:
         for line in self.proc.stdout:
             self.lines.append(line.rstrip("\n"))
 
+    def tell(self, text):
+        self.proc.stdin.write(text + "\n")
+        self.proc.stdin.flush()
+
     def stop(self):
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
         if self.proc.poll() is None:
             self.proc.terminate()
             try:
@@ -83,6 +93,13 @@ def serve_client(conn):
                         peers[next_id] = p
                         f.write("OK %d %s\n" % (next_id, p.ready[5:].strip()))
                         next_id += 1
+            elif words[0] == "TELL" and len(words) >= 2 and int(words[1]) in peers:
+                try:
+                    peers[int(words[1])].tell(line.strip().split(None, 2)[2]
+                                              if len(words) > 2 else "")
+                    f.write("OK 0\n")
+                except OSError as e:
+                    f.write("ERR peer did not take the line: %s\n" % e)
             elif words[0] == "STOP" and len(words) == 2 and int(words[1]) in peers:
                 p = peers.pop(int(words[1]))
                 rc = p.stop()

@@ -116,4 +116,8 @@ std::vector<std::string> PeerHost::Stop(const Peer& peer, int* exitCode) {
     return lines;
 }
 
+void PeerHost::Tell(const Peer& peer, const std::string& line) {
+    Request("TELL " + std::to_string(peer.id) + " " + line);
+}
+
 } // namespace testpeers

@@ -26,6 +26,10 @@ public:
     Peer Start(const std::string& scriptAndArgs);
     // Stops the peer and returns the lines it printed after READY.
     std::vector<std::string> Stop(const Peer& peer, int* exitCode = nullptr);
+    // Hands the peer one line on its standard input: a peer whose script
+    // waits for the test (a step that must not come before the test has
+    // seen the one before) goes on. Throws std::runtime_error.
+    void Tell(const Peer& peer, const std::string& line);
 
 private:
     std::string Request(const std::string& line);

@@ -45,7 +45,7 @@ TEST_P(LobbyRoom, DeskListOpensTheRoomOnceAndGamesMarkTheirDesks) {
         "lobby_server.py --user alice:secret --push pause:500"
         " --push desklist:false:101:1/false/a.gbkhex=b0a2b7c9.0.true.1,b.Bob.2.false.0;3/true/"
         " --push pause:2500 --push desklist:false:101:2/false/ --push pause:2500"
-        " --push gamestart:101:1 --push pause:4000 --push gameover:101:1");
+        " --push gamestart:101:1 --push await --push gameover:101:1");
     Installation install;
     install.UseServer(server.port, GetParam());
     install.AddDeveloperMarker();
@@ -75,6 +75,9 @@ TEST_P(LobbyRoom, DeskListOpensTheRoomOnceAndGamesMarkTheirDesks) {
     // The game start comes after the second list, which has been handled.
     EXPECT_EQ(RoomPages(main).size(), 1u) << "the second desk list opens no page";
     EXPECT_TRUE(::IsWindow(desks[0])) << "nor replaces the page";
+    // The game ends once the start has been seen: a busy machine may take
+    // longer than any fixed pause to show it.
+    m_host.Tell(server, "gameover");
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return middle(desks[0]) == middle(desks[1]); }, 20000))
         << "the game end clears desk 1";
 
