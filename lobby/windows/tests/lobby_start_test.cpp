@@ -383,18 +383,26 @@ TEST_P(LobbyNotices, NoticesPopUpStackAndReachTheClient) {
     };
     ASSERT_TRUE(lobbydriver::WaitUntil(finalRects, 30000)) << popups.size();
     EXPECT_TRUE(WaitBox(lobby, "公告信息", 30000));
-    // Grown in full, each notice stands on the one before.
-    lobbydriver::WaitUntil([] { return false; }, 1500);
+    // Grown in full, each notice stands on the one before: the notices grow
+    // at their own pace, slower on a busy machine.
     std::vector<RECT> rects;
-    for (HWND h : popups) {
-        RECT r;
-        ::GetWindowRect(h, &r);
-        rects.push_back(r);
-    }
-    std::sort(rects.begin(), rects.end(),
-              [](const RECT& a, const RECT& b) { return a.bottom > b.bottom; });
     RECT work;
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    auto stacked = [&] {
+        rects.clear();
+        for (HWND h : popups) {
+            RECT r;
+            ::GetWindowRect(h, &r);
+            rects.push_back(r);
+        }
+        std::sort(rects.begin(), rects.end(),
+                  [](const RECT& a, const RECT& b) { return a.bottom > b.bottom; });
+        if (rects[0].bottom != work.bottom - 5) return false;
+        for (size_t i = 1; i < rects.size(); ++i)
+            if (rects[i - 1].top != rects[i].bottom) return false;
+        return true;
+    };
+    lobbydriver::WaitUntil(stacked, 20000);
     EXPECT_EQ(work.bottom - 5, rects[0].bottom);
     EXPECT_EQ(work.right - 5, rects[0].right);
     for (size_t i = 1; i < rects.size(); ++i)
