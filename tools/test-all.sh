@@ -39,11 +39,7 @@ echo "== Windows tests under Wine ($test_build)"
 . tools/wine-env.sh
 wine_up "$root/build/$test_build"
 trap wine_down EXIT
-# The tests that must be alone on a screen get screens of their own: half as
-# many as there are processors, from two to four.
-screens=$(( $(nproc) / 2 ))
-[ "$screens" -lt 2 ] && screens=2
-[ "$screens" -gt 4 ] && screens=4
-wine_screens_up "$root/build/$test_build" "$screens"
+# The tests that must be alone on a screen get screens of their own.
+wine_screens_up "$root/build/$test_build" "$(wine_screen_count)"
 (cd "build/$test_build" &&
   ctest --output-on-failure -j "$(nproc)" --resource-spec-file screens.json)

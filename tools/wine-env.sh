@@ -6,7 +6,7 @@
 
 # Settings of every build's Wine prefix. Raise the number when they change:
 # wine_up applies them once to each prefix that has an older stamp.
-_wine_settings_stamp=.vesk-settings-2
+_wine_settings_stamp=.vesk-settings-3
 
 _wine_settings_reg() {
   local out="$1" face
@@ -30,9 +30,29 @@ _wine_settings_reg() {
     # seconds for one each time an active window is hidden or destroyed.
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n'
     printf '"Managed"="N"\r\n'
+    # Without a sound device, every program's audio driver asks ALSA for a
+    # card and prints a dozen lines about the missing one: no driver then.
+    # The programs' sound calls fail quietly, as on a machine without sound.
+    if ! _wine_have_sound; then
+      printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\r\n'
+      printf '"Audio"=""\r\n'
+    fi
   } | iconv -f UTF-8 -t UTF-16LE > "$out.body"
   { printf '\xff\xfe'; cat "$out.body"; } > "$out"
   rm -f "$out.body"
+}
+
+_wine_have_sound() {
+  [ -d /dev/snd ] && [ -n "$(ls -A /dev/snd 2>/dev/null)" ]
+}
+
+# How many screens of their own the tests get: half as many as there are
+# processors, from two to four.
+wine_screen_count() {
+  local n=$(( $(nproc) / 2 ))
+  [ "$n" -lt 2 ] && n=2
+  [ "$n" -gt 4 ] && n=4
+  echo "$n"
 }
 
 VESK_SCREEN_PIDS=()
