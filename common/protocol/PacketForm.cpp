@@ -109,12 +109,27 @@ void PacketReplyText::Start(const char* name) {
     m_open.push_back({name, true});
 }
 
+namespace {
+// Whether the '&' at i of value would read back as one of the four references
+// the XML reader decodes: such an '&' is written as &amp;, as the XML writer
+// writes it, so that the value reads back unchanged.
+bool StartsDecodedReference(const std::string& value, size_t i) {
+    for (const char* tail : {"quot;", "lt;", "gt;", "amp;"})
+        if (value.compare(i + 1, std::strlen(tail), tail) == 0) return true;
+    return false;
+}
+} // namespace
+
 void PacketReplyText::Attribute(const char* name, const std::string& value) {
     m_text += ' ';
     m_text += name;
     m_text += "=\"";
-    for (char c : value) {
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
         switch (c) {
+        case '&':
+            m_text += StartsDecodedReference(value, i) ? "&amp;" : "&";
+            break;
         case '"':
             m_text += "&quot;";
             break;

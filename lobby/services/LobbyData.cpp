@@ -22,7 +22,18 @@ void CLobbyData::Destroy() {
     {
         std::lock_guard<std::mutex> guard(g_instanceMutex);
         store = g_instance;
-        g_instance = nullptr;
+    }
+    if (!store) return;
+    // The connections end first, while the store is still the instance: a
+    // callback already running on a connection's worker finishes with this
+    // store instead of making a new one.
+    try {
+        store->ReleaseConnections();
+    } catch (...) {
+    }
+    {
+        std::lock_guard<std::mutex> guard(g_instanceMutex);
+        if (g_instance == store) g_instance = nullptr;
     }
     delete store;
 }
@@ -44,6 +55,31 @@ CLobbyData::~CLobbyData() {
     }
     for (CMessage* message : m_received)
         delete message;
+}
+
+std::string CLobbyData::PacketRoomGroup(const std::string& roomId) {
+    // The tree's data ids of games and categories lie above the group range.
+    const int kLastGroupKey = 59999;
+    const int id = ClampedAtoi(roomId);
+    if (id <= 0) return "0";
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    const auto known = m_packetGroups.find(id);
+    if (known != m_packetGroups.end()) return std::to_string(known->second);
+    if (m_groupKeyTaken.empty()) {
+        m_groupKeyTaken.assign(kLastGroupKey + 1, false);
+        m_groupKeyTaken[0] = true;
+        m_freeKeySearch = kLastGroupKey;
+    }
+    int key = id;
+    if (id > kLastGroupKey || m_groupKeyTaken[id]) {
+        while (m_freeKeySearch > 0 && m_groupKeyTaken[m_freeKeySearch])
+            --m_freeKeySearch;
+        key = m_freeKeySearch;
+        if (key == 0) return "0";
+    }
+    m_packetGroups[id] = key;
+    m_groupKeyTaken[key] = true;
+    return std::to_string(key);
 }
 
 void CLobbyData::PushMessage(CMessage* message) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,13 @@ public:
     // The first room, games in list order, whose id text read with atol
     // equals id; null when none.
     RoomEntry* FindRoomById(int id);
+    // The room-group key of a room read from a packet, which carries none:
+    // the room's id when that is a key of the game tree's group range (1 to
+    // 59999) that no other room has, otherwise the highest key no room has.
+    // A room keeps its key for the lobby's run, and no two rooms share one.
+    // "0" (no group) for an id that is not a positive number, or when every
+    // key is given. Under the store lock.
+    std::string PacketRoomGroup(const std::string& roomId);
     // Deletes every game and room record and empties the game list.
     void ClearGameLists();
 
@@ -183,4 +191,9 @@ private:
     void ReleaseConnections();
 
     uint32_t m_requestStamp = 0; // guarded by m_stampLock
+
+    // Group keys given to packet rooms; guarded by m_lock.
+    std::map<int, int> m_packetGroups; // room id -> key
+    std::vector<bool> m_groupKeyTaken; // by key, once the first key is given
+    int m_freeKeySearch = 0;           // no key above it is free
 };

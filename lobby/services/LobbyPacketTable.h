@@ -50,7 +50,8 @@ extern const LobbyNestedNames kLobbyGameListNames;
 // Limits of the DeskList packet: its text fields, and the desk count's text.
 const unsigned kDeskFieldLimit = 255;
 const unsigned kDeskCountLimit = 63;
-// What a DeskList can mean: the desks of one room, three seats at a desk. The
-// fields of further desks and players are read and dropped.
+// What the desk view can show of a DeskList: desks numbered 1 to 100, seats
+// 0 to 2 at a desk. The fields of other desks and players are read and
+// dropped.
 const int kRoomDeskLimit = 100;
 const int kDeskSeatLimit = 3;

@@ -167,7 +167,7 @@ void CompletePacketRoom(RoomRecord& room, const std::string& listedGameId) {
     room.packetForm = true;
     room.closedText.clear();
     room.gameId = listedGameId;
-    room.group = PacketRoomGroup(room.id);
+    room.group = CLobbyData::Instance()->PacketRoomGroup(room.id);
 }
 
 void TakeRoomPlayer(Walk& w, RoomPlayerRecord& p) {
@@ -476,13 +476,6 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store, Receive
 }
 
 } // namespace
-
-std::string PacketRoomGroup(const std::string& roomId) {
-    const int id = ClampedAtoi(roomId);
-    if (id <= 0) return "0";
-    const int kLastKey = 59999;
-    return std::to_string(id <= kLastKey ? id : (id - 1) % kLastKey + 1);
-}
 
 CMessage* CLobbyProtocol::Parse(const char* text, int length, ReceivedForm form) {
     XMLTextReader reader;

@@ -23,11 +23,6 @@ class CMessage;
 // compact packet (which carries fewer room values than the text form).
 enum class ReceivedForm { Text, Packet };
 
-// The group key of a room read from a packet, which carries none: its room
-// id when that is 1 to 59999; a larger id folds into that range as
-// (id - 1) mod 59999 + 1; an id of 0 or less gives "0" (no group).
-std::string PacketRoomGroup(const std::string& roomId);
-
 class CLobbyProtocol {
 public:
     unsigned char* BuildLogin(const std::string& id, const std::string& version,
@@ -52,9 +47,9 @@ public:
     //
     // A room of a "GameList" or "AddRoom" translated from a packet
     // (ReceivedForm::Packet) has no closed text, game id or group key. It
-    // is marked as read from a packet, takes the group key PacketRoomGroup
-    // gives, and in a "GameList" the id of the game it is listed under; an
-    // "AddRoom" room keeps an empty game id, which the lobby windows fill
-    // when they add the room. Rooms of a text keep every position as sent.
+    // is marked as read from a packet, takes the group key
+    // CLobbyData::PacketRoomGroup gives, and in a "GameList" the id of the game it is listed under;
+    // an "AddRoom" room keeps an empty game id, which the lobby windows fill when they add the
+    // room. Rooms of a text keep every position as sent.
     CMessage* Parse(const char* text, int length, ReceivedForm form = ReceivedForm::Text);
 };

@@ -1,11 +1,11 @@
 // The lobby's own SendText for the connection engine it compiles in: every
 // text any lobby connection sends passes the store's packet switch. With the
-// switch on, a request that has a packet form goes out as a packet (kind 0);
-// one without (no packet row, no message id, more than the packet buffer
-// holds, or not XML at all) goes out as its text frame (kind 1), so nothing
-// is lost on the way.
+// switch on, every text goes out as a packet (kind 0): a request without a
+// packet form (no packet row, no message id, more than the packet buffer
+// holds) as an empty one, and a text that is not XML at all (the machine
+// identifier line) not at all. A server that speaks packets gets no text
+// frame from a lobby set to packets.
 #include "LobbyData.h"
-#include "Loomreader.h"
 #include "Loomwire.h"
 #include "TranslateMsg.h"
 
@@ -29,14 +29,8 @@ void CThreadEngine::SendTranslated(const unsigned char* const data, unsigned int
         const std::string text(reinterpret_cast<const char*>(data), length);
         CTranslateMsg translator;
         unsigned char* packet = translator.XmlToBinary(text.c_str());
-        if (packet) {
-            SendFrame(kBinaryFrame, packet, translator.PacketLength());
-            return;
-        }
-    } catch (const XMLReadError&) {
-        // Not XML (the machine identifier line): it has no packet form.
+        SendFrame(kBinaryFrame, packet, packet ? translator.PacketLength() : 0);
     } catch (...) {
-        return; // no memory: nothing can be sent
+        // Not XML (the reader refused it), or no memory: nothing is sent.
     }
-    SendFrame(kTextFrame, data, length);
 }

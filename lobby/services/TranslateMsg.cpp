@@ -153,29 +153,38 @@ bool CTranslateMsg::ConvertDeskList(PacketFieldCursor& in, PacketReplyText& out)
     // Packet order of a player's fields: PlayerId, NiChen, SeatNo, ready, sex;
     // the staging record keeps PlayerId, NiChen, ready, SeatNo, sex.
     static const int kPlayerSlot[5] = {0, 1, 3, 2, 4};
-    // Staging holds at most a room's desks and a desk's seats, whatever the
-    // counts say; the fields of the rest are still read, so a short packet
-    // is malformed all the same.
+    // Staging keeps what the desk view can show: the first desk of each
+    // number from 1 to 100 and, at a desk, the first player of each seat 0 to
+    // 2, in packet order. The fields of the rest are still read, so a short
+    // packet is malformed all the same.
+    bool deskKept[kRoomDeskLimit] = {};
     for (int d = 0; d < desks; ++d) {
-        const bool keepDesk = d < kRoomDeskLimit;
         TranslateRecord desk;
         for (int i = 0; i < 5; ++i) {
             if (!in.Next(value, kDeskFieldLimit)) return false;
             CopySlot(desk.text[i], value);
         }
+        const int number = ClampedAtoi(desk.text[2]);
+        const bool keepDesk = number >= 1 && number <= kRoomDeskLimit && !deskKept[number - 1];
+        if (keepDesk) deskKept[number - 1] = true;
         const int players = CountOf(desk.text[3]);
-        const int kept = players < 0 ? 0 : players < kDeskSeatLimit ? players : kDeskSeatLimit;
-        if (keepDesk) {
-            m_deskRecords.push_back(desk);
-            m_deskPlayerCounts.push_back(kept);
-        }
+        bool seatTaken[kDeskSeatLimit] = {};
+        int kept = 0;
         for (int p = 0; p < players; ++p) {
             TranslatePlayerRecord player;
             for (int i = 0; i < 5; ++i) {
                 if (!in.Next(value, kDeskFieldLimit)) return false;
                 CopySlot(player.text[kPlayerSlot[i]], value);
             }
-            if (keepDesk && p < kept) m_playerRecords.push_back(player);
+            const int seat = ClampedAtoi(player.text[3]);
+            if (!keepDesk || seat < 0 || seat >= kDeskSeatLimit || seatTaken[seat]) continue;
+            seatTaken[seat] = true;
+            m_playerRecords.push_back(player);
+            ++kept;
+        }
+        if (keepDesk) {
+            m_deskRecords.push_back(desk);
+            m_deskPlayerCounts.push_back(kept);
         }
     }
 

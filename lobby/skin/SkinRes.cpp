@@ -84,7 +84,9 @@ COLORREF CSkinRes::ReadColour(const char* section, const char* key, COLORREF fal
 }
 
 int CSkinRes::ReadInt(const char* section, const char* key, int fallback) const {
-    return static_cast<int>(::GetPrivateProfileIntA(section, key, fallback, m_skinPath));
+    char buffer[512] = {};
+    ::GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, m_skinPath);
+    return skintext::IntFromText(buffer, fallback);
 }
 
 CString CSkinRes::ReadText(const char* section, const char* key) const {

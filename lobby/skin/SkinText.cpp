@@ -50,6 +50,15 @@ int ReadNumbers(const char* text, int* values, int maxValues) {
     return count;
 }
 
+int IntFromText(const char* text, int defaultValue) {
+    if (!text) return defaultValue;
+    while (EndsToken(*text) || *text == '\r')
+        ++text;
+    const char* digits = text + (*text == '-' || *text == '+' ? 1 : 0);
+    if (*digits < '0' || *digits > '9') return defaultValue;
+    return TokenValue(text);
+}
+
 uint32_t ColourFromText(const char* text, uint32_t defaultColour) {
     if (!text || !*text) return defaultColour;
     int rgb[3];

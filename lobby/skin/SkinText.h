@@ -22,4 +22,9 @@ int ReadNumbers(const char* text, int* values, int maxValues);
 // low 8 bits; an empty (or null) text gives defaultColour.
 uint32_t ColourFromText(const char* text, uint32_t defaultColour);
 
+// An int value: the leading decimal number of the text (after blanks; a
+// sign and digits), or defaultValue when the text is empty, null or does not
+// start with a number.
+int IntFromText(const char* text, int defaultValue);
+
 } // namespace skintext

@@ -485,7 +485,6 @@ void CExScrollView::DrawPlayers(CDC& dc, int scrollY, int clientHeight) {
     CSelectGuard font(dc, m_font.GetSafeHandle());
     dc.SetTextColor(kYellow);
     dc.SetBkMode(TRANSPARENT);
-    Gdiplus::Graphics graphics(dc.GetSafeHdc());
     for (CRoomDeskInfo* desk : m_deskList->m_desks) {
         const int n = std::atoi(desk->m_deskId.c_str());
         if (n < 1 || n > kDeskCount) continue;
@@ -518,10 +517,14 @@ void CExScrollView::DrawPlayers(CDC& dc, int scrollY, int clientHeight) {
             } else {
                 continue;
             }
-            graphics.DrawImage(image, px, py, w, h);
-            if (player->m_ready && m_roomMode == 0)
-                graphics.DrawImage(mark, px + readyX, py + readyY, ImageWidth(mark),
-                                   ImageHeight(mark));
+            {
+                // GDI+ finishes with the picture before GDI writes the name.
+                Gdiplus::Graphics graphics(dc.GetSafeHdc());
+                graphics.DrawImage(image, px, py, w, h);
+                if (player->m_ready && m_roomMode == 0)
+                    graphics.DrawImage(mark, px + readyX, py + readyY, ImageWidth(mark),
+                                       ImageHeight(mark));
+            }
             dc.DrawText(name, &box, DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL);
         }
     }

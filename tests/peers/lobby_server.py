@@ -28,6 +28,8 @@ Lobby server options:
                                every answer with a packet row goes as a packet
                                to a lobby that speaks packets, the rest as text;
                                a packet carries only the values of its row
+    --packet-only              a connection that has sent a packet takes no
+                               text frame: it reports REFUSED and closes
     --ping-delay MS            wait before answering a probe (default 0)
     --ping-silent              never answer a probe
     --ping-game TEXT           envelope game value of the probe answer (QTZ)
@@ -88,6 +90,7 @@ Lines printed after READY (one per event):
     RECV <form> <name>
     ENTER <form> id=<player id> room=<room id>
     SENT <form> <name>
+    REFUSED text
     CLOSED
     HTTP GET <path> AGENT <user agent>
 """
@@ -379,6 +382,7 @@ class Lobby:
         report("CONNECTED")
         key = (self.args.key or "%032x" % random.getrandbits(128)).encode("latin-1")
         mute = False
+        packets = False
         try:
             while True:
                 header = recv_exact(conn, 5)
@@ -393,6 +397,9 @@ class Lobby:
                     if self.args.close_first:
                         break
                     continue
+                if kind == 1 and packets and self.args.packet_only:
+                    report("REFUSED text")
+                    break
                 if kind == 1:
                     form = "text"
                     if body.startswith(b"MAC="):
@@ -401,6 +408,7 @@ class Lobby:
                     parsed = parse_text(body)
                 else:
                     form = "packet"
+                    packets = True
                     parsed = self.read_packet(body)
                 if parsed is None:
                     report("RECV %s unreadable" % form)
@@ -595,6 +603,7 @@ def main():
     p.add_argument("--close-first", action="store_true")
     p.add_argument("--port", type=int, default=0)
     p.add_argument("--mute-at", action="append", default=[])
+    p.add_argument("--packet-only", action="store_true")
     p.add_argument("--reply-form", default="same", choices=["same", "text", "packet"])
     p.add_argument("--ping-delay", type=int, default=0)
     p.add_argument("--ping-silent", action="store_true")

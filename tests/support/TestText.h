@@ -8,6 +8,16 @@
 
 namespace testtext {
 
+// Field texts that hold markup or references of their own; a received field
+// must reach the program as it was sent, whatever the form.
+inline const std::vector<std::string>& MarkupFieldTexts() {
+    static const std::vector<std::string> texts = {
+        "a&b",        "&",          "&amp;",       "&lt;",        "&#60;",  "&gt;&quot;",
+        "x&amp;lt;y", "\"quoted\"", "<b>bold</b>", "a<b&c>\"d\"", "&&amp;", "&quot",
+    };
+    return texts;
+}
+
 // The bytes as lower-case hexadecimal, two digits each, with sep between
 // them ("" by default).
 inline std::string Hex(const std::string& bytes, const char* sep = "") {

@@ -5,6 +5,7 @@
 #include "TestText.h"
 #include "GameMessages.h"
 #include "GameProtocol.h"
+#include "WrittenMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -720,6 +721,33 @@ TEST(UnpackRules, LongMessagesAreNotCutAtTheWritersLimit) {
 }
 
 // ------------------------------------------------------------ both ways
+
+// A field holding '&', references or markup reaches the parser as sent, the
+// same as through the text form of the message.
+TEST(PacketRoundTrip, FieldTextsArriveAsSent) {
+    CGameProtocol g;
+    for (const std::string& typed : testtext::MarkupFieldTexts()) {
+        const std::string packed =
+            Unpack(Packet("Chat", {"0", "1,2,3", typed, "desk", typed, typed}));
+        const std::string text = testtext::WrittenMessage("QTZ", "Chat", "Chat",
+                                                          {{"sysmsg", "0"},
+                                                           {"color", "1,2,3"},
+                                                           {"playername", typed},
+                                                           {"messageplace", "desk"},
+                                                           {"sendto", typed},
+                                                           {"chatcontent", typed}});
+        for (const std::string& form : {packed, text}) {
+            std::unique_ptr<CMessage> m(g.Parse(form.data(), static_cast<int>(form.size())));
+            ASSERT_TRUE(m) << form;
+            ASSERT_EQ(m->type, kMsgChat) << form;
+            const auto* chat = static_cast<CChatMsg*>(m.get());
+            EXPECT_EQ(chat->playerName, typed) << form;
+            EXPECT_EQ(chat->sendTo, typed) << form;
+            EXPECT_EQ(chat->chatContent, typed) << form;
+        }
+        EXPECT_EQ(packed, text);
+    }
+}
 
 TEST(PacketRoundTrip, ReceivedPacketsParseLikeTheirText) {
     std::string restore = Unpack(RestorePacket("N", 1, "9"));

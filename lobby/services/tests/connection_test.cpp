@@ -252,13 +252,20 @@ TEST_P(RoundTripTest, RequestsAndEveryReply) {
         form + "RequestEnterDesk [\"3\", \"12\", \"0\"]",
         form + "Chat [\"0\", \"255,0,0\", \"p\\\"l<>\", \"1\", \"all\", \"hi \\\"there\\\" <b>\"]",
         form + "PingData []",
-        "TEXT PlayerInfoValidate [\"u1\"]",
-        "TEXT Chat [\"0\", \"0,0,0\", \"p\", \"1\", \"all\", \"" + std::string(1100, 'x') + "\"]",
-        "TEXT! 4d41433d30302d31312d32322d33332d34342d3535",
-        "TEXT RequestDeskList [\"3\", \"1\", \"2\"]",
-        form + "RequestRoomList [\"u1\"]",
-        "SENT 28",
     };
+    if (packets) {
+        // Without a packet form: an empty packet each; the line that is
+        // not XML is not sent at all.
+        expected.insert(expected.end(), 3, "PACKET! ");
+    } else {
+        expected.insert(expected.end(), {"TEXT PlayerInfoValidate [\"u1\"]",
+                                         "TEXT Chat [\"0\", \"0,0,0\", \"p\", \"1\", \"all\", \"" +
+                                             std::string(1100, 'x') + "\"]",
+                                         "TEXT! 4d41433d30302d31312d32322d33332d34342d3535",
+                                         "TEXT RequestDeskList [\"3\", \"1\", \"2\"]"});
+    }
+    expected.push_back(form + "RequestRoomList [\"u1\"]");
+    expected.push_back("SENT 28");
     EXPECT_EQ(lines, expected);
 }
 
@@ -369,6 +376,40 @@ TEST_F(LobbyConnectionTest, SendsRacingResetsNeverUseADeletedEngine) {
     sender.join();
     EXPECT_GT(during, 400) << "the sends hardly overlapped the resets";
     EXPECT_NE(m_store->NetEngine(), nullptr);
+}
+
+// A lobby connection whose text arrives as the lobby ends: its callback
+// goes on only once the connection is being closed.
+class LateReceiver : public CNetEngineEx {
+public:
+    void OnReceive(char* text, int length) override {
+        m_entered = true;
+        testwait::WaitFor([this] { return GetConnState() == kStateClosed; }, 10000);
+        CNetEngineEx::OnReceive(text, length);
+    }
+    std::atomic<bool> m_entered{false};
+};
+
+// The store's end waits for a callback already running on its connection,
+// which finishes with that store: no second store comes of it.
+TEST_F(LobbyConnectionTest, ACallbackRunningAtTheEndMakesNoSecondStore) {
+    LateReceiver* engine = new LateReceiver;
+    {
+        CAutoLock<LobbyStoreLock> guard(&m_store->m_lock);
+        m_store->m_netEngine = engine;
+    }
+    m_peer = m_host.Start("echo_peer.py"); // the text comes back as a received one
+    EXPECT_EQ(m_store->Connect("127.0.0.1", m_peer.port), 1);
+    ASSERT_TRUE(WaitFor([&] { return engine->GetConnState() == 3; }, 30));
+    Send("<GameMessage game=\"LoginKey\"><Message name=\"LoginKey\" type=\"Request\">"
+         "<player id=\"u1\" ticket=\"K-1\"/></Message></GameMessage>");
+    ASSERT_TRUE(WaitFor([&] { return engine->m_entered.load(); }, 30));
+    CLobbyData::Destroy();
+    m_store = CLobbyData::Instance();
+    std::unique_ptr<CMessage> left(m_store->PopMessage());
+    EXPECT_EQ(left, nullptr) << "the callback made a second store and queued its message there";
+    EXPECT_EQ(m_store->NetEngine(), nullptr);
+    StopPeer();
 }
 
 TEST_F(LobbyConnectionTest, ResetWithoutEngineDoesNothing) {

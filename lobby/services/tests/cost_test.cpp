@@ -25,16 +25,18 @@ protected:
     void SetUp() override { lobbytest::FreshStoreWithTable(); }
 };
 
-// A DeskList of desks desks with the given player count each, every further
-// field empty.
+// A DeskList of desks desks numbered from 1 with the given player count
+// each, the players seated from 0 on, every further field empty.
 Bytes DeskList(int desks, int playersEach) {
     Bytes p = Packet(IdOf("DeskList"), {"1", std::to_string(desks)});
     for (int d = 0; d < desks; ++d) {
-        for (const std::string& f : {std::string(), std::string(), std::string(),
+        for (const std::string& f : {std::string(), std::string(), std::to_string(d + 1),
                                      std::to_string(playersEach), std::string()})
             AppendField(p, f);
-        for (int k = 0; k < playersEach * 5; ++k)
-            AppendField(p, "");
+        for (int k = 0; k < playersEach; ++k)
+            for (const std::string& f :
+                 {std::string(), std::string(), std::to_string(k), std::string(), std::string()})
+                AppendField(p, f);
     }
     return p;
 }

@@ -357,8 +357,11 @@ TEST_F(LoginRoad, LogsInWithTextMessages) {
     EXPECT_TRUE(std::regex_match(mac[0], kMacLine)) << mac[0];
 }
 
+// A lobby set to packets sends nothing but packets: the server takes no text
+// frame from it, and the machine identifier line, which has no packet form,
+// is not sent.
 TEST_F(LoginRoad, LogsInWithPackets) {
-    const auto lobby = m_host.Start("lobby_server.py --user u1:pw1");
+    const auto lobby = m_host.Start("lobby_server.py --user u1:pw1 --packet-only");
     Install(lobby.port, "1");
     const DriverRun run = Drive("u1", "pw1");
     EXPECT_EQ(2, run.exitCode) << run.All();
@@ -368,10 +371,9 @@ TEST_F(LoginRoad, LogsInWithPackets) {
               Lines(lines, "LOGIN"));
     EXPECT_EQ(std::vector<std::string>{"VALIDATE packet id=u1 ok"}, Lines(lines, "VALIDATE"));
     EXPECT_EQ(1u, Lines(lines, "SENT packet LoginSuccess").size());
-    // The machine identifier has no packet form: it still arrives, as text.
-    const auto mac = Lines(lines, "MAC");
-    ASSERT_EQ(1u, mac.size()) << "the MAC line was lost";
-    EXPECT_TRUE(std::regex_match(mac[0], kMacLine)) << mac[0];
+    EXPECT_TRUE(Lines(lines, "REFUSED").empty()) << "a text frame went to the server";
+    EXPECT_TRUE(Lines(lines, "MAC").empty());
+    EXPECT_TRUE(Lines(lines, "RECV").empty()) << "something without a packet form went out";
 }
 
 // A pass phrase of 56 bytes makes the credential digest's input exactly 64
@@ -524,7 +526,7 @@ TEST_F(LoginRoad, ReconnectingTheSameWayWorks) {
     EXPECT_TRUE(run.Has("AGAIN")) << run.All();
     const auto lines = m_host.Stop(lobby);
     EXPECT_EQ(2u, Lines(lines, "VALIDATE packet id=u1 ok").size());
-    EXPECT_EQ(2u, Lines(lines, "MAC").size());
+    EXPECT_EQ(2u, Lines(lines, "SENT packet LoginSuccess").size());
 }
 
 TEST_F(LoginRoad, BothEndsUseTheConfiguredSalt) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,19 +21,40 @@ using lobbytest::Packet;
 
 namespace {
 
-struct GroupCase {
-    const char* roomId;
-    const char* group;
-};
+class PacketRoomGroup : public lobbytest::FreshStoreTest {};
 
-TEST(PacketRoomGroup, RoomIdFoldedIntoTheGroupRange) {
-    const GroupCase cases[] = {
-        {"1", "1"},         {"101", "101"},      {"59999", "59999"}, {"60000", "1"}, {"60001", "2"},
-        {"90005", "30006"}, {"119998", "59999"}, {"119999", "1"},    {"0", "0"},     {"-7", "0"},
-        {"", "0"},          {"abc", "0"},        {" 42x", "42"},
-    };
-    for (const GroupCase& c : cases)
-        EXPECT_EQ(PacketRoomGroup(c.roomId), c.group) << "room id \"" << c.roomId << "\"";
+// Every room read from a packet gets a group key of its own in the tree's
+// group range, and keeps it; ids that are not positive numbers get none.
+TEST_F(PacketRoomGroup, DistinctRoomsGetDistinctKeys) {
+    CLobbyData* store = CLobbyData::Instance();
+    const std::vector<std::string> rooms = {"1",     "59999",  "60000", "119999", "60001",
+                                            "59998", "101",    "90005", "119998", " 42x",
+                                            "2",     "179997", "3"};
+    std::map<std::string, std::string> keys; // key -> room
+    for (const std::string& room : rooms) {
+        const std::string key = store->PacketRoomGroup(room);
+        const int n = std::atoi(key.c_str());
+        EXPECT_TRUE(n >= 1 && n <= 59999) << "room " << room << " key " << key;
+        EXPECT_TRUE(keys.emplace(key, room).second)
+            << "rooms " << keys[key] << " and " << room << " share key " << key;
+    }
+    // A room keeps its key; the rooms that fit the range keep their ids.
+    for (const auto& entry : keys)
+        EXPECT_EQ(store->PacketRoomGroup(entry.second), entry.first) << entry.second;
+    for (const char* room : {"1", "59999", "101", "2", "3"})
+        EXPECT_EQ(store->PacketRoomGroup(room), room);
+    for (const char* room : {"0", "-7", "", "abc"})
+        EXPECT_EQ(store->PacketRoomGroup(room), "0") << "room id \"" << room << "\"";
+}
+
+// When every key of the range is given, a further room has no group.
+TEST_F(PacketRoomGroup, NoKeyIsGivenTwiceWhenTheRangeIsFull) {
+    CLobbyData* store = CLobbyData::Instance();
+    for (int room = 60000; room < 60000 + 59999; ++room)
+        ASSERT_NE(store->PacketRoomGroup(std::to_string(room)), "0") << room;
+    EXPECT_EQ(store->PacketRoomGroup("5"), "0");
+    EXPECT_EQ(store->PacketRoomGroup("200000"), "0");
+    EXPECT_EQ(store->PacketRoomGroup("60000"), "59999");
 }
 
 // The nine values a packet carries for one room.
@@ -93,7 +116,7 @@ TEST_F(PacketRooms, GameListRoomsTakeTheirGameAndAGroupOfTheirOwn) {
     EXPECT_EQ(m->type, LOBBY_MSG_GAME_INFO);
     const StoredRoom expected[] = {
         {"7", "101", "1", "0", 1, "101"}, {"7", "102", "1", "0", 1, "102"},
-        {"7", "201", "1", "3", 4, "201"}, {"7", "70002", "0", "0", 2, "10003"},
+        {"7", "201", "1", "3", 4, "201"}, {"7", "70002", "0", "0", 2, "59999"},
         {"8", "501", "1", "0", 1, "501"},
     };
     std::vector<RoomEntry*> rooms;
@@ -172,7 +195,7 @@ TEST_F(PacketRooms, AddRoomLeavesTheGameToTheWindows) {
     const auto& rooms = static_cast<CAddRoomList*>(m.get())->rooms;
     ASSERT_EQ(rooms.size(), 2u);
     EXPECT_EQ(rooms[0]->group, "601");
-    EXPECT_EQ(rooms[1]->group, "602");
+    EXPECT_EQ(rooms[1]->group, "59999"); // beyond the range: the highest free key
     for (RoomRecord* r : rooms) {
         EXPECT_TRUE(r->packetForm);
         EXPECT_EQ(r->gameId, "");

@@ -6,6 +6,8 @@
 #include "ParseHelpers.h"
 #include "RoomDeskList.h"
 #include "TestFiles.h"
+#include "TestText.h"
+#include "WrittenMessage.h"
 #include "TranslateMsg.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +185,51 @@ TEST_F(ReplyPacketTest, DeskListNestsPlayersInTheirDesk) {
                        "sex=\"0\"/></desk></Room>"));
 }
 
+// The desk view shows desks 1 to 100 by number, three seats at each: a list
+// that also names desk 0, desks above 100, a desk twice and a fourth player
+// keeps every desk and player the view has a place for, whatever the order.
+TEST_F(ReplyPacketTest, DeskListKeepsWhatTheViewShowsByNumber) {
+    std::vector<int> numbers = {0};
+    for (int n = 101; n <= 130; ++n)
+        numbers.push_back(n);
+    for (int n = 100; n >= 1; --n)
+        numbers.push_back(n);
+    numbers.push_back(7); // a second desk 7
+    Bytes p = Packet(IdOf("DeskList"), {"0", std::to_string(numbers.size())});
+    for (int n : numbers) {
+        const std::string id = std::to_string(n);
+        // Desk 5 has four players: seats 0, 9 (no such seat), 1 and 2.
+        const std::vector<std::string> seats =
+            n == 5 ? std::vector<std::string>{"0", "9", "1", "2"} : std::vector<std::string>{"1"};
+        for (const std::string& f :
+             {"D" + id, std::string("3"), id, std::to_string(seats.size()), std::string("0")})
+            AppendField(p, f);
+        for (size_t k = 0; k < seats.size(); ++k)
+            for (const std::string& f : {"p" + id + "-" + std::to_string(k), "N" + id, seats[k],
+                                         std::string("1"), std::string("0")})
+                AppendField(p, f);
+    }
+    Converted out = Convert(p);
+    ASSERT_FALSE(out.null);
+    auto desks = lobbytest::ParseAs<CDeskInfoMsg>(out.text, LOBBY_MSG_DESK_INFO);
+    ASSERT_TRUE(desks && desks->desks);
+    std::unique_ptr<CRoomDeskList> list(desks->TakeDesks());
+    ASSERT_EQ(list->m_desks.size(), 100u);
+    for (int n = 1; n <= 100; ++n) {
+        CRoomDeskInfo* desk = list->FindDesk(std::to_string(n));
+        ASSERT_TRUE(desk) << "desk " << n << " was lost";
+        EXPECT_EQ(desk->m_name, "D" + std::to_string(n));
+    }
+    EXPECT_FALSE(list->FindDesk("0"));
+    EXPECT_FALSE(list->FindDesk("101"));
+    CRoomDeskInfo* five = list->FindDesk("5");
+    std::vector<std::string> seated;
+    for (DeskPlayer* player : five->m_players)
+        seated.push_back(player->m_playerId + "@" + player->m_seatNo);
+    EXPECT_EQ(seated, (std::vector<std::string>{"p5-0@0", "p5-2@1", "p5-3@2"}));
+    EXPECT_EQ(list->FindDesk("7")->m_players.size(), 1u);
+}
+
 TEST_F(ReplyPacketTest, DeskCountIsItsLow16Bits) {
     const int id = IdOf("DeskList");
     // 65537 -> 1 desk.
@@ -300,6 +347,29 @@ TEST_F(ReplyPacketTest, MarkupInFieldsIsEscaped) {
     EXPECT_EQ(chat->playername, typed);
     EXPECT_EQ(chat->chatcontent, typed);
     EXPECT_EQ(chat->colour, 1u + 2u * 256 + 3u * 65536);
+}
+
+// A field holding '&', references or markup reaches the parser as sent, the
+// same as through the text form of the reply.
+TEST_F(ReplyPacketTest, FieldTextsArriveAsSent) {
+    for (const std::string& typed : testtext::MarkupFieldTexts()) {
+        Converted out = Convert(Packet(IdOf("Chat"), {"0", "1,2,3", typed, "2", "all", typed}));
+        ASSERT_FALSE(out.null) << typed;
+        const std::string text = testtext::WrittenMessage("lobby", "Chat", "desk",
+                                                          {{"sysmsg", "0"},
+                                                           {"color", "1,2,3"},
+                                                           {"playername", typed},
+                                                           {"messageplace", "2"},
+                                                           {"sendto", "all"},
+                                                           {"chatcontent", typed}});
+        for (const std::string& form : {out.text, text}) {
+            auto chat = lobbytest::ParseAs<CLobbyChatMsg>(form, LOBBY_MSG_CHAT);
+            ASSERT_TRUE(chat) << form;
+            EXPECT_EQ(chat->playername, typed) << form;
+            EXPECT_EQ(chat->chatcontent, typed) << form;
+        }
+        EXPECT_EQ(out.text, text);
+    }
 }
 
 // The text has the form the XML writer gives the same elements.

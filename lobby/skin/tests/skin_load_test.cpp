@@ -105,6 +105,22 @@ TEST(SkinLoad, EmptyRequiredKeyStopsAndKeepsWhatWasRead) {
     EXPECT_EQ(skin.GetEditTextColor(), RGB(0, 0, 0)); // a later key keeps its built-in value
 }
 
+// A number key whose value is not a number keeps the key's default, as an
+// absent one does; the generated skin's frame pictures still load.
+TEST(SkinLoad, NumbersThatAreNotNumbersKeepTheirDefaults) {
+    const std::string folder = skintest::CopyOfSkin("wordnumbers");
+    skintest::SetKey(folder, "number", "title_height", "tall");
+    skintest::SetKey(folder, "number", "border_left", "wide");
+    skintest::SetKey(folder, "number", "border_right", "");
+    skintest::SetKey(folder, "number", "border_bottom", "12px");
+    CSkinRes skin;
+    EXPECT_EQ(skin.Load(SkinFile(folder).c_str()), 1);
+    EXPECT_EQ(skin.GetTitleHeight(), 30);
+    EXPECT_EQ(skin.GetBorderLeft(), 30);
+    EXPECT_EQ(skin.GetBorderRight(), 30);
+    EXPECT_EQ(skin.GetBorderBottom(), 12);
+}
+
 TEST(SkinLoad, BitmapThatDoesNotLoadStops) {
     const std::string folder = skintest::CopyOfSkin("badbitmap");
     skintest::SetKey(folder, "bk", "bk_style2", "bk\\missing.bmp");

@@ -30,6 +30,34 @@ TEST(SkinText, ColoursReadAsRedGreenBlue) {
     EXPECT_EQ(skintext::ColourFromText(nullptr, fallback), fallback);
 }
 
+struct IntCase {
+    const char* text;
+    int expected;
+};
+
+// An int key that is empty or not a number keeps the key's default.
+TEST(SkinText, IntsReadTheirNumberOrTheDefault) {
+    const int fallback = 30;
+    const IntCase cases[] = {
+        {"24", 24},
+        {"0", 0},
+        {"-3", -3},
+        {"+7", 7},
+        {"  12", 12},
+        {"12abc", 12},
+        {"9 10", 9},
+        {"", fallback},
+        {"abc", fallback},
+        {"  ", fallback},
+        {"-", fallback},
+        {"x12", fallback},
+        {"\xd6\xd0", fallback},
+    };
+    for (const IntCase& c : cases)
+        EXPECT_EQ(skintext::IntFromText(c.text, fallback), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(skintext::IntFromText(nullptr, fallback), fallback);
+}
+
 TEST(SkinText, RectanglesAndPointsFillMissingNumbersWithZero) {
     int v[4] = {9, 9, 9, 9};
     EXPECT_EQ(skintext::ReadNumbers("120 90 300 112", v, 4), 4);

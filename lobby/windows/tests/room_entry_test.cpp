@@ -361,6 +361,35 @@ TEST_P(RoomEntry, ListRepliesChangeTheTree) {
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(105)));
 }
 
+// Rooms whose ids lie beyond the tree's group range each show as a group of
+// their own beside the rooms of small ids: in packets, which carry no group
+// key, as in the text, whose group keys differ.
+TEST_P(RoomEntry, RoomsOfAnyIdShowInGroupsOfTheirOwn) {
+    const char* const ids[] = {"1", "59999", "60000", "119999"};
+    std::string pushes = "--push pause:1500";
+    std::vector<std::string> captions;
+    int count = 1;
+    for (const char* id : ids) {
+        pushes += std::string(" --push addroom:") + id + "|R" + id + "|127.0.0.1|9001|false|" +
+                  std::to_string(count) + "|0|2|1||1|" + std::to_string(30 + count);
+        captions.push_back("    R" + std::string(id) + "(" + std::to_string(count) + "人)");
+        ++count;
+    }
+    ASSERT_NO_FATAL_FAILURE(Open(pushes, false));
+    std::vector<std::string> lines;
+    const auto allShown = [&] {
+        lines = m_tree->Lines();
+        for (const std::string& caption : captions)
+            if (std::count(lines.begin(), lines.end(), caption) != 1) return false;
+        return true;
+    };
+    EXPECT_TRUE(lobbydriver::WaitUntil(allShown, 20000)) << ::testing::PrintToString(lines);
+    lobbydriver::SaveShot(m_main, Shot("tree-room-ids.png").c_str());
+    const std::vector<std::string> served = Close();
+    EXPECT_EQ(4,
+              std::count(served.begin(), served.end(), std::string("SENT ") + Form() + " AddRoom"));
+}
+
 // A ticket that is not one word would shift the client's later fields: no
 // client starts, a box says so.
 TEST_P(RoomEntry, TicketThatIsNoWordStartsNothing) {
