@@ -248,6 +248,19 @@ SIZE BoxSizeFor(const std::string& text) {
     return SIZE{l.width, l.height};
 }
 
+// The client's box, waited for and checked to be sized for text; null when
+// none came.
+HWND BoxSizedFor(Client& client, const std::string& text) {
+    HWND box = client.WaitBox(30000);
+    if (!box) return nullptr;
+    RECT r;
+    ::GetWindowRect(box, &r);
+    const SIZE want = BoxSizeFor(text);
+    EXPECT_EQ(r.right - r.left, want.cx);
+    EXPECT_EQ(r.bottom - r.top, want.cy);
+    return box;
+}
+
 void AnswerOk(HWND box) {
     ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
 }
@@ -404,19 +417,35 @@ TEST_F(ClientTest, EachMissingSettingShowsItsTextAndEndsTheTable) {
         const std::string folder = SmallInstallation(c.key, {{c.key, c.value}});
         Client client(Arguments(server.port), folder);
         ASSERT_TRUE(client.started);
-        HWND box = client.WaitBox(30000);
+        HWND box = BoxSizedFor(client, c.text);
         ASSERT_NE(box, nullptr);
-        RECT r;
-        ::GetWindowRect(box, &r);
-        const SIZE want = BoxSizeFor(c.text);
-        EXPECT_EQ(r.right - r.left, want.cx);
-        EXPECT_EQ(r.bottom - r.top, want.cy);
         AnswerOk(box);
         // One box, then the table ends: no question follows.
         EXPECT_TRUE(client.Ended(15000));
         ASSERT_FALSE(g_reports.empty());
         EXPECT_EQ(g_reports.back().money, -1.0);
     }
+    host.Stop(server);
+}
+
+// The tick starts once the settings have been read: while a missing
+// setting's box waits for OK, a server that never answers brings no box of
+// the tick (no "你网络速度过慢" over it with time limits of 0).
+TEST_F(ClientTest, AMissingSettingsBoxStandsAloneBeforeTheTickRuns) {
+    testpeers::Peer server = host.Start("game_server.py --no-validate");
+    LobbyWindow lobby;
+    const std::string folder = SmallInstallation("silent", {{"time2", ""}});
+    Client client(Arguments(server.port), folder);
+    ASSERT_TRUE(client.started);
+    HWND box =
+        BoxSizedFor(client, "错误:\n打开config.ini文件时缺少了time2字段,\n强烈建议您重新安装!");
+    ASSERT_NE(box, nullptr);
+    // Two seconds with the box open: the same box still asks, alone.
+    wintest::WaitFor([] { return false; }, 2000, true);
+    EXPECT_TRUE(::IsWindowVisible(box));
+    EXPECT_EQ(client.Box(), box);
+    AnswerOk(box);
+    EXPECT_TRUE(client.Ended(15000));
     host.Stop(server);
 }
 
@@ -437,13 +466,45 @@ TEST_F(ClientTest, AMissingDeskPictureShowsTheReinstallText) {
     host.Stop(server);
 }
 
-TEST_F(ClientTest, WithoutPicturesTheTableStillLaysOut) {
+// Every picture of the window itself is needed: each one missing ends the
+// table with the reinstall text. With all of them (and none of the image
+// table's pictures, which the buttons take empty) the table lays out.
+TEST_F(ClientTest, EachMissingWindowPictureShowsTheReinstallText) {
     testpeers::Peer server = host.Start("game_server.py");
-    const std::string folder = SmallInstallation("nopictures", {});
+    const char* const pictures[] = {
+        "desk\\bg.jpg",        "button\\MinizUp.bmp",  "button\\MinizOn.bmp",
+        "button\\CloseUp.bmp", "button\\CloseOn.bmp",  "button\\SoundUp.png",
+        "button\\SoundOn.png", "button\\SilentUp.png", "button\\SilentOn.png",
+        "desk\\RigthBg.png",   "desk\\PeopleNum.png",  "desk\\PeopleNum2.png",
+    };
+    const std::string folder = SmallInstallation("windowpictures", {});
+    ::CreateDirectoryA((folder + "\\qtz\\image\\button").c_str(), nullptr);
+    for (const char* picture : pictures)
+        ASSERT_TRUE(::CopyFileA((DistDir() + "\\qtz\\image\\" + picture).c_str(),
+                                (folder + "\\qtz\\image\\" + picture).c_str(), FALSE))
+            << picture;
+    const std::string text = "安装目录下可能缺少了文件,强烈建议您重新安装!";
+    for (const char* missing : pictures) {
+        SCOPED_TRACE(missing);
+        LobbyWindow lobby;
+        const std::string path = folder + "\\qtz\\image\\" + missing;
+        const std::string aside = path + ".aside";
+        ASSERT_TRUE(::MoveFileA(path.c_str(), aside.c_str()));
+        Client client(Arguments(server.port), folder);
+        ASSERT_TRUE(client.started);
+        HWND box = BoxSizedFor(client, text);
+        ASSERT_NE(box, nullptr);
+        AnswerOk(box);
+        EXPECT_TRUE(client.Ended(15000));
+        ASSERT_FALSE(g_reports.empty());
+        EXPECT_EQ(g_reports.back().money, -1.0);
+        ASSERT_TRUE(::MoveFileA(aside.c_str(), path.c_str()));
+    }
+
+    // All of them there: laid out, no box.
     Client client(Arguments(server.port), folder);
     HWND table = client.WaitTable(30000);
     ASSERT_NE(table, nullptr);
-    // The buttons take their (empty) pictures: they are placed, no box comes.
     HWND ready = ::GetDlgItem(table, 1000);
     RECT desk;
     ::GetClientRect(table, &desk);
