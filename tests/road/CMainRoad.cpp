@@ -174,11 +174,14 @@ bool CMainRoad::StartServers() {
     // seat road the rooms answer with their desks (the player picks a seat)
     // and the game server takes the ticket that the lobby's room connection
     // showed it; on the match road the lobby server hands out the ticket.
-    // The match road's results name the players' total scores; the seat
-    // road's name none, so the lobby must keep the total the login gave.
-    m_gameServer = m_host.Start(
-        "game_server.py --game " + std::to_string(m_seed) +
-        (m_seat ? std::string(" --room --no-total") : std::string(" --ticket ") + kTicket));
+    // The results name the players' total scores, except on the packet road,
+    // where the lobby must keep the total the login gave (its left pane shows
+    // on the match road when the player is back; the room page covers it on
+    // the seat road).
+    m_gameServer =
+        m_host.Start("game_server.py --game " + std::to_string(m_seed) +
+                     (m_seat ? std::string(" --room") : std::string(" --ticket ") + kTicket) +
+                     (m_packets ? " --no-total" : ""));
     m_lobbyServer = m_host.Start(
         std::string("lobby_server.py --user ") + kUser + ":" + kPass + " --rooms --game-port " +
         std::to_string(m_gameServer.port) + " --enter-delay 1500 --enter *:" +
@@ -459,9 +462,12 @@ bool CMainRoad::CheckRecords() {
         if (mine.empty() || last->second != std::atof(mine.c_str()))
             return Fail("the result's record carries the total " + std::to_string(last->second) +
                         ", the server named " + mine);
-        if (m_totalBefore.pixels.empty() || m_totalBefore.pixels == m_totalAfter.pixels)
-            return Fail("the lobby's total score did not change (main.png, lobby.png)");
-        std::printf("  the lobby's total score changed to the result's %s\n", mine.c_str());
+        // The room page covers the left pane on the seat road.
+        if (!m_seat) {
+            if (m_totalBefore.pixels.empty() || m_totalBefore.pixels == m_totalAfter.pixels)
+                return Fail("the lobby's total score did not change (main.png, lobby.png)");
+            std::printf("  the lobby's total score changed to the result's %s\n", mine.c_str());
+        }
     } else {
         if (m_totalBefore.pixels.empty() || m_totalBefore.pixels != m_totalAfter.pixels)
             return Fail("the lobby's total score changed without a total from the result "

@@ -201,19 +201,30 @@ RECT ClientRectOf(HWND child, HWND table) {
     return RECT{tl.x, tl.y, br.x, br.y};
 }
 
+// The pictures of the table window itself, below "qtz\\image\\".
+const char* const kWindowPictures[] = {
+    "desk\\bg.jpg",         "button\\MinizUp.bmp", "button\\MinizOn.bmp", "button\\CloseUp.bmp",
+    "button\\CloseOn.bmp",  "button\\SoundUp.png", "button\\SoundOn.png", "button\\SilentUp.png",
+    "button\\SilentOn.png", "desk\\RigthBg.png",   "desk\\PeopleNum.png", "desk\\PeopleNum2.png",
+};
+
 // An installation folder of its own: the settings (changed by edit), the
-// message-id table and the desk picture; no other picture.
+// message-id table and the pictures of the window; none of the image
+// table's pictures.
 std::string SmallInstallation(const char* name, const std::map<std::string, std::string>& edit) {
     char temp[MAX_PATH];
     ::GetTempPathA(MAX_PATH, temp);
     const std::string root =
         std::string(temp) + "qtz_client_" + name + "_" + std::to_string(::GetCurrentProcessId());
-    for (const char* sub : {"", "\\qtz", "\\qtz\\image", "\\qtz\\image\\desk"})
+    for (const char* sub :
+         {"", "\\qtz", "\\qtz\\image", "\\qtz\\image\\desk", "\\qtz\\image\\button"})
         ::CreateDirectoryA((root + sub).c_str(), nullptr);
     const std::string dist = DistDir();
     ::CopyFileA((dist + "\\qtz\\QTZMsg.ini").c_str(), (root + "\\qtz\\QTZMsg.ini").c_str(), FALSE);
-    ::CopyFileA((dist + "\\qtz\\image\\desk\\bg.jpg").c_str(),
-                (root + "\\qtz\\image\\desk\\bg.jpg").c_str(), FALSE);
+    for (const char* picture : kWindowPictures)
+        EXPECT_TRUE(::CopyFileA((dist + "\\qtz\\image\\" + picture).c_str(),
+                                (root + "\\qtz\\image\\" + picture).c_str(), FALSE))
+            << picture;
     std::istringstream in(ReadFile(dist + "\\qtz\\config.ini"));
     std::string line, out;
     while (std::getline(in, line)) {
@@ -471,20 +482,9 @@ TEST_F(ClientTest, AMissingDeskPictureShowsTheReinstallText) {
 // table's pictures, which the buttons take empty) the table lays out.
 TEST_F(ClientTest, EachMissingWindowPictureShowsTheReinstallText) {
     testpeers::Peer server = host.Start("game_server.py");
-    const char* const pictures[] = {
-        "desk\\bg.jpg",        "button\\MinizUp.bmp",  "button\\MinizOn.bmp",
-        "button\\CloseUp.bmp", "button\\CloseOn.bmp",  "button\\SoundUp.png",
-        "button\\SoundOn.png", "button\\SilentUp.png", "button\\SilentOn.png",
-        "desk\\RigthBg.png",   "desk\\PeopleNum.png",  "desk\\PeopleNum2.png",
-    };
     const std::string folder = SmallInstallation("windowpictures", {});
-    ::CreateDirectoryA((folder + "\\qtz\\image\\button").c_str(), nullptr);
-    for (const char* picture : pictures)
-        ASSERT_TRUE(::CopyFileA((DistDir() + "\\qtz\\image\\" + picture).c_str(),
-                                (folder + "\\qtz\\image\\" + picture).c_str(), FALSE))
-            << picture;
     const std::string text = "安装目录下可能缺少了文件,强烈建议您重新安装!";
-    for (const char* missing : pictures) {
+    for (const char* missing : kWindowPictures) {
         SCOPED_TRACE(missing);
         LobbyWindow lobby;
         const std::string path = folder + "\\qtz\\image\\" + missing;

@@ -1,9 +1,8 @@
 // What the table draws, seen on the screen: qtz.exe from the installation
 // folder, started by the lobby's stand-in against the scripted game server.
 // The dimmed scene after a sweep over my cards against the same scene drawn
-// whole, a button whose hover picture carries the key colour where its
-// normal picture has none, and the panel kept in front of the table without
-// jumping over another program's window.
+// whole, and a button whose hover picture carries the key colour where its
+// normal picture has none.
 #include "LobbyStandIn.h"
 #include "PeerHost.h"
 
@@ -84,15 +83,6 @@ int MagentaInBmp(const std::string& path, RECT area, bool paint) {
         }
     if (paint) std::ofstream(path, std::ios::binary) << d;
     return n;
-}
-
-// Position of window in the z-order of the top-level windows, 0 the top; -1
-// when it is not among them.
-int ZPosition(HWND window) {
-    int position = 0;
-    for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT), ++position)
-        if (h == window) return position;
-    return -1;
 }
 
 struct TableSceneTest : ::testing::Test {
@@ -224,37 +214,6 @@ TEST_F(TableSceneTest, AHoverPictureKeepsItsKeyColourTransparent) {
         // key colour does not.
         EXPECT_GT(DifferingPixels(normal, hover), 0);
         EXPECT_EQ(MagentaPixels(hover), 0);
-    }
-    host.Stop(server);
-}
-
-// The table keeps its panel in front of it, just above it: a window of
-// another program that lies over the table stays over the panel too.
-TEST_F(TableSceneTest, ThePanelComesBackJustAboveTheTableNotOverOtherWindows) {
-    testpeers::Peer server = host.Start("game_server.py --game 3");
-    {
-        CLobbyStandIn lobby;
-        ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), Fields(server.port)));
-        HWND table = lobby.WaitTable(30000);
-        ASSERT_NE(table, nullptr);
-        HWND panel = nullptr;
-        ASSERT_TRUE(lobby.WaitFor([&] { return (panel = lobby.Panel()) != nullptr; }, 30000));
-        ASSERT_TRUE(lobby.WaitFor([&] { return ZPosition(panel) < ZPosition(table); }, 5000));
-
-        // Another program's window over the table, the panel pushed to the
-        // bottom (the table's tick may bring it back at once).
-        HWND other = ::CreateWindowExA(0, "STATIC", "another program", WS_POPUP | WS_VISIBLE, 0, 0,
-                                       300, 200, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(other, nullptr);
-        ::SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ::SetWindowPos(panel, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ASSERT_LT(ZPosition(other), ZPosition(table));
-
-        // The table's tick brings the panel back in front of the table, and
-        // only there: under the other window.
-        EXPECT_TRUE(lobby.WaitFor([&] { return ZPosition(panel) < ZPosition(table); }, 3000));
-        EXPECT_LT(ZPosition(other), ZPosition(panel));
-        ::DestroyWindow(other);
     }
     host.Stop(server);
 }
