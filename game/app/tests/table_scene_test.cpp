@@ -140,18 +140,19 @@ TEST_F(TableSceneTest, ASweepOverTheDimmedResultDimsEachPixelOnce) {
         ::PostMessageA(table, WM_LBUTTONUP, 0, MAKELPARAM(x0 + 18 * 6 + 5, y));
         lobby.WaitFor([] { return false; }, 400);
         const wintest::Image swept = CLobbyStandIn::ClientShot(table, hand);
-        EXPECT_TRUE(wintest::SavePng(swept, out + "result-swept.png"));
-        EXPECT_TRUE(lobby.SaveShot(out + "result-swept-table.png"));
 
         // The whole scene again, dimmed once.
         ::RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         lobby.WaitFor([] { return false; }, 400);
         const wintest::Image whole = CLobbyStandIn::ClientShot(table, hand);
-        EXPECT_TRUE(wintest::SavePng(whole, out + "result-redrawn.png"));
-        EXPECT_TRUE(lobby.SaveShot(out + "result-redrawn-table.png"));
         // Both pictures were taken while the result stood.
-        ASSERT_LT(::GetTickCount() - shown, 4000u);
-        ASSERT_NE(lobby.ResultDialog(), nullptr);
+        const DWORD taken = ::GetTickCount() - shown;
+        const bool resultStood = lobby.ResultDialog() != nullptr;
+        EXPECT_TRUE(wintest::SavePng(swept, out + "result-swept.png"));
+        EXPECT_TRUE(wintest::SavePng(whole, out + "result-redrawn.png"));
+        EXPECT_TRUE(lobby.SaveShot(out + "result-table.png"));
+        ASSERT_LT(taken, 4000u);
+        ASSERT_TRUE(resultStood);
         // Where the sweep's rectangles overlapped, a second dim would have
         // left darker strips. The turn clock under the result window counts
         // its seconds meanwhile: its place is left out.
