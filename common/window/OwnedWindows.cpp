@@ -59,12 +59,26 @@ bool KeepInFront(HWND owner) {
         (passedOwner ? behind : front).push_back(h);
     }
     if (behind.empty()) return false;
-    // The wanted order, top first: those in front, then those behind; raised
-    // from the bottom up, each to the top.
+    // The wanted order, top first: those in front, then those behind.
     std::vector<HWND> order(front);
     order.insert(order.end(), behind.begin(), behind.end());
+    // They go just above the owner, not over other programs' windows that
+    // lie above it: right under the nearest shown window above the owner
+    // that is not one of them (topmost ones do not count: they stay above
+    // anyway); to the top when there is none, which also restacks them
+    // where the window system only follows a raise to the top.
+    HWND above = HWND_TOP;
+    for (HWND h = ::GetWindow(owner, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV)) {
+        if (!::IsWindowVisible(h) || (::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ||
+            std::find(order.begin(), order.end(), h) != order.end())
+            continue;
+        above = h;
+        break;
+    }
+    // From the bottom up, each placed under the same window: the later one
+    // lands over the earlier.
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        ::SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(*it, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 

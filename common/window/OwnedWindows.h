@@ -18,9 +18,10 @@ namespace ownedwindows {
 bool IsOwnedBy(HWND window, HWND owner);
 
 // When a visible window owned by owner lies behind it, raises every visible
-// owned window of its thread over it, keeping their order among themselves
-// (the ones that were in front stay in front), without activating any.
-// Returns whether it raised any.
+// owned window of its thread to just above it (under any other shown window
+// that lies above the owner), keeping their order among themselves (the
+// ones that were in front stay in front), without activating any. Returns
+// whether it raised any.
 bool KeepInFront(HWND owner);
 
 } // namespace ownedwindows

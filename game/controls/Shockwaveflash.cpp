@@ -2,6 +2,8 @@
 
 using namespace loom::web::flash;
 
+IMPLEMENT_DYNCREATE(CShockwaveflash, CWnd)
+
 const CLSID& CShockwaveflash::GetClsid() {
     return loom::web::kFlashClsid;
 }

@@ -2,13 +2,17 @@
 // makes the control by its class id as a child window; the members below
 // are its dispatch members. Its FSCommand event (dispatch id 0x96: command,
 // argument) reaches the parent's message map through ON_EVENT
-// (ControlHost.h). A failed call throws COleDispatchException.
+// (ControlHost.h). A failed call throws COleDispatchException. It can be
+// made from its run-time class (RUNTIME_CLASS(CShockwaveflash)).
 #pragma once
 
 #include "ControlHost.h"
+#include "RuntimeClass.h"
 #include "Wnd.h"
 
 class CShockwaveflash : public CWnd {
+    DECLARE_DYNCREATE(CShockwaveflash)
+
 public:
     static const CLSID& GetClsid();
 

@@ -221,6 +221,9 @@ public:
     int bomb = 0;          // bombs of the game (-1 when not sent), +1 for a spring
     int chunTianState = 0; // 0 none, 1 spring ("ChunTian"), 2 anti-spring ("FanChun")
     double tax[3] = {};
+    // The player's total score ("Score"), when the result names one.
+    double total[3] = {};
+    int hasTotal[3] = {};
 };
 
 class CAutoPlayMsg : public CMessage {

@@ -60,6 +60,7 @@ public:
     std::string CurrentAttributeName() { return m_reader.Name(); }
     std::string CurrentValue() { return m_reader.Value(); }
     void MoveAttribute() { m_reader.MoveToNextAttribute(); }
+    bool NextAttribute() { return m_reader.MoveToNextAttribute(); }
 
     // Reads card elements (number, suit) while the next element is a card;
     // the element that ends the list stays current.
@@ -254,6 +255,14 @@ CMessage* GameResult(Cursor& c) {
         m->tax[k] = 0.0;
         std::string tax;
         if (c.Optional(&tax)) m->tax[k] = StringToDouble(tax);
+        // The total score follows the positional values, known by its name;
+        // the packet form has no place for it.
+        m->hasTotal[k] = 0;
+        while (c.NextAttribute()) {
+            if (c.CurrentAttributeName() != "Score") continue;
+            m->total[k] = StringToDouble(c.CurrentValue());
+            m->hasTotal[k] = 1;
+        }
         m->hasCards[k] = 0;
         c.Cards([&](int number, int suit) {
             m->hasCards[k] = 1;

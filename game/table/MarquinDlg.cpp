@@ -35,8 +35,12 @@ const char kMissingAdvUrl[] = "错误:\n打开config.ini文件时缺少了advulr
 const char kButtonFolder[] = "qtz\\image\\button\\";
 const char kDeskFolder[] = "qtz\\image\\desk\\";
 
+// A picture of the window; one that cannot be loaded (missing or unreadable)
+// throws, which ends the set-up with the reinstall text.
 CxImage* LoadImage(const char* folder, const char* name, DWORD format) {
-    return new CxImage((std::string(folder) + name).c_str(), format);
+    std::unique_ptr<CxImage> image(new CxImage((std::string(folder) + name).c_str(), format));
+    if (!image->IsValid()) throw std::runtime_error(std::string("no picture ") + name);
+    return image.release();
 }
 
 int Width(CImageSet* set, int slot) {
@@ -185,8 +189,6 @@ BOOL CMarquinDlg::OnInitDialog() {
     try {
         // The desk: the client area takes the background's size exactly.
         m_pBackground = LoadImage(kDeskFolder, "bg.jpg", CXIMAGE_FORMAT_JPG);
-        if (m_pBackground->GetWidth() == 0 || m_pBackground->GetHeight() == 0)
-            throw std::runtime_error("no desk picture");
         CRect window, client;
         GetWindowRect(&window);
         GetClientRect(&client);
@@ -194,15 +196,16 @@ BOOL CMarquinDlg::OnInitDialog() {
                    static_cast<int>(m_pBackground->GetWidth()) + window.Width() - client.Width(),
                    static_cast<int>(m_pBackground->GetHeight()) + window.Height() - client.Height(),
                    TRUE);
-        m_loading.Start(this);
+        // Every picture of the window first: a missing one ends the set-up
+        // before the loader starts.
         LoadWindowImages();
+        m_loading.Start(this);
     } catch (...) {
         ShowError(kMissingFilesText);
         QuitTable();
         return FALSE;
     }
 
-    SetTimer(kTickTimer, 25);
     GetClientRect(&m_clientRect);
     m_pScreenDC = new CDC;
     m_pScreenDC->Attach(::GetDC(m_hWnd));
@@ -212,6 +215,9 @@ BOOL CMarquinDlg::OnInitDialog() {
     m_logic->SetPingText(std::string(m_pingText));
     m_logic->SetTimeLimits(m_time1, m_time2);
     m_logic->SetSoundOn(m_soundOn);
+    // The tick runs on the settings: it starts once they are read, so that
+    // a missing setting's box has no tick behind it.
+    SetTimer(kTickTimer, 25);
 
     PlaceWindowButtons();
     ModifyStyle(0, WS_MINIMIZEBOX);

@@ -132,6 +132,7 @@ public:
     void FilmSteps() override;
     void DealFilmStep() override;
     void PrepareDeal() override;
+    void ResetFilms() override;
 
     // Drawing.
     void AddDirtyRect(int x, int y, int width, int height);

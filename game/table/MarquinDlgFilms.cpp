@@ -21,6 +21,10 @@ void CMarquinDlg::PrepareDeal() {
     m_scene->PrepareDeal();
 }
 
+void CMarquinDlg::ResetFilms() {
+    m_scene->ResetFilms();
+}
+
 void CMarquinDlg::QueueEffect(int kind) {
     m_scene->QueueEffect(kind);
 }

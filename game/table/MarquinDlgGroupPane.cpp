@@ -7,6 +7,7 @@
 #include "Shockwaveflash.h"
 #include "SoundFile.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -41,15 +42,16 @@ void CMarquinDlg::ShowGroupPane() {
     CRect client;
     GetClientRect(&client);
     if (!m_pGroupPane) {
-        auto* pane = new CShockwaveflash;
-        if (!pane->Create("FLASH", "flash", WS_CHILD | WS_VISIBLE, client, this, kGroupPaneId)) {
+        std::unique_ptr<CShockwaveflash> pane(
+            static_cast<CShockwaveflash*>(RUNTIME_CLASS(CShockwaveflash)->CreateObject()));
+        if (!pane ||
+            !pane->Create("FLASH", "flash", WS_CHILD | WS_VISIBLE, client, this, kGroupPaneId)) {
             // No player: the table goes on without the pane, as at a desk
             // outside a match.
-            delete pane;
             ShowSoundPair();
             return;
         }
-        m_pGroupPane = pane;
+        m_pGroupPane = pane.release();
         const std::string movie = CurrentDirectory() + "\\qtz\\flash\\group.swf";
         try {
             m_pGroupPane->SetMovie(movie.c_str());

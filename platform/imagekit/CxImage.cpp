@@ -119,6 +119,26 @@ void CxImage::SetPixelColor(long x, long y, RGBQUAD colour, bool setAlpha) {
     Changed();
 }
 
+void CxImage::SetTransIndex(long index) {
+    if (index == m_transIndex) return;
+    m_transIndex = index;
+    Changed();
+}
+
+void CxImage::SetTransColor(RGBQUAD colour) {
+    if (colour.rgbRed == m_transColour.rgbRed && colour.rgbGreen == m_transColour.rgbGreen &&
+        colour.rgbBlue == m_transColour.rgbBlue)
+        return;
+    m_transColour = colour;
+    Changed();
+}
+
+void CxImage::AlphaDelete() {
+    if (!m_alphaValid) return;
+    m_alphaValid = false;
+    Changed();
+}
+
 bool CxImage::IsKey(const RGBQUAD& p) const {
     return m_transIndex >= 0 && p.rgbRed == m_transColour.rgbRed &&
            p.rgbGreen == m_transColour.rgbGreen && p.rgbBlue == m_transColour.rgbBlue;

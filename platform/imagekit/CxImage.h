@@ -80,9 +80,11 @@ public:
     bool RotateLeft(CxImage* destination);
     bool RotateRight(CxImage* destination);
 
-    void SetTransIndex(long index) { m_transIndex = index; }
+    // A change of the key drops the drawing copy, as every change of the
+    // pixels or their alpha does: the next draw makes it anew.
+    void SetTransIndex(long index);
     long GetTransIndex() const { return m_transIndex; }
-    void SetTransColor(RGBQUAD colour) { m_transColour = colour; }
+    void SetTransColor(RGBQUAD colour);
     RGBQUAD GetTransColor() const { return m_transColour; }
 
     // This image becomes a copy of source: its pixels (else none), selection
@@ -95,7 +97,7 @@ public:
     // Every pixel becomes its luminance 0.299 R + 0.587 G + 0.114 B; alpha stays.
     bool GrayScale();
     bool AlphaIsValid() const { return m_alphaValid; }
-    void AlphaDelete() { m_alphaValid = false; }
+    void AlphaDelete();
 
     // Selection: adds the pixels whose alpha lies in [low, high].
     bool SelectionAddAlpha(BYTE low, BYTE high);

@@ -4,7 +4,7 @@
     game_server.py [--table QTZMsg.ini] [--mode text|packet] [--ticket T]
                    [--no-validate] [--script FILE] [--do "CMD;; CMD"]
                    [--game SEED [--show-card N] [--cut-game G --cut-after P]
-                    [--match-wait]]
+                    [--match-wait] [--no-total]]
                    [--room [--room-nick NICK] [--room-refuse] [--room-cut MS]]
 
 It speaks the game protocol in text frames and in packet frames, the packet
@@ -301,6 +301,7 @@ class Server:
         self.cut_game = args.cut_game
         self.cut_after = args.cut_after
         self.match_wait = args.match_wait
+        self.totals = not args.no_total
         self.games = {}
         self.out = out
         self.room = room_service.Room(args, out) if args.room else None
@@ -321,6 +322,8 @@ def main():
     ap.add_argument("--cut-after", type=int, default=0)
     ap.add_argument("--match-wait", action="store_true",
                     help="after a result, waittingArrange instead of the next desk")
+    ap.add_argument("--no-total", action="store_true",
+                    help='results without the players\' total scores ("Score")')
     ap.add_argument("--room", action="store_true",
                     help="serve the lobby's room connections (room_service.py)")
     ap.add_argument("--room-nick", default="牌友",

@@ -15,9 +15,12 @@ next desk only on the client's next RequestDesk). Lines printed per game:
     GAME <n> <call|grab> landlord=<id> score=<call score>
     PLAY <n> <id> <cards as (value, suit) pairs>
     RESULT <n> landlord=<id> spring=<0|1|2> bombs=<n> scores=<a>,<b>,<c>
+           totals=<a>,<b>,<c>|-
     REJECTED <n> <cards> to beat <cards> hand <cards>   a ChuPai refused
     IGNORED <n> <values>    a ChuPai while the server waits on no play of it
 with the scores in seat order of the ids listed in "SEATS <id>,<id>,<id>".
+Each seat's total score starts at 200 and adds every game's score; the
+text form of GameResult names it ("Score"), unless --no-total ("-").
 """
 import random
 import threading
@@ -55,6 +58,7 @@ class Seat:
         self.number = number
         self.robot = robot
         self.money = 1000
+        self.total = 200       # the running total score a result names
         self.reset()
 
     def reset(self):
@@ -402,11 +406,18 @@ class Game:
         body = []
         for s in self.seats:
             s.money += scores[s.pid]
-            p = _player([("id", s.pid), ("score", scores[s.pid]), ("Bomb", self.bombs),
-                         ("ChunTianState", word), ("Tax", 0)])
+            s.total += scores[s.pid]
+            values = [("id", s.pid), ("score", scores[s.pid]), ("Bomb", self.bombs),
+                      ("ChunTianState", word), ("Tax", 0)]
+            # The total follows the positional values (the packet form has no
+            # place for it).
+            if self.server.totals:
+                values.append(("Score", s.total))
+            p = _player(values)
             p.children = _cards(s.hand)
             body.append(p)
         self.send("GameResult", body)
-        self.out("RESULT %d landlord=%s spring=%d bombs=%d scores=%s" %
+        self.out("RESULT %d landlord=%s spring=%d bombs=%d scores=%s totals=%s" %
                  (self.number, self.landlord.pid, spring, self.bombs,
-                  ",".join(str(scores[s.pid]) for s in self.seats)))
+                  ",".join(str(scores[s.pid]) for s in self.seats),
+                  ",".join(str(s.total) for s in self.seats) if self.server.totals else "-"))

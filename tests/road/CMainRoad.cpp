@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -24,11 +25,27 @@ const char kRoomTitle[] = "游戏房间";
 // The room page's desk view and the first seat of its first desk (left of
 // the desk).
 const int kDeskViewId = 10200, kFirstSeatId = 60000;
-// The left pane's money text, in its client coordinates.
+// The left pane's money text and its ninth account value (the total score),
+// in its client coordinates.
 const RECT kMoneyRect{156, 27, 239, 38};
+const RECT kTotalScoreRect{156, 79, 239, 97};
 const int kUserEdit = 1001, kPassEdit = 1002;
 // The table's close button on its caption, and its "退出游戏".
 const int kLeaveButtons[] = {1063, 1001};
+
+// The game server's seat order ("SEATS id,id,id").
+std::vector<std::string> SeatsOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> seats;
+    for (const std::string& line : lines) {
+        if (line.compare(0, 6, "SEATS ") != 0) continue;
+        seats.clear();
+        std::string rest = line.substr(6);
+        for (size_t comma; (comma = rest.find(',')) != std::string::npos; rest.erase(0, comma + 1))
+            seats.push_back(rest.substr(0, comma));
+        seats.push_back(rest);
+    }
+    return seats;
+}
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& start) {
     for (const std::string& line : lines)
@@ -157,9 +174,14 @@ bool CMainRoad::StartServers() {
     // seat road the rooms answer with their desks (the player picks a seat)
     // and the game server takes the ticket that the lobby's room connection
     // showed it; on the match road the lobby server hands out the ticket.
+    // The results name the players' total scores, except on the packet road,
+    // where the lobby must keep the total the login gave (its left pane shows
+    // on the match road when the player is back; the room page covers it on
+    // the seat road).
     m_gameServer =
         m_host.Start("game_server.py --game " + std::to_string(m_seed) +
-                     (m_seat ? std::string(" --room") : std::string(" --ticket ") + kTicket));
+                     (m_seat ? std::string(" --room") : std::string(" --ticket ") + kTicket) +
+                     (m_packets ? " --no-total" : ""));
     m_lobbyServer = m_host.Start(
         std::string("lobby_server.py --user ") + kUser + ":" + kPass + " --rooms --game-port " +
         std::to_string(m_gameServer.port) + " --enter-delay 1500 --enter *:" +
@@ -256,12 +278,21 @@ bool CMainRoad::MainWindow() {
                     std::to_string(items));
     Settle(2000);
     m_moneyBefore = MoneyShown();
+    m_totalBefore = TotalScoreShown();
     Keep("main.png");
     return true;
 }
 
 wintest::Image CMainRoad::MoneyShown() const {
-    RECT r = kMoneyRect;
+    return LeftPaneShot(kMoneyRect);
+}
+
+wintest::Image CMainRoad::TotalScoreShown() const {
+    return LeftPaneShot(kTotalScoreRect);
+}
+
+wintest::Image CMainRoad::LeftPaneShot(const RECT& rect) const {
+    RECT r = rect;
     HWND left = m_tree ? ::GetParent(m_tree) : nullptr;
     if (left) ::MapWindowPoints(left, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return wintest::CaptureScreen(r);
@@ -364,6 +395,7 @@ bool CMainRoad::BackToLobby() {
         return Fail("the lobby's main window is gone");
     Settle(1500);
     m_moneyAfter = MoneyShown();
+    m_totalAfter = TotalScoreShown();
     Keep("lobby.png");
     // The lobby heard the client start, so it has nothing to complain of
     // (it reports a client that never announced itself after 20 s).
@@ -375,9 +407,20 @@ bool CMainRoad::BackToLobby() {
 }
 
 bool CMainRoad::CheckRecords() {
+    // What the game server sent at the result: my score's total, when the
+    // result named one.
+    StopAll();
+    std::string result;
+    for (const std::string& line : m_gameLines)
+        if (line.compare(0, 9, "RESULT 1 ") == 0) result = line;
+    if (result.empty()) return Fail("the game server did not finish the game");
+    const bool total = result.find(" totals=-") == std::string::npos;
+
+    // The result's record: kind 2 with my total when the result named one,
+    // else kind 0 (the lobby keeps its total).
     const std::vector<CLobbyStandIn::Report>& reports = m_listener.Reports();
     std::string kinds;
-    const CLobbyStandIn::Report* last2 = nullptr;
+    const CLobbyStandIn::Report* last = nullptr;
     for (const CLobbyStandIn::Report& r : reports) {
         std::printf("  record kind %u name %s money %.2f second %.2f\n",
                     static_cast<unsigned>(r.kind), r.name.c_str(), r.money, r.second);
@@ -385,26 +428,55 @@ bool CMainRoad::CheckRecords() {
         if (r.name != kUser) return Fail("a record for another player: " + r.name);
         // The table's record as it quits carries -1: the lobby keeps its
         // figures.
-        if (r.kind == 2 && r.money != -1.0) last2 = &r;
+        if (r.money != -1.0) last = &r;
     }
+    const char after = total ? '2' : '0';
     const size_t one = kinds.find('1'), zero = kinds.find('0', one == std::string::npos ? 0 : one);
     if (one == std::string::npos || zero == std::string::npos ||
-        kinds.find('2', zero) == std::string::npos)
-        return Fail("the records came as kinds " + kinds + ", not 1, then 0, then 2");
-    if (!last2 || last2->money <= 0) return Fail("no money after the result");
+        kinds.find(after, zero + 1) == std::string::npos)
+        return Fail("the records came as kinds " + kinds + ", not 1, then 0, then " + after);
+    if (!total && kinds.find('2') != std::string::npos)
+        return Fail("a record of kind 2 without a total score from the result");
+    if (!last || last->money <= 0 || last->kind != static_cast<ULONG_PTR>(after - '0'))
+        return Fail("no money after the result");
     char money[32];
-    std::snprintf(money, sizeof(money), "%.2f", last2->money);
+    std::snprintf(money, sizeof(money), "%.2f", last->money);
     std::printf("  money after the result: %s\n", money);
 
     // What the lobby did with the same records: its left pane shows the
-    // money after the result, not the login's.
+    // money after the result, not the login's, and the result's total score
+    // in place of the login's ninth value, or the login's when the result
+    // named none.
     if (m_moneyBefore.pixels.empty() || m_moneyBefore.pixels == m_moneyAfter.pixels)
         return Fail("the lobby's money text did not change (main.png, lobby.png)");
     std::printf("  the lobby's money text changed (main.png, lobby.png)\n");
+    if (total) {
+        std::string mine;
+        const std::vector<std::string> seats = SeatsOf(m_gameLines);
+        const std::string totals = result.substr(result.find(" totals=") + 8);
+        for (size_t k = 0, from = 0; k < seats.size(); ++k) {
+            const size_t comma = totals.find(',', from);
+            if (seats[k] == kUser) mine = totals.substr(from, comma - from);
+            from = comma == std::string::npos ? totals.size() : comma + 1;
+        }
+        if (mine.empty() || last->second != std::atof(mine.c_str()))
+            return Fail("the result's record carries the total " + std::to_string(last->second) +
+                        ", the server named " + mine);
+        // The room page covers the left pane on the seat road.
+        if (!m_seat) {
+            if (m_totalBefore.pixels.empty() || m_totalBefore.pixels == m_totalAfter.pixels)
+                return Fail("the lobby's total score did not change (main.png, lobby.png)");
+            std::printf("  the lobby's total score changed to the result's %s\n", mine.c_str());
+        }
+    } else {
+        if (m_totalBefore.pixels.empty() || m_totalBefore.pixels != m_totalAfter.pixels)
+            return Fail("the lobby's total score changed without a total from the result "
+                        "(main.png, lobby.png)");
+        std::printf("  the lobby's total score stayed as the login gave it\n");
+    }
 
     // The servers' side: the lobby logged the player in, the game server
     // took the client's ticket and dealt a game to its end.
-    StopAll();
     const std::string form = m_packets ? "packet" : "text";
     if (!HasLine(m_lobbyLines, "VALIDATE " + form + " id=" + kUser + " ok"))
         return Fail("the lobby server saw no good login");

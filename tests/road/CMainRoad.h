@@ -73,6 +73,9 @@ private:
     void Settle(int ms);
     // The left pane's money text as the screen shows it.
     wintest::Image MoneyShown() const;
+    // The left pane's ninth account value (the total score) as shown.
+    wintest::Image TotalScoreShown() const;
+    wintest::Image LeftPaneShot(const RECT& rect) const;
     void StopAll();
 
     std::string m_outDir;
@@ -92,6 +95,6 @@ private:
     HWND m_main = nullptr;
     HWND m_tree = nullptr;
     HTREEITEM m_group = nullptr;
-    wintest::Image m_moneyBefore, m_moneyAfter;
+    wintest::Image m_moneyBefore, m_moneyAfter, m_totalBefore, m_totalAfter;
     CLobbyStandIn m_listener;
 };

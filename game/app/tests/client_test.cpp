@@ -201,19 +201,30 @@ RECT ClientRectOf(HWND child, HWND table) {
     return RECT{tl.x, tl.y, br.x, br.y};
 }
 
+// The pictures of the table window itself, below "qtz\\image\\".
+const char* const kWindowPictures[] = {
+    "desk\\bg.jpg",         "button\\MinizUp.bmp", "button\\MinizOn.bmp", "button\\CloseUp.bmp",
+    "button\\CloseOn.bmp",  "button\\SoundUp.png", "button\\SoundOn.png", "button\\SilentUp.png",
+    "button\\SilentOn.png", "desk\\RigthBg.png",   "desk\\PeopleNum.png", "desk\\PeopleNum2.png",
+};
+
 // An installation folder of its own: the settings (changed by edit), the
-// message-id table and the desk picture; no other picture.
+// message-id table and the pictures of the window; none of the image
+// table's pictures.
 std::string SmallInstallation(const char* name, const std::map<std::string, std::string>& edit) {
     char temp[MAX_PATH];
     ::GetTempPathA(MAX_PATH, temp);
     const std::string root =
         std::string(temp) + "qtz_client_" + name + "_" + std::to_string(::GetCurrentProcessId());
-    for (const char* sub : {"", "\\qtz", "\\qtz\\image", "\\qtz\\image\\desk"})
+    for (const char* sub :
+         {"", "\\qtz", "\\qtz\\image", "\\qtz\\image\\desk", "\\qtz\\image\\button"})
         ::CreateDirectoryA((root + sub).c_str(), nullptr);
     const std::string dist = DistDir();
     ::CopyFileA((dist + "\\qtz\\QTZMsg.ini").c_str(), (root + "\\qtz\\QTZMsg.ini").c_str(), FALSE);
-    ::CopyFileA((dist + "\\qtz\\image\\desk\\bg.jpg").c_str(),
-                (root + "\\qtz\\image\\desk\\bg.jpg").c_str(), FALSE);
+    for (const char* picture : kWindowPictures)
+        EXPECT_TRUE(::CopyFileA((dist + "\\qtz\\image\\" + picture).c_str(),
+                                (root + "\\qtz\\image\\" + picture).c_str(), FALSE))
+            << picture;
     std::istringstream in(ReadFile(dist + "\\qtz\\config.ini"));
     std::string line, out;
     while (std::getline(in, line)) {
@@ -246,6 +257,19 @@ SIZE BoxSizeFor(const std::string& text) {
     }
     const boxtest::Layout l = boxtest::ExpectedLayout(textW, textH, 0, 0);
     return SIZE{l.width, l.height};
+}
+
+// The client's box, waited for and checked to be sized for text; null when
+// none came.
+HWND BoxSizedFor(Client& client, const std::string& text) {
+    HWND box = client.WaitBox(30000);
+    if (!box) return nullptr;
+    RECT r;
+    ::GetWindowRect(box, &r);
+    const SIZE want = BoxSizeFor(text);
+    EXPECT_EQ(r.right - r.left, want.cx);
+    EXPECT_EQ(r.bottom - r.top, want.cy);
+    return box;
 }
 
 void AnswerOk(HWND box) {
@@ -404,19 +428,35 @@ TEST_F(ClientTest, EachMissingSettingShowsItsTextAndEndsTheTable) {
         const std::string folder = SmallInstallation(c.key, {{c.key, c.value}});
         Client client(Arguments(server.port), folder);
         ASSERT_TRUE(client.started);
-        HWND box = client.WaitBox(30000);
+        HWND box = BoxSizedFor(client, c.text);
         ASSERT_NE(box, nullptr);
-        RECT r;
-        ::GetWindowRect(box, &r);
-        const SIZE want = BoxSizeFor(c.text);
-        EXPECT_EQ(r.right - r.left, want.cx);
-        EXPECT_EQ(r.bottom - r.top, want.cy);
         AnswerOk(box);
         // One box, then the table ends: no question follows.
         EXPECT_TRUE(client.Ended(15000));
         ASSERT_FALSE(g_reports.empty());
         EXPECT_EQ(g_reports.back().money, -1.0);
     }
+    host.Stop(server);
+}
+
+// The tick starts once the settings have been read: while a missing
+// setting's box waits for OK, a server that never answers brings no box of
+// the tick (no "你网络速度过慢" over it with time limits of 0).
+TEST_F(ClientTest, AMissingSettingsBoxStandsAloneBeforeTheTickRuns) {
+    testpeers::Peer server = host.Start("game_server.py --no-validate");
+    LobbyWindow lobby;
+    const std::string folder = SmallInstallation("silent", {{"time2", ""}});
+    Client client(Arguments(server.port), folder);
+    ASSERT_TRUE(client.started);
+    HWND box =
+        BoxSizedFor(client, "错误:\n打开config.ini文件时缺少了time2字段,\n强烈建议您重新安装!");
+    ASSERT_NE(box, nullptr);
+    // Two seconds with the box open: the same box still asks, alone.
+    wintest::WaitFor([] { return false; }, 2000, true);
+    EXPECT_TRUE(::IsWindowVisible(box));
+    EXPECT_EQ(client.Box(), box);
+    AnswerOk(box);
+    EXPECT_TRUE(client.Ended(15000));
     host.Stop(server);
 }
 
@@ -437,13 +477,34 @@ TEST_F(ClientTest, AMissingDeskPictureShowsTheReinstallText) {
     host.Stop(server);
 }
 
-TEST_F(ClientTest, WithoutPicturesTheTableStillLaysOut) {
+// Every picture of the window itself is needed: each one missing ends the
+// table with the reinstall text. With all of them (and none of the image
+// table's pictures, which the buttons take empty) the table lays out.
+TEST_F(ClientTest, EachMissingWindowPictureShowsTheReinstallText) {
     testpeers::Peer server = host.Start("game_server.py");
-    const std::string folder = SmallInstallation("nopictures", {});
+    const std::string folder = SmallInstallation("windowpictures", {});
+    const std::string text = "安装目录下可能缺少了文件,强烈建议您重新安装!";
+    for (const char* missing : kWindowPictures) {
+        SCOPED_TRACE(missing);
+        LobbyWindow lobby;
+        const std::string path = folder + "\\qtz\\image\\" + missing;
+        const std::string aside = path + ".aside";
+        ASSERT_TRUE(::MoveFileA(path.c_str(), aside.c_str()));
+        Client client(Arguments(server.port), folder);
+        ASSERT_TRUE(client.started);
+        HWND box = BoxSizedFor(client, text);
+        ASSERT_NE(box, nullptr);
+        AnswerOk(box);
+        EXPECT_TRUE(client.Ended(15000));
+        ASSERT_FALSE(g_reports.empty());
+        EXPECT_EQ(g_reports.back().money, -1.0);
+        ASSERT_TRUE(::MoveFileA(aside.c_str(), path.c_str()));
+    }
+
+    // All of them there: laid out, no box.
     Client client(Arguments(server.port), folder);
     HWND table = client.WaitTable(30000);
     ASSERT_NE(table, nullptr);
-    // The buttons take their (empty) pictures: they are placed, no box comes.
     HWND ready = ::GetDlgItem(table, 1000);
     RECT desk;
     ::GetClientRect(table, &desk);

@@ -100,14 +100,22 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
     ASSERT_EQ(seats.size(), 3u);
     ASSERT_FALSE(result.empty());
     const std::vector<std::string> scores = Split(Field(result, "scores"), ',');
+    const std::vector<std::string> totals = Split(Field(result, "totals"), ',');
     ASSERT_EQ(scores.size(), 3u);
-    double myScore = 0;
+    ASSERT_EQ(totals.size(), 3u);
+    double myScore = 0, myTotal = 0;
     for (size_t k = 0; k < 3; ++k)
-        if (seats[k] == kPlayer) myScore = std::atof(scores[k].c_str());
+        if (seats[k] == kPlayer) {
+            myScore = std::atof(scores[k].c_str());
+            myTotal = std::atof(totals[k].c_str());
+        }
 
     // The lobby's records: kind 1 with -1.0 at the start; kind 0 with the
-    // desk's money; kind 2 after the result with the money after the game's
-    // score, and no total score (a result carries none).
+    // desk's money; after the result the money after the game's score, with
+    // the total score the result named (kind 2, the text form); the packet
+    // form has no place for a total, so the table reports kind 0 there and
+    // the lobby keeps the total it has.
+    const bool total = form.sendType == 0;
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports[0].kind, 1u);
     EXPECT_EQ(reports[0].money, -1.0);
@@ -115,12 +123,14 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
     bool deskMoney = false, resultMoney = false;
     for (const CLobbyStandIn::Report& r : reports) {
         EXPECT_EQ(r.name, kPlayer);
-        deskMoney = deskMoney || (r.kind == 0 && r.money == kStartMoney);
-        if (r.kind == 2) {
+        // No total, no kind 2.
+        if (r.kind == 2) EXPECT_TRUE(total) << r.money;
+        if (r.money == kStartMoney + myScore) {
             resultMoney = true;
-            EXPECT_EQ(r.money, kStartMoney + myScore);
-            EXPECT_EQ(r.second, 0.0);
+            EXPECT_EQ(r.kind, total ? 2u : 0u);
+            EXPECT_EQ(r.second, total ? myTotal : 0.0);
         }
+        deskMoney = deskMoney || (r.kind == 0 && r.money == kStartMoney);
     }
     EXPECT_TRUE(deskMoney);
     EXPECT_TRUE(resultMoney);

@@ -45,14 +45,6 @@ HWND StartSeated(CLobbyStandIn& lobby, const std::string& folder, int port) {
     return table;
 }
 
-// The screen over a rectangle of the table's client area.
-wintest::Image ClientShot(HWND table, RECT area) {
-    POINT origin{0, 0};
-    ::ClientToScreen(table, &origin);
-    ::OffsetRect(&area, origin.x, origin.y);
-    return wintest::CaptureScreen(area);
-}
-
 bool SamePixels(const wintest::Image& a, const wintest::Image& b) {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
@@ -61,13 +53,8 @@ bool SamePixels(const wintest::Image& a, const wintest::Image& b) {
 // changed (key=value replaced); the program stays in the build's folder.
 std::string InstallationWith(const std::string& name, const std::string& from,
                              const std::string& to) {
-    char temp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string root =
-        std::string(temp) + "qtz_" + name + "_" + std::to_string(::GetCurrentProcessId());
-    ::CreateDirectoryA(root.c_str(), nullptr);
-    EXPECT_TRUE(CLobbyStandIn::CopyFolder(DistDir() + "\\qtz", root + "\\qtz"));
-    EXPECT_TRUE(CLobbyStandIn::CopyFolder(DistDir() + "\\Skin", root + "\\Skin"));
+    const std::string root = CLobbyStandIn::CopyInstallation(name);
+    EXPECT_FALSE(root.empty());
     std::ifstream in(DistDir() + "\\qtz\\config.ini", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -95,12 +82,12 @@ TEST_F(LobbyLinkTest, TheScrollingNoticeMovesBetweenTicks) {
         const RECT band{x0, 131, x0 + 249, 131 + 143};
         // Ten changes of the strip within three seconds (a step every 90 ms);
         // whole redraws of the table come far fewer.
-        wintest::Image last = ClientShot(table, band);
+        wintest::Image last = CLobbyStandIn::ClientShot(table, band);
         int changes = 0;
         std::vector<wintest::Image> moving;
         lobby.WaitFor(
             [&] {
-                wintest::Image now = ClientShot(table, band);
+                wintest::Image now = CLobbyStandIn::ClientShot(table, band);
                 if (!SamePixels(now, last)) {
                     ++changes;
                     if (moving.size() < 2) moving.push_back(now);

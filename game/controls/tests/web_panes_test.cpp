@@ -117,7 +117,10 @@ TEST(FlashPaneTest, ShowsTheGroupMovieWithItsTextsAndSendsItsCommands) {
     CTable table;
     ASSERT_TRUE(table.CreateEx(0, nullptr, "table", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1144, 720),
                                nullptr, 0));
-    auto* pane = new CShockwaveflash;
+    // Made from its run-time class, as the table makes it.
+    EXPECT_STREQ(RUNTIME_CLASS(CShockwaveflash)->m_lpszClassName, "CShockwaveflash");
+    auto* pane = static_cast<CShockwaveflash*>(RUNTIME_CLASS(CShockwaveflash)->CreateObject());
+    ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(pane->Create("FLASH", "flash", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1144, 720),
                              &table, 1054));
     std::string movie = DistFolder() + "qtz\\flash\\group.swf";

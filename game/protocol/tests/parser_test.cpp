@@ -296,6 +296,35 @@ TEST(ParseForm, GameResultBombRules) {
     }
 }
 
+// The total score is known by its name after the positional values; a
+// player element without it leaves no total.
+TEST(ParseForm, GameResultTotalScoreByName) {
+    struct Case {
+        const char* attributes; // of the first player element
+        int hasTotal;
+        double total;
+        double tax;
+    } cases[] = {
+        {R"(id="1" score="-40" Bomb="0" ChunTianState="0" Tax="1.5" Score="260.5")", 1, 260.5, 1.5},
+        {R"(id="1" score="-40" Bomb="0" ChunTianState="0" Tax="1" Extra="x" Score="-7")", 1, -7, 1},
+        {R"(id="1" score="-40" Bomb="0" ChunTianState="0" Tax="1")", 0, 0, 1},
+        {R"(id="1" score="-40")", 0, 0, 0},
+        {R"(id="1" score="-40" Bomb="0" ChunTianState="0" Tax="2" score="9")", 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string other = R"(<player id="2" score="20" Bomb="0" ChunTianState="0"/>)";
+        auto m = As<CGameResultMsg>(
+            Msg("GameResult", std::string("<player ") + c.attributes + "/>" + other + other), 15);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->hasTotal[0], c.hasTotal) << c.attributes;
+        EXPECT_DOUBLE_EQ(m->total[0], c.total) << c.attributes;
+        EXPECT_DOUBLE_EQ(m->tax[0], c.tax) << c.attributes;
+        EXPECT_DOUBLE_EQ(m->score[0], -40.0) << c.attributes;
+        EXPECT_EQ(m->hasTotal[1], 0);
+        EXPECT_EQ(m->id[2], "2");
+    }
+}
+
 TEST(ParseForm, GameResultLastPlayerElementDecidesTheBomb) {
     PARSE(CGameResultMsg, 15,
           Msg("GameResult", R"(<player id="1" score="1" Bomb="4" ChunTianState="FanChun"/>)"

@@ -48,9 +48,10 @@ public:
     uint32_t m_waitStart = static_cast<uint32_t>(-1);
     int m_waitLength = -1;
     int m_grabAnswer = -1;
-    // The total score a result may name; no form of the result message
-    // carries one, so it keeps its value (this game's score is m_resultScore).
+    // The total score the last result named ("Score", the text form only;
+    // this game's score is m_resultScore); m_totalKnown is 0 until one came.
     double m_totalScore = 0.0;
+    int m_totalKnown = 0;
     int m_cardsLeft = 0;
     int m_dealProgress = 0;
     double m_resultScore = 0.0;

@@ -5,6 +5,25 @@
 #include "GameConvert.h"
 #include "GameProtocol.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The same cards in any order (none counts as empty).
+bool SameCards(const CCardSet* a, const CCardSet& b) {
+    const int count = a ? a->GetCardCount() : 0;
+    if (count != b.GetCardCount()) return false;
+    if (count == 0) return true;
+    std::vector<const CCard*> left(a->CardsBegin(), a->CardsEnd());
+    std::vector<const CCard*> right(b.CardsBegin(), b.CardsEnd());
+    std::sort(left.begin(), left.end());
+    std::sort(right.begin(), right.end());
+    return left == right;
+}
+
+} // namespace
+
 void CTableLogic::OnStart() {
     if (m_state != kStateSeated && m_state != kStateStartEffect) return;
     CPlayerSeat* me = MySeat();
@@ -94,6 +113,9 @@ void CTableLogic::OnPlay() {
     if (m_rule->Classify(&selection) != kPlayNone) {
         CCardSet play;
         bool send = true;
+        // Before any box: a play the server makes for me while a box waits
+        // stays.
+        if (CPlayerSeat* me = MySeat()) me->DeleteLastPlay();
         if (previous) {
             const int r = m_rule->Compare(previous, &selection);
             if (r != kBeats) {
@@ -104,7 +126,6 @@ void CTableLogic::OnPlay() {
                     "提示", kBoxOk, 2);
             }
         }
-        if (CPlayerSeat* me = MySeat()) me->DeleteLastPlay();
         if (send) {
             selection.CopyTo(play);
             ShowPlayButtons(0);
@@ -138,8 +159,14 @@ void CTableLogic::OnPass() {
 // the first answer: the first play that beats previous, or on a free lead the
 // first of every candidate (longest first when sorted).
 void CTableLogic::StartSearch(CCardSet* previous, bool longestFirst) {
-    m_rule->Classify(previous);
-    m_finder->Start(previous, m_myHand, 0);
+    m_searchPlay.Clear();
+    m_searchHand.Clear();
+    if (previous) {
+        m_rule->Classify(previous);
+        previous->CopyTo(m_searchPlay);
+    }
+    if (m_myHand) m_myHand->CopyTo(m_searchHand);
+    m_finder->Start(previous ? &m_searchPlay : nullptr, &m_searchHand, 0);
     if (previous) {
         m_finder->Next(m_firstAnswer);
         return;
@@ -152,11 +179,18 @@ void CTableLogic::StartSearch(CCardSet* previous, bool longestFirst) {
     m_hintList[0]->CopyTo(m_firstAnswer);
 }
 
+bool CTableLogic::SearchStillFits(const CCardSet* previous) const {
+    return SameCards(previous, m_searchPlay) && SameCards(m_myHand, m_searchHand);
+}
+
 void CTableLogic::OnHint() {
     if (m_state != kStateMyPlay || !m_view->IsButtonEnabled(kBtnHint) || !m_myHand) return;
     m_myHand->UnselectAll();
     CCardSet* previous = CardsToBeat();
     m_firstAnswer.Clear();
+    // A message between two presses changed the play to beat or my hand:
+    // the cycle starts again on what the table shows now.
+    if (m_hintFlag != 0 && !SearchStillFits(previous)) m_hintFlag = 0;
     if (m_hintFlag == 0) {
         StartSearch(previous, true);
         if (m_firstAnswer.IsEmpty()) {

@@ -204,6 +204,11 @@ public:
     std::unique_ptr<CCardRule> m_rule;
     std::unique_ptr<CComboFinder> m_finder;
     CCardSet m_firstAnswer;
+    // The play to beat and my hand as the search started: the search reads
+    // these copies, which no message can free, and a later hint goes on
+    // with the search only while the table still shows the same.
+    CCardSet m_searchPlay;
+    CCardSet m_searchHand;
     CardSetList m_hintList;
     size_t m_hintPos = 0;
     int m_hintFlag = 0;
@@ -298,6 +303,7 @@ private:
     void QueueBombFilm();
     void ClearHint();
     void StartSearch(CCardSet* previous, bool longestFirst);
+    bool SearchStillFits(const CCardSet* previous) const;
     void EmptyMyHand();
     void DeleteSeat(int slot);
     CCard* CardOf(int number, int suit) const;

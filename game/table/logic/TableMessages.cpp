@@ -614,8 +614,14 @@ void CTableLogic::OnGameResult(CMessage* message) {
             if (CCard* card = CardOf(m->numbers[k][c], m->suits[k][c])) seat->m_hand->AddCard(card);
         SortHands();
         m_pairCursor = m_tripleCursor = 0;
-        // score is this game's win or loss; the message carries no total.
-        if (seat->m_id == m_myId) seat->m_money += m->score[k];
+        // score is this game's win or loss; Score, when sent, the total.
+        if (seat->m_id == m_myId) {
+            seat->m_money += m->score[k];
+            if (m->hasTotal[k]) {
+                seat->m_totalScore = m->total[k];
+                seat->m_totalKnown = 1;
+            }
+        }
     }
     CPlayerSeat* me = MySeat();
     CPlayerSeat* landlord = FindLandlord();
@@ -631,6 +637,13 @@ void CTableLogic::OnGameResult(CMessage* message) {
     m_resultFlag = 1;
     m_messageHold = 1;
     m_recompose = 1;
+    // Under the group pane nothing is composed, so no result window opens and
+    // the result's time never starts: it starts now, and the table goes on
+    // after the usual pause instead of holding the messages for good.
+    if (m_view->IsGroupPaneShown()) {
+        m_resultFlag = 0;
+        m_resultShownTime = StampOf(m_clock->Time());
+    }
 }
 
 void CTableLogic::OnRestorePlayer(CMessage* message) {

@@ -136,6 +136,8 @@ void CTableLogic::ResetTable() {
     m_effectQueue.clear();
     m_dealList.clear();
     m_pairCursor = m_tripleCursor = 0;
+    // The frame, step time and plane of a film the reset cut off.
+    m_view->ResetFilms();
 }
 
 CPlayerSeat* CTableLogic::FindSeatByName(const std::string& id) const {
@@ -204,12 +206,16 @@ int CTableLogic::Box(const std::string& text, const char* caption, int type, int
 }
 
 void CTableLogic::ReportToLobby() {
+    CPlayerSeat* me = MySeat();
+    // The lobby writes a result's second amount whatever it is: a result
+    // that named no total of mine reports as the table does outside a
+    // result, which leaves the lobby's figure as it stands.
+    const bool total = me && me->m_totalKnown;
     TableStatusReport report;
-    report.kind = m_state == kStateResult ? 2 : (m_view->IsLaidOut() ? 0 : 1);
+    report.kind = m_state == kStateResult && total ? 2 : (m_view->IsLaidOut() ? 0 : 1);
     // The name the table started with: a desk's memberId does not change it.
     report.name = m_link->PlayerId();
     report.money = -1.0;
-    CPlayerSeat* me = MySeat();
     // A game of kind "3" leaves the lobby's figures alone.
     if (me && m_gameInfo != "3") {
         report.money = me->m_money;

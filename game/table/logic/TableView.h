@@ -136,4 +136,6 @@ public:
 
     // A deal begins: the drawing places its anchors.
     virtual void PrepareDeal() {}
+    // The table is reset after a reconnection: the films start afresh.
+    virtual void ResetFilms() {}
 };

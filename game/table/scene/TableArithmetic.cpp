@@ -2,6 +2,7 @@
 
 #include "GameConvert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -161,6 +162,51 @@ bool DealPassed(int from, int target, int now) {
 
 int BadgeToggle(int toggle, int warningFrame) {
     return warningFrame % 5 == 0 ? !toggle : toggle;
+}
+
+std::vector<TableRect> DisjointCover(const std::vector<TableRect>& rects) {
+    std::vector<int> edges;
+    for (const TableRect& r : rects) {
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        edges.push_back(r.top);
+        edges.push_back(r.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<TableRect> cover;
+    // The spans of the band before, as rectangles at the end of cover, grow
+    // downwards while the next band has the same spans.
+    size_t previousFrom = 0, previousCount = 0;
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int top = edges[e], bottom = edges[e + 1];
+        std::vector<std::pair<int, int>> spans;
+        for (const TableRect& r : rects)
+            if (r.right > r.left && r.top <= top && r.bottom >= bottom)
+                spans.push_back({r.left, r.right});
+        std::sort(spans.begin(), spans.end());
+        std::vector<std::pair<int, int>> merged;
+        for (const auto& span : spans) {
+            if (!merged.empty() && span.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, span.second);
+            else
+                merged.push_back(span);
+        }
+        bool same = previousCount == merged.size() && previousCount > 0 &&
+                    cover[previousFrom].bottom == top;
+        for (size_t k = 0; same && k < merged.size(); ++k)
+            same = cover[previousFrom + k].left == merged[k].first &&
+                   cover[previousFrom + k].right == merged[k].second;
+        if (same) {
+            for (size_t k = 0; k < merged.size(); ++k)
+                cover[previousFrom + k].bottom = bottom;
+            continue;
+        }
+        previousFrom = cover.size();
+        previousCount = merged.size();
+        for (const auto& span : merged)
+            cover.push_back({span.first, top, span.second, bottom});
+    }
+    return cover;
 }
 
 std::vector<TableLayer> LayersForState(int state) {

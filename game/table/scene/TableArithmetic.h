@@ -135,6 +135,12 @@ bool DealPassed(int from, int target, int now);
 // painting's toggle, given the toggle before and the warning frame.
 int BadgeToggle(int toggle, int warningFrame);
 
+// The area that the rectangles cover together, as rectangles that do not
+// overlap (bands from top to bottom, left to right within a band), so that
+// an effect applied to each lands on every covered pixel exactly once.
+// Empty rectangles cover nothing.
+std::vector<TableRect> DisjointCover(const std::vector<TableRect>& rects);
+
 // Layers of the composition by table state, in drawing order.
 enum TableLayer {
     kLayerReady,

@@ -87,6 +87,18 @@ void CTableScene::StepFilm() {
     AddDirtyRect((w - s - 200) / 2, (h - H(slot)) / 2 - 80, s, H(slot));
 }
 
+void CTableScene::ResetFilms() {
+    m_filmFrame = -1;
+    m_filmStepTime = 0;
+    m_filmStepTimeSet = false;
+    m_planePoint = TablePoint();
+    m_planeStarted = false;
+    for (int position = 0; position < 3; ++position) {
+        m_straightFrame[position] = -1;
+        m_straightStepTime[position] = 0;
+    }
+}
+
 void CTableScene::DrawFilms(ITableSurface& s) {
     const int bw = W(kSlotBomb), bh = H(kSlotBomb);
     const int bombs = BoundedBombs(m_table.m_bombCount);

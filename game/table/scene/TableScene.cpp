@@ -206,7 +206,8 @@ void CTableScene::DrawBackground(ITableSurface& s) {
 
 void CTableScene::DimScene(ITableSurface& s) {
     // Only the dirty rectangles reach the screen: the rest stays as it is.
-    for (const TableRect& d : m_dirty)
+    // Listed rectangles may overlap; each pixel is darkened once.
+    for (const TableRect& d : DisjointCover(m_dirty))
         s.Dim(d);
 }
 

@@ -75,6 +75,8 @@ public:
     void StepFilm();
     void StepDeal();
     void DrawFilms(ITableSurface& s);
+    // Film frame, step time, plane and straight films as at construction.
+    void ResetFilms();
 
     // Slot sizes, read through the view (0 for a slot without a picture).
     int W(int slot) const;

@@ -186,6 +186,56 @@ TEST(CxImage, HalfAlphaBlendsAndTheKeyColourIsLeftAlone) {
     EXPECT_EQ(under.At(1, 0), RGB(255, 255, 255));
 }
 
+// A picture drawn once keeps a drawing copy; a key set or changed after that,
+// or the alpha dropped, shows at the next draw.
+TEST(CxImage, AKeySetAfterTheFirstDrawHoldsAtTheNext) {
+    CxImage keyed;
+    keyed.Create(2, 1, RGB(0, 128, 0));
+    keyed.SetPixelColor(1, 0, kMagenta);
+    {
+        Canvas before(2, 1);
+        ASSERT_TRUE(keyed.Draw(before.dc, 0, 0));
+        EXPECT_EQ(before.At(1, 0), RGB(255, 0, 255));
+    }
+    keyed.SetTransIndex(0);
+    keyed.SetTransColor(kMagenta);
+    {
+        Canvas after(2, 1);
+        ASSERT_TRUE(keyed.Draw(after.dc, 0, 0));
+        EXPECT_EQ(after.At(0, 0), RGB(0, 128, 0));
+        EXPECT_EQ(after.At(1, 0), RGB(255, 255, 255));
+    }
+    // Another key colour: the green pixel goes, magenta shows again.
+    keyed.SetTransColor(Rgba(0, 128, 0));
+    {
+        Canvas other(2, 1);
+        ASSERT_TRUE(keyed.Draw(other.dc, 0, 0));
+        EXPECT_EQ(other.At(0, 0), RGB(255, 255, 255));
+        EXPECT_EQ(other.At(1, 0), RGB(255, 0, 255));
+    }
+    // No key any more.
+    keyed.SetTransIndex(-1);
+    {
+        Canvas none(2, 1);
+        ASSERT_TRUE(keyed.Draw(none.dc, 0, 0));
+        EXPECT_EQ(none.At(0, 0), RGB(0, 128, 0));
+    }
+
+    // Alpha dropped after a draw: the half-transparent pixel is opaque next.
+    CxImage faded;
+    faded.Create(1, 1, RGB(0, 0, 255));
+    faded.SetPixelColor(0, 0, Rgba(0, 0, 255, 0), true);
+    {
+        Canvas before(1, 1);
+        ASSERT_TRUE(faded.Draw(before.dc, 0, 0));
+        EXPECT_EQ(before.At(0, 0), RGB(255, 255, 255));
+    }
+    faded.AlphaDelete();
+    Canvas after(1, 1);
+    ASSERT_TRUE(faded.Draw(after.dc, 0, 0));
+    EXPECT_EQ(after.At(0, 0), RGB(0, 0, 255));
+}
+
 TEST(CxImage, GreyCopyKeepsTheKeyAsAlpha) {
     CxImage image;
     image.Create(2, 1, RGB(200, 100, 50));

@@ -65,14 +65,8 @@ std::string CLobbyStandIn::InstalledFolder() {
 std::string CLobbyStandIn::InstallationForSendType(int sendType) {
     const std::string dist = InstalledFolder();
     if (sendType == 0) return dist;
-    char temp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string root =
-        std::string(temp) + "qtz_e2e_" + std::to_string(::GetCurrentProcessId());
-    ::CreateDirectoryA(root.c_str(), nullptr);
-    if (!CopyFolder(dist + "\\qtz", root + "\\qtz") ||
-        !CopyFolder(dist + "\\Skin", root + "\\Skin"))
-        return std::string();
+    const std::string root = CopyInstallation("e2e");
+    if (root.empty()) return std::string();
     std::ifstream in(dist + "\\qtz\\config.ini", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -82,6 +76,26 @@ std::string CLobbyStandIn::InstallationForSendType(int sendType) {
     config.replace(at, 10, "sendtype=1");
     std::ofstream(root + "\\qtz\\config.ini", std::ios::binary) << config;
     return root;
+}
+
+std::string CLobbyStandIn::CopyInstallation(const std::string& name) {
+    const std::string dist = InstalledFolder();
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string root =
+        std::string(temp) + "qtz_" + name + "_" + std::to_string(::GetCurrentProcessId());
+    ::CreateDirectoryA(root.c_str(), nullptr);
+    if (!CopyFolder(dist + "\\qtz", root + "\\qtz") ||
+        !CopyFolder(dist + "\\Skin", root + "\\Skin"))
+        return std::string();
+    return root;
+}
+
+wintest::Image CLobbyStandIn::ClientShot(HWND window, RECT area) {
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    ::OffsetRect(&area, origin.x, origin.y);
+    return wintest::CaptureScreen(area);
 }
 
 bool CLobbyStandIn::CopyFolder(const std::string& from, const std::string& to,

@@ -54,6 +54,11 @@ public:
     // copy with "sendtype=1" (the packet form) in a temporary folder for 1;
     // empty when the copy failed.
     static std::string InstallationForSendType(int sendType);
+    // A copy of the installation's data ("qtz" and "Skin") in the temporary
+    // folder "qtz_<name>_<process id>"; empty when the copy failed.
+    static std::string CopyInstallation(const std::string& name);
+    // The screen over a rectangle of a window's client area.
+    static wintest::Image ClientShot(HWND window, RECT area);
 
     HWND Window() const { return m_window; }
     const std::vector<Report>& Reports() const { return m_reports; }

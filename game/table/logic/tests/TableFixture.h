@@ -47,7 +47,7 @@ public:
     int ClientHeight() override { return 738; }
     int ImageWidth(int) override { return 60; }
     int ImageHeight(int) override { return 40; }
-    bool IsGroupPaneShown() override { return false; }
+    bool IsGroupPaneShown() override { return m_groupPane; }
     void CloseGroupPane() override {}
     void ShowGroupPane() override {}
     void CloseResultWindow() override {}
@@ -83,6 +83,7 @@ public:
     std::vector<std::string> m_sounds, m_chat;
     std::vector<TableStatusReport> m_reports;
     std::vector<TableRect> m_dirty;
+    bool m_groupPane = false;
     int m_invalidations = 0, m_flashes = 0, m_drags = 0, m_continues = 0, m_cancels = 0,
         m_quits = 0, m_composes = 0;
     bool m_captured = false;

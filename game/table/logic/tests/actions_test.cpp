@@ -75,6 +75,41 @@ TEST_F(Actions, HintCyclesFirstSecondNothingFirst) {
     }
 }
 
+// A play the server makes for me while the refusal box waits stays my last
+// play: the refused play deletes only what was there before the box.
+TEST_F(Actions, APlayMadeForMeDuringTheRefusalBoxStays) {
+    MyTurn({{6, 1}, {9, 1}, {4, 2}}, {{9, 0}});
+    Select({{6, 1}});
+    m_view.m_duringBox = [this] {
+        m_view.m_duringBox = nullptr;
+        Handle(Play("1001", {{4, 2}}));
+    };
+    m_table.OnPlay();
+    ASSERT_EQ(1u, m_view.m_boxes.size());
+    EXPECT_EQ(0, m_link.CountSent("ChuPai"));
+    CPlayerSeat* me = m_table.MySeat();
+    ASSERT_NE(nullptr, me->m_lastPlay);
+    ASSERT_EQ(1, me->m_lastPlay->GetCardCount());
+    EXPECT_EQ(4, me->m_lastPlay->GetCard(0)->GetValue());
+}
+
+// A message between two presses of the hint button replaced the play to
+// beat (freeing the one the search started on): the second press starts a
+// new cycle on the play the table shows now.
+TEST_F(Actions, ASecondHintAfterThePlayToBeatChangedStartsAgain) {
+    MyTurn({{6, 1}, {9, 1}, {4, 2}}, {{5, 0}});
+    m_table.OnHint();
+    EXPECT_EQ("6 ", SelectedValues());
+    CPlayerSeat* left = m_table.FindSeatByName("1003");
+    left->DeleteLastPlay();
+    left->m_lastPlay = new CCardSet;
+    left->m_lastPlay->AddCard(m_table.m_cards[CardIndex(3, 0)]);
+    m_table.OnHint();
+    EXPECT_EQ("4 ", SelectedValues());
+    m_table.OnHint();
+    EXPECT_EQ("6 ", SelectedValues());
+}
+
 TEST_F(Actions, HintWithNothingToBeatPasses) {
     MyTurn({{4, 1}, {3, 2}}, {{12, 0}});
     m_table.OnHint();

@@ -148,7 +148,7 @@ struct ShownResult {
     std::string landlord;
     // The last report to the lobby when the result stood.
     int reportKind = -1;
-    int reportSecond = 0;
+    double reportSecond = 0;
 };
 
 // The player at the table: one decision per tick, taken from the buttons.
@@ -204,7 +204,7 @@ public:
                 if (CPlayerSeat* landlord = t.FindLandlord()) r.landlord = landlord->m_id;
                 if (!m_view.m_reports.empty()) {
                     r.reportKind = m_view.m_reports.back().kind;
-                    r.reportSecond = static_cast<int>(m_view.m_reports.back().second);
+                    r.reportSecond = m_view.m_reports.back().second;
                 }
                 m_results.push_back(r);
                 m_view.OnContinue();
@@ -353,10 +353,17 @@ TEST_P(TableFullGame, TwoGamesTheSecondRestoredAfterALostLink) {
             EXPECT_EQ(shown.bombCount,
                       std::atoi(Field(results[g], "bombs").c_str()) + (spring ? 1 : 0));
             EXPECT_EQ(shown.landlord, Field(results[g], "landlord")) << results[g];
-            // The lobby heard of the result; the game's score is no total,
-            // and no total arrives with a result.
-            EXPECT_EQ(shown.reportKind, 2);
-            EXPECT_EQ(shown.reportSecond, 0);
+            // The lobby heard of the result with my total score where the
+            // result named one (the text form); the packet form has no place
+            // for it, and the report leaves the lobby's total alone.
+            const std::vector<std::string> totals = Split(Field(results[g], "totals"), ',');
+            ASSERT_EQ(totals.size(), 3u) << results[g];
+            double myTotal = 0;
+            for (int k = 0; k < 3; ++k)
+                if (seats[k] == "1001") myTotal = std::atof(totals[k].c_str());
+            const bool text = std::string(form.name) == "text";
+            EXPECT_EQ(shown.reportKind, text ? 2 : 0) << results[g];
+            EXPECT_EQ(shown.reportSecond, text ? myTotal : 0.0) << results[g];
         }
     }
     const std::string kind = std::string(" ") + form.name + " ";

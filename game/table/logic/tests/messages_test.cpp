@@ -101,6 +101,8 @@ TEST_F(Messages, GameResultWinOrLose) {
         for (int k = 0; k < 3; ++k)
             m->id[k] = std::string("100") + char('1' + k);
         m->score[0] = 40;
+        m->total[0] = 300;
+        m->hasTotal[0] = 1;
         m->bomb = 2;
         if (c.myCardsLeft) {
             m->numbers[0] = {7};
@@ -309,15 +311,23 @@ namespace {
 
 // The lobby hears the name the table started with and my figures, except
 // in a game of kind "3", which reports -1.0 and 0. The result's score is
-// this game's win or loss: it goes into the money, never in place of the
-// total score (which no result carries).
+// this game's win or loss: it goes into the money; the total score is the
+// result's "Score" when it names one. A result without one reports as the
+// table does outside a result (kind 0), which leaves the lobby's total as it
+// stands.
 TEST_F(TableTest, LobbyReportsCarryTheStartNameAndKeepFiguresOfGameKindThree) {
     struct Case {
         const char* gameType;
+        bool total;
+        int kind;
         double money, second;
     };
-    const Case cases[] = {{"1", 140, 0}, {"3", -1.0, 0}};
+    const Case cases[] = {{"1", true, 2, 140, 260.5},
+                          {"1", false, 0, 140, 0},
+                          {"3", true, 2, -1.0, 0},
+                          {"3", false, 0, -1.0, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gameType) + (c.total ? " with a total" : " without"));
         m_table.ResetTable();
         m_view.m_reports.clear();
         auto* validated = new CValidateSuccessMsg;
@@ -330,13 +340,25 @@ TEST_F(TableTest, LobbyReportsCarryTheStartNameAndKeepFiguresOfGameKindThree) {
         m->id[1] = "1002";
         m->id[2] = "1003";
         m->score[0] = 40;
+        m->total[0] = 260.5;
+        m->hasTotal[0] = c.total;
+        // Another player's total is never mine.
+        m->total[1] = 77;
+        m->hasTotal[1] = 1;
         Handle(m);
         ASSERT_FALSE(m_view.m_reports.empty());
         const TableStatusReport& r = m_view.m_reports.back();
-        EXPECT_EQ(r.kind, 2) << c.gameType;
-        EXPECT_EQ(r.name, "1001") << c.gameType;
-        EXPECT_EQ(r.money, c.money) << c.gameType;
-        EXPECT_EQ(r.second, c.second) << c.gameType;
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.name, "1001");
+        EXPECT_EQ(r.money, c.money);
+        EXPECT_EQ(r.second, c.second);
+        // Every way out of the result screen reports the same kind with the
+        // money -1.0: the lobby's total is not overwritten by a total the
+        // table never had.
+        m_table.MySeat()->m_money = -1.0;
+        m_table.ReportToLobby();
+        EXPECT_EQ(m_view.m_reports.back().kind, c.kind);
+        EXPECT_EQ(m_view.m_reports.back().second, c.second);
     }
 }
 

@@ -63,6 +63,30 @@ TEST_F(Tick, NormalMessagesWaitThroughTheStartEffectAndTheResult) {
     EXPECT_EQ(kStateSeated, m_table.m_state);
 }
 
+// A result that arrives while the group pane covers the table is never
+// drawn; the table still goes on after the result's pause instead of holding
+// the messages for good. Without the pane the pause starts when the result
+// is drawn.
+TEST_F(Tick, AResultUnderTheGroupPaneGoesOnAfterThePause) {
+    for (bool pane : {true, false}) {
+        SCOPED_TRACE(pane ? "under the pane" : "without the pane");
+        m_table.ResetTable();
+        m_table.m_state = kStateNoDesk;
+        m_view.m_continues = 0;
+        SeatThree();
+        m_view.m_groupPane = pane;
+        auto* result = new CGameResultMsg;
+        result->id[0] = "1001";
+        m_link.Queue(result);
+        Step();
+        ASSERT_EQ(kStateResult, m_table.m_state);
+        EXPECT_EQ(1, m_table.m_messageHold);
+        Step(5000 / 25 + 2);
+        EXPECT_EQ(pane ? 1 : 0, m_view.m_continues);
+        EXPECT_EQ(pane ? 0 : 1, m_table.m_resultFlag);
+    }
+}
+
 TEST_F(Tick, OneImmediateAndOneNormalPerTick) {
     SeatThree();
     for (int i = 0; i < 3; ++i)

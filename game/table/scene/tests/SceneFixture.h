@@ -61,6 +61,9 @@ public:
     void PrepareDeal() override {
         if (m_scene) m_scene->PrepareDeal();
     }
+    void ResetFilms() override {
+        if (m_scene) m_scene->ResetFilms();
+    }
 
     CTableScene* m_scene = nullptr;
     std::map<int, TableSize> m_sizes;

@@ -149,3 +149,40 @@ TEST(TableArithmetic, LayersByState) {
     EXPECT_EQ(LayersForState(16), L{});
     EXPECT_EQ(LayersForState(99), L{});
 }
+
+// The cover of overlapping rectangles: every covered pixel lies in exactly
+// one cover rectangle, and no other pixel in any.
+TEST(TableArithmetic, DisjointCoverTakesEachPixelOnce) {
+    using Rects = std::vector<TableRect>;
+    const struct {
+        const char* what;
+        Rects rects;
+        size_t coverCount;
+    } cases[] = {
+        {"none", {}, 0},
+        {"one", {{2, 3, 10, 8}}, 1},
+        {"equal twice", {{2, 3, 10, 8}, {2, 3, 10, 8}}, 1},
+        {"inside", {{0, 0, 20, 20}, {5, 5, 10, 10}}, 1},
+        {"cards 18 apart", {{0, 10, 71, 40}, {18, 10, 89, 40}, {36, 0, 107, 30}}, 3},
+        {"crossing", {{0, 5, 30, 10}, {10, 0, 20, 30}}, 3},
+        {"apart", {{0, 0, 5, 5}, {10, 10, 15, 15}}, 2},
+        {"touching", {{0, 0, 5, 5}, {5, 0, 10, 5}}, 1},
+        {"empty ones", {{4, 4, 4, 9}, {3, 3, 9, 3}, {1, 1, 2, 2}}, 1},
+    };
+    const int kSide = 120;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Rects cover = DisjointCover(c.rects);
+        EXPECT_EQ(cover.size(), c.coverCount);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                bool covered = false;
+                for (const TableRect& r : c.rects)
+                    covered = covered || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                int times = 0;
+                for (const TableRect& r : cover)
+                    times += x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                ASSERT_EQ(times, covered ? 1 : 0) << x << "," << y;
+            }
+    }
+}

@@ -120,3 +120,29 @@ TEST_F(DirtyTest, NothingIsComposedWhileTheGroupPaneIsShown) {
     EXPECT_FALSE(scene.Compose(s));
     EXPECT_TRUE(s.m_calls.empty());
 }
+
+// While the result dims the scene, rectangles that overlap (a sweep over the
+// cards marks each card's place) are darkened once where they overlap.
+TEST_F(DirtyTest, TheResultDimsOverlappingRectanglesOnce) {
+    table.m_state = kStateResult;
+    table.m_resultFlag = 0;
+    scene.AddDirtyRect(100, 500, 71, 116);
+    scene.AddDirtyRect(118, 480, 71, 116);
+    scene.AddDirtyRect(136, 500, 71, 116);
+    RecordingSurface s;
+    ASSERT_TRUE(scene.Compose(s));
+    std::vector<TableRect> dims;
+    for (const Drawn& d : s.m_calls)
+        if (d.op == "dim") dims.push_back(d.clip);
+    ASSERT_FALSE(dims.empty());
+    for (int y = 470; y < 630; ++y)
+        for (int x = 90; x < 220; ++x) {
+            bool dirty = false;
+            for (const TableRect& r : scene.DirtyList())
+                dirty = dirty || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            int times = 0;
+            for (const TableRect& r : dims)
+                times += x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            ASSERT_EQ(times, dirty ? 1 : 0) << x << "," << y;
+        }
+}

@@ -1,6 +1,8 @@
 // The films and the deal on the injected clock.
 #include "SceneFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class FilmsTest : public SceneTest {
@@ -83,6 +85,65 @@ TEST_F(FilmsTest, ThePlaneRisesFromTheBottomEdgeUntilPastTheTop) {
     EXPECT_GE(ys.back(), -80);
     EXPECT_EQ(static_cast<int>(ys.size()), (kH + 80) / 20);
     EXPECT_EQ(view.m_sounds, (std::vector<std::string>{"qtz\\sound\\plane.wav"}));
+}
+
+// A reconnection resets the table while a film runs: the next film of each
+// kind starts from its beginning, the bomb with its sound, the plane from
+// the bottom edge.
+TEST_F(FilmsTest, AFilmCutByAReconnectionLeavesTheNextOneWhole) {
+    struct Case {
+        const char* what;
+        int kind;
+        int stepsBeforeTheCut;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"bomb", 0, 3, "qtz\\sound\\bomb.wav"},
+        {"plane", kFilmPlane1, 8, "qtz\\sound\\plane.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.m_sounds.clear();
+        table.m_state = kStateOtherPlay;
+        table.QueueEffect(c.kind);
+        scene.StepFilm();
+        for (int step = 0; step < c.stepsBeforeTheCut; ++step) {
+            clock.Advance(250);
+            scene.StepFilm();
+        }
+        ASSERT_FALSE(table.m_effectQueue.empty());
+        ASSERT_EQ(view.m_sounds.size(), 1u);
+        table.ResetTable();
+        EXPECT_EQ(scene.m_filmFrame, -1);
+        EXPECT_FALSE(scene.m_planeStarted);
+
+        // The next film of the same kind, after the desk came back.
+        view.m_sounds.clear();
+        table.m_state = kStateOtherPlay;
+        table.QueueEffect(c.kind);
+        scene.StepFilm();
+        std::vector<int> frames, ys;
+        while (!table.m_effectQueue.empty() && frames.size() < 200) {
+            clock.Advance(250);
+            scene.ClearDirtyList();
+            scene.StepFilm();
+            frames.push_back(scene.m_filmFrame);
+            RecordingSurface s;
+            scene.InvalidateAll();
+            scene.Compose(s);
+            for (const Drawn& d : s.Slots(kSlotPlane))
+                ys.push_back(d.y);
+        }
+        EXPECT_EQ(view.m_sounds, (std::vector<std::string>{c.sound}));
+        if (c.kind == kFilmPlane1) {
+            ASSERT_FALSE(ys.empty());
+            EXPECT_EQ(ys.front(), kH - 20);
+        } else {
+            ASSERT_FALSE(frames.empty());
+            EXPECT_EQ(frames.front(), 0);
+            EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](int f) { return f >= 0; }), 7);
+        }
+    }
 }
 
 TEST_F(FilmsTest, StraightFilmTimings) {

@@ -1,0 +1,220 @@
+// What the table draws, seen on the screen: qtz.exe from the installation
+// folder, started by the lobby's stand-in against the scripted game server.
+// The dimmed scene after a sweep over my cards against the same scene drawn
+// whole, and a button whose hover picture carries the key colour where its
+// normal picture has none.
+#include "LobbyStandIn.h"
+#include "PeerHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string DistDir() {
+    return CLobbyStandIn::InstalledFolder();
+}
+
+std::vector<std::string> Fields(int port) {
+    return {"127.0.0.1", "tester", std::to_string(port), "5", "ticket", "0", "0", "0", "0",
+            "1",         "0"};
+}
+
+// Pixels of a and b (the same size) that differ, outside skip.
+int DifferingPixels(const wintest::Image& a, const wintest::Image& b, RECT skip = RECT{}) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const POINT p{x, y};
+            n += a.At(x, y) != b.At(x, y) && !::PtInRect(&skip, p);
+        }
+    return n;
+}
+
+int MagentaPixels(const wintest::Image& image) {
+    int n = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            n += image.At(x, y) == RGB(255, 0, 255);
+    return n;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+uint32_t Le32(const std::string& d, size_t at) {
+    return static_cast<unsigned char>(d[at]) | (static_cast<unsigned char>(d[at + 1]) << 8) |
+           (static_cast<unsigned char>(d[at + 2]) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(d[at + 3])) << 24);
+}
+
+// Counts the magenta pixels of a 24-bit BMP inside area (picture
+// coordinates, top-down), painting them magenta first when paint is set.
+int MagentaInBmp(const std::string& path, RECT area, bool paint) {
+    std::string d = ReadFile(path);
+    if (d.size() < 54 || d.compare(0, 2, "BM") != 0) return -1;
+    const uint32_t offset = Le32(d, 10);
+    const int width = static_cast<int>(Le32(d, 18));
+    const int height = static_cast<int>(Le32(d, 22));
+    if (static_cast<unsigned char>(d[28]) != 24 || width <= 0 || height <= 0) return -1;
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    int n = 0;
+    for (int y = area.top; y < area.bottom && y < height; ++y)
+        for (int x = area.left; x < area.right && x < width; ++x) {
+            const size_t at = offset + static_cast<size_t>(height - 1 - y) * stride + x * 3;
+            if (at + 3 > d.size()) return -1;
+            if (paint) {
+                d[at] = static_cast<char>(255);
+                d[at + 1] = 0;
+                d[at + 2] = static_cast<char>(255);
+            }
+            n += static_cast<unsigned char>(d[at]) == 255 && d[at + 1] == 0 &&
+                 static_cast<unsigned char>(d[at + 2]) == 255;
+        }
+    if (paint) std::ofstream(path, std::ios::binary) << d;
+    return n;
+}
+
+struct TableSceneTest : ::testing::Test {
+    testpeers::PeerHost host;
+};
+
+const char kDesk[] =
+    R"(send <GameMessage game="QTZ"><Message name="DeskPlayerInfo" type="Request">)"
+    R"(<desk stake="5" memberId="tester" visible="1" ShowCard="0"/>)"
+    R"(<player id="tester" seat="0" money="1000" ready="True" ip="16777343" IPLocation="loopback" IPDetail="127.0.0.1" sex="1" nickName="ptester"/>)"
+    R"(<player id="2002" seat="1" money="1000" ready="True" ip="16777343" IPLocation="loopback" IPDetail="127.0.0.1" sex="1" nickName="p2002"/>)"
+    R"(<player id="2003" seat="2" money="1000" ready="True" ip="16777343" IPLocation="loopback" IPDetail="127.0.0.1" sex="1" nickName="p2003"/>)"
+    R"(</Message></GameMessage>)";
+
+} // namespace
+
+// After a result the scene is dimmed once. A sweep over the cards I still
+// hold marks overlapping rectangles; the scene it leaves on the screen is
+// the same, pixel by pixel, as the whole scene drawn again with one dim.
+TEST_F(TableSceneTest, ASweepOverTheDimmedResultDimsEachPixelOnce) {
+    std::string cards;
+    for (int value = 3; value <= 12; ++value)
+        cards += "<card number=\"" + std::to_string(value) + "\" suit=\"1\"/>";
+    const std::string script =
+        std::string("expect RequestDesk;; ") + kDesk +
+        ";; send <GameMessage game=\"QTZ\"><Message name=\"GameResult\" type=\"Request\">"
+        "<player id=\"tester\" score=\"-10\" Bomb=\"0\" ChunTianState=\"0\" Tax=\"0\">" +
+        cards +
+        "</player><player id=\"2002\" score=\"20\" Bomb=\"0\" ChunTianState=\"0\" Tax=\"0\"/>"
+        "<player id=\"2003\" score=\"-10\" Bomb=\"0\" ChunTianState=\"0\" Tax=\"0\"/>"
+        "</Message></GameMessage>";
+    testpeers::Peer server = host.Start("game_server.py --do '" + script + "'");
+    const std::string out = wintest::OutputDir("qtz");
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), Fields(server.port)));
+        HWND table = lobby.WaitTable(30000);
+        ASSERT_NE(table, nullptr);
+        // The result shows over the dimmed scene with my ten cards; the table
+        // goes on by itself 5 s later, so what follows takes less.
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.ResultDialog() != nullptr; }, 40000));
+        lobby.WaitFor([] { return false; }, 300);
+        const DWORD shown = ::GetTickCount();
+
+        RECT client;
+        ::GetClientRect(table, &client);
+        const int w = client.right, h = client.bottom, n = 10;
+        const int x0 = (w - 18 * n - 253) / 2;
+        const RECT hand{x0 - 4, h - 176 - 44, x0 + 18 * n + 71 + 4, h - 176 + 96 + 24};
+        // A press on the second card, a sweep to the seventh, the release.
+        const int y = h - 176 + 50;
+        ::PostMessageA(table, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0 + 18 + 5, y));
+        for (int card = 2; card <= 6; ++card)
+            ::PostMessageA(table, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + 18 * card + 5, y));
+        ::PostMessageA(table, WM_LBUTTONUP, 0, MAKELPARAM(x0 + 18 * 6 + 5, y));
+        lobby.WaitFor([] { return false; }, 400);
+        const wintest::Image swept = CLobbyStandIn::ClientShot(table, hand);
+
+        // The whole scene again, dimmed once.
+        ::RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        lobby.WaitFor([] { return false; }, 400);
+        const wintest::Image whole = CLobbyStandIn::ClientShot(table, hand);
+        // Both pictures were taken while the result stood.
+        const DWORD taken = ::GetTickCount() - shown;
+        const bool resultStood = lobby.ResultDialog() != nullptr;
+        EXPECT_TRUE(wintest::SavePng(swept, out + "result-swept.png"));
+        EXPECT_TRUE(wintest::SavePng(whole, out + "result-redrawn.png"));
+        EXPECT_TRUE(lobby.SaveShot(out + "result-table.png"));
+        ASSERT_LT(taken, 4000u);
+        ASSERT_TRUE(resultStood);
+        // Where the sweep's rectangles overlapped, a second dim would have
+        // left darker strips. The turn clock under the result window counts
+        // its seconds meanwhile: its place is left out.
+        RECT result;
+        ::GetWindowRect(lobby.ResultDialog(), &result);
+        POINT below{0, result.bottom};
+        ::ScreenToClient(table, &below);
+        const int clockX = (w - 200) / 2;
+        RECT clock{clockX - 45, below.y - 10, clockX + 45, below.y + 75};
+        ::OffsetRect(&clock, -hand.left, -hand.top);
+        EXPECT_EQ(DifferingPixels(swept, whole, clock), 0);
+        // The clock's place is not all of the hand.
+        EXPECT_LT((clock.right - clock.left) * (clock.bottom - clock.top),
+                  swept.width * swept.height / 3);
+    }
+    host.Stop(server);
+}
+
+// The key colour of the buttons' pictures holds for every picture a button
+// shows: a hover picture with magenta where the normal picture has none
+// shows what lies under the button there, never magenta.
+TEST_F(TableSceneTest, AHoverPictureKeepsItsKeyColourTransparent) {
+    const std::string folder = CLobbyStandIn::CopyInstallation("keycolour");
+    ASSERT_FALSE(folder.empty());
+    const std::string button = folder + "\\qtz\\image\\button\\";
+    // The "1分" button: its normal picture has no magenta in the middle;
+    // its hover picture gets a block of it there.
+    const RECT block{20, 10, 50, 25};
+    ASSERT_EQ(MagentaInBmp(button + "OnePointUp.bmp", block, false), 0);
+    ASSERT_EQ(MagentaInBmp(button + "OnePointOn.bmp", block, true), 30 * 15);
+
+    testpeers::Peer server = host.Start("game_server.py --script game_scenarios/my_turn.txt");
+    const std::string out = wintest::OutputDir("qtz");
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(DistDir(), folder, Fields(server.port)));
+        HWND table = lobby.WaitTable(30000);
+        ASSERT_NE(table, nullptr);
+        const int kOnePoint = 1007;
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(kOnePoint); }, 40000));
+        HWND onePoint = ::GetDlgItem(table, kOnePoint);
+        RECT r;
+        ::GetWindowRect(onePoint, &r);
+        lobby.WaitFor([] { return false; }, 300);
+        const wintest::Image normal = wintest::CaptureScreen(r);
+        EXPECT_EQ(MagentaPixels(normal), 0);
+
+        // The pointer over the button, as a player moves it.
+        const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ::SetCursorPos(middle.x, middle.y);
+        POINT inButton = middle;
+        ::ScreenToClient(onePoint, &inButton);
+        ::PostMessageA(onePoint, WM_MOUSEMOVE, 0, MAKELPARAM(inButton.x, inButton.y));
+        lobby.WaitFor([] { return false; }, 600);
+        const wintest::Image hover = wintest::CaptureScreen(r);
+        EXPECT_TRUE(wintest::SavePng(normal, out + "keycolour-normal.png"));
+        EXPECT_TRUE(wintest::SavePng(hover, out + "keycolour-hover.png"));
+        EXPECT_TRUE(lobby.SaveShot(out + "keycolour-table.png"));
+        // The hover picture shows (it differs from the normal one) and its
+        // key colour does not.
+        EXPECT_GT(DifferingPixels(normal, hover), 0);
+        EXPECT_EQ(MagentaPixels(hover), 0);
+    }
+    host.Stop(server);
+}
