@@ -332,7 +332,7 @@ def main():
     ap.add_argument("--room-cut", type=int, default=0, metavar="MS",
                     help="reset the first room connection MS after its first frame")
     ap.add_argument("--room-unasked-ak", action="store_true",
-                    help="confirm a seat nobody asked for after a room connection's first frame")
+                    help="confirm a seat nobody asked for before echoing the first chat line")
     ap.add_argument("--room-seat-delay", type=int, default=0, metavar="MS",
                     help="answer a seat request MS later")
     ap.add_argument("--room-late-chat", default="",

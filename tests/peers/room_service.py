@@ -17,8 +17,8 @@ What it does (game_server.py --room):
   - --room-refuse: answers the first frame with "ValidateFailed";
   - --room-cut MS: resets the first room connection MS after its first
     frame (the peer closes with SO_LINGER 0: the client sees an error);
-  - --room-unasked-ak: sends "EnterDeskAK" True right after the first
-    frame, a seat confirmation nobody asked for;
+  - --room-unasked-ak: sends "EnterDeskAK" True before it echoes the first
+    "Chat", a seat confirmation nobody asked for;
   - --room-seat-delay MS: answers a seat request MS later (the connection
     goes on meanwhile), first with the line --room-late-chat when given.
 Lines printed (n the connection's number):
@@ -106,6 +106,7 @@ class RoomLink:
         self.pid = b""
         self.send_lock = threading.Lock()
         self.reset = False  # cut: the connection ends with a reset only
+        self.unasked_sent = False
 
     def say(self, text):
         self.room.out("ROOM %d %s" % (self.number, text))
@@ -130,8 +131,6 @@ class RoomLink:
             self.room.tickets[values[0].decode("latin-1")] = values[1]
             cut = self.room.args.room_cut and not self.room.cut_done
             self.room.cut_done = self.room.cut_done or bool(cut)
-        if self.room.args.room_unasked_ak:
-            self.send("EnterDeskAK", [b"True"])
         if cut:
             threading.Thread(target=self.cut_later, args=(self.room.args.room_cut,),
                              daemon=True).start()
@@ -191,6 +190,9 @@ class RoomLink:
             self.answer_seat(room, desk, seat, taken)
         elif name == "Chat":
             self.say("Chat %s" % urllib.parse.quote(values[5], safe=""))
+            if self.room.args.room_unasked_ak and not self.unasked_sent:
+                self.unasked_sent = True
+                self.send("EnterDeskAK", [b"True"])
             self.room.broadcast("Chat", values[:6])
         else:
             self.say("RECV %s" % name)

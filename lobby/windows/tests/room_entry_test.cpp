@@ -1365,12 +1365,19 @@ TEST_P(LobbyFaults, ServerNumbersOutOfRangeAreRefused) {
         HTREEITEM group = m_tree->Find("新手一房(5人)");
         ASSERT_TRUE(group);
         m_tree->DoubleClick(group);
-        EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !Boxes("错误").empty(); }, 15000))
+        bool pageSeen = false;
+        EXPECT_TRUE(lobbydriver::WaitUntil(
+            [&] {
+                pageSeen = pageSeen || FindRoomPage(m_main) != nullptr;
+                return !Boxes("错误").empty();
+            },
+            15000))
             << "no box";
-        EXPECT_FALSE(FindRoomPage(m_main)) << "a room page without its server";
+        EXPECT_FALSE(pageSeen || FindRoomPage(m_main)) << "a room page without its server";
         EXPECT_FALSE(FindDescendant(m_main, nullptr, kWaitTitle)) << "the waiting page stays";
         SaveWholeScreen(("bad-port-" + port + ".png").c_str());
-        Close();
+        const std::vector<std::string> lines = Close();
+        EXPECT_EQ(1, CountStarting(lines, "ENTER text id=alice room=101")) << "asked again";
     }
     const std::vector<std::string> gameLines = m_host.Stop(m_game);
     EXPECT_EQ(0, CountStarting(gameLines, "ROOM ")) << ::testing::PrintToString(gameLines);
@@ -1381,11 +1388,16 @@ TEST_P(LobbyFaults, AnUnaskedSeatConfirmationIsIgnored) {
     ASSERT_NO_FATAL_FAILURE(OpenRooms(" --room-unasked-ak"));
     HWND page = Enter("新手一房(5人)");
     ASSERT_TRUE(page);
-    // The chat's echo comes after the confirmation on the same connection.
+    // The room's server confirms a seat just before it echoes the chat
+    // line, on the same connection: the echo shows once the confirmation
+    // has been handled.
     ASSERT_TRUE(ChatEchoed("after-ak")) << Chat();
+    // A client started would write its line and show its window soon.
     const std::string lineFile = m_install.Folder() + "qtz-command-line.txt";
-    EXPECT_FALSE(std::filesystem::exists(lineFile)) << "the client was started";
-    EXPECT_FALSE(::FindWindowA(nullptr, kTableTitle));
+    EXPECT_FALSE(lobbydriver::WaitUntil(
+        [&] { return std::filesystem::exists(lineFile) || ::FindWindowA(nullptr, kTableTitle); },
+        5000))
+        << "the client was started";
     Close();
     const std::vector<std::string> gameLines = m_host.Stop(m_game);
     EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 SENT EnterDeskAK"));
