@@ -134,9 +134,10 @@ public:
     int SendOnRoom(const unsigned char* data, unsigned length);
     // The room connection's alive flag; -1 when there is none.
     int RoomEngineAlive();
-    // 1 when the room connection was made at some time (it may be lost
-    // since); 0 when it never was or there is none.
-    int RoomEngineConnected();
+    // 1 when the room connection was made at least least milliseconds
+    // before now (GetTickCount; it may be lost since); 0 when it never was,
+    // not that long ago, or there is none.
+    int RoomEngineSettled(uint32_t now, uint32_t least);
 
     // How InitEngines loads the server address book; registered at start-up
     // by the server-choice code. Without one, InitEngines fails.

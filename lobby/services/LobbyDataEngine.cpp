@@ -199,10 +199,11 @@ int CLobbyData::RoomEngineAlive() {
     return engine ? engine->m_alive.load() : -1;
 }
 
-int CLobbyData::RoomEngineConnected() {
+int CLobbyData::RoomEngineSettled(uint32_t now, uint32_t least) {
     CAutoLock<LobbyStoreLock> guard(&m_lock);
     auto* engine = dynamic_cast<CNetEngineEx*>(m_roomEngine);
-    return engine && engine->m_connected ? 1 : 0;
+    if (!engine || !engine->m_connected) return 0;
+    return static_cast<uint32_t>(now - engine->m_connectedAt.load()) >= least ? 1 : 0;
 }
 
 void CLobbyData::ReleaseConnections() {

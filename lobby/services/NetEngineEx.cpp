@@ -69,7 +69,10 @@ void CNetEngineEx::OnError(int) {
 
 void CNetEngineEx::OnConnect() {
     CThreadEngine::OnConnect();
-    if (GetConnState() == kStateConnected) m_connected = true;
+    if (GetConnState() == kStateConnected) {
+        m_connectedAt = ::GetTickCount();
+        m_connected = true;
+    }
     if (m_room && GetConnState() == kStateFailed) AttemptFailed();
 }
 

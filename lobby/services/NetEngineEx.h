@@ -8,6 +8,7 @@
 #include "Loomwire.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 class CNetEngineEx : public CThreadEngine {
@@ -42,8 +43,10 @@ public:
     // 1 until the first error or unreadable text. The login reads it and
     // sets it back to 1; the lobby windows read and clear it.
     std::atomic<int> m_alive{1};
-    // The connection was made (it may be lost since).
+    // The connection was made (it may be lost since), and when
+    // (GetTickCount).
     std::atomic<bool> m_connected{false};
+    std::atomic<uint32_t> m_connectedAt{0};
     // Armed by the requests that the server always answers (see
     // CLobbyData::SendRequestOnLobby); each of their answers settles one,
     // and every frame received restarts its clock.

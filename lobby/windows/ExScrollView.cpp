@@ -343,12 +343,9 @@ int CExScrollView::RequestSeat(int deskIndex, int seat) {
             ? store->Protocol()->BuildRequestEnterDesk(m_roomId, std::to_string(deskIndex + 1),
                                                        std::to_string(seat), &length)
             : nullptr);
-    if (request && store->SendOnRoom(request.get(), length)) {
-        m_chosenDesk = deskIndex + 1;
-        m_chosenSeat = seat;
-        return 1;
-    }
-    m_chosenDesk = m_chosenSeat = -1;
+    m_chosenDesk = deskIndex + 1;
+    m_chosenSeat = seat;
+    if (request && store->SendOnRoom(request.get(), length)) return 1;
     QueueBox(kNoRoomConnection, "提示", 0);
     return 0;
 }

@@ -51,6 +51,9 @@ public:
     static const UINT_PTR kRoomRetryTimer = 2;
     static const int kRoomRetries = 3;
     static const UINT kFirstRoomRetryWait = 2000;
+    // A room connection that stayed up this long had worked: its loss
+    // starts a new series.
+    static const DWORD kRoomSettled = 30000;
 
     CMyVeskGameDlg();
     ~CMyVeskGameDlg() override;

@@ -79,9 +79,11 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
             App().PostMessageBox(kBadRoomPort, "错误", 0, 0, 0, 0);
             return;
         }
-        connected = listed &&
+        // A room that the lobby does not list names no server: its page
+        // has no connection, and a seat press says so.
+        connected = !listed ||
                     store->OpenRoomEngine(server.host, server.port, server.altHost, server.altPort);
-        if (!connected) store->CloseRoomEngine();
+        if (!listed) store->CloseRoomEngine();
     }
     CAutoLock<LobbyStoreLock> guard(&store->m_lock);
     // The room answered: a walk over a room list is over, so later room
@@ -95,15 +97,18 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
     // the room connection's first frame showed to the game server.
     if (OpenRoomPage(m_mid, m_roomPageId, std::move(desks), m_lastRoomId, store->m_ticket))
         m_roomPageRoomId = GetRoomPage() ? GetRoomPage()->GetRoomId() : 0;
-    // A page without its connection goes the way of a lost one.
+    // A listed room's page whose connection could not be made goes the way
+    // of a lost one.
     if (!connected && GetRoomPage()) PostMessage(WM_LOBBY_COMMAND, 3, 0);
 }
 
 void CMyVeskGameDlg::OnRoomServerLost() {
     if (!GetRoomPage()) return;
-    // A connection that was made and is lost now starts a new series of
-    // retries; one that was never made continues the series.
-    if (CLobbyData::Instance()->RoomEngineConnected()) m_roomRetries = 0;
+    // A connection that worked for a while and is lost now starts a new
+    // series of retries; one that was never made, or dropped soon after it
+    // was made, continues the series.
+    if (CLobbyData::Instance()->RoomEngineSettled(::GetTickCount(), kRoomSettled))
+        m_roomRetries = 0;
     KillTimer(kRoomRetryTimer);
     // The tab strip reads it: the room page may close while the client
     // still runs.

@@ -27,6 +27,8 @@ Lobby server options:
                                this (the --push forms, repeatable, in order),
                                then goes silent
     --login-delay MS           wait this long before answering a Login
+    --stamp                    ENTER lines end with " at=<ms>" (a monotonic
+                               clock in milliseconds)
     --strict-login             a connection that receives anything but the
                                login's own messages (Login, PlayerValidate,
                                the machine line, probes) before its login
@@ -96,7 +98,7 @@ Lines printed after READY (one per event):
     MAC <form> <value>
     PING <form>
     RECV <form> <name>
-    ENTER <form> id=<player id> room=<room id>
+    ENTER <form> id=<player id> room=<room id>[ at=<ms>]
     EARLY <form> <name>
     SENT <form> <name>
     CLOSED
@@ -490,7 +492,9 @@ class Lobby:
                 self.run_pushes(conn, form)
         elif name == "RequestEnterRoom":
             player, room = values[0], values[1].decode("latin-1")
-            report("ENTER %s id=%s room=%s" % (form, player.decode("latin-1"), room))
+            report("ENTER %s id=%s room=%s%s" % (
+                form, player.decode("latin-1"), room,
+                " at=%d" % int(time.monotonic() * 1000) if self.args.stamp else ""))
             self.answer_enter(conn, form, player, room)
         else:
             report("RECV %s %s" % (form, name))
@@ -621,6 +625,7 @@ def main():
     p.add_argument("--mute-with", action="append", default=[])
     p.add_argument("--strict-login", action="store_true")
     p.add_argument("--login-delay", type=int, default=0)
+    p.add_argument("--stamp", action="store_true")
     p.add_argument("--reply-form", default="same", choices=["same", "text", "packet"])
     p.add_argument("--ping-delay", type=int, default=0)
     p.add_argument("--ping-silent", action="store_true")

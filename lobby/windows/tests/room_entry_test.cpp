@@ -1273,39 +1273,30 @@ TEST_P(LobbyFaults, ASilenceAfterAnUnrelatedFrameIsNoticed) {
 TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
     const testpeers::Peer refusing = m_host.Start("lobby_server.py --refuse");
     ASSERT_NO_FATAL_FAILURE(
-        Open("--enter *:desks:false --game-port " + std::to_string(refusing.port)));
+        Open("--stamp --enter *:desks:false --game-port " + std::to_string(refusing.port)));
     HTREEITEM group = m_tree->Find("新手一房(5人)");
     ASSERT_TRUE(group);
+    const DWORD asked = ::GetTickCount();
     m_tree->DoubleClick(group);
-    // When each room page opened (a page shown after none was).
-    std::vector<DWORD> opened;
-    bool shown = false;
     size_t mostBoxes = 0;
     bool firstShot = false;
     HWND last = nullptr;
-    // Pages come and go until the last failure's box stands with no page.
-    lobbydriver::WaitUntil(
+    // The first box comes at once and closes itself after 5 seconds; the
+    // last comes after the retries (2 + 4 + 8 seconds), with no page.
+    ASSERT_TRUE(lobbydriver::WaitUntil(
         [&] {
             const size_t boxes = Boxes(kRoomLost).size() + Boxes("提示").size();
             mostBoxes = std::max(mostBoxes, boxes);
-            HWND page = FindRoomPage(m_main);
-            if (page && !shown) opened.push_back(::GetTickCount());
-            shown = page != nullptr;
-            if (!firstShot && boxes == 1 && !opened.empty()) {
+            if (!firstShot && boxes == 1) {
                 firstShot = true;
                 SaveWholeScreen("room-refused-first.png");
             }
-            return opened.size() >= 4 && !page && (last = LobbyBox(*m_lobby, kRoomLost));
+            return ::GetTickCount() - asked > 12000 && !FindRoomPage(m_main) &&
+                   (last = LobbyBox(*m_lobby, kRoomLost));
         },
-        40000);
-    ASSERT_TRUE(last) << opened.size() << " pages";
-    EXPECT_EQ(opened.size(), 4u) << "the first entry and three retries";
+        40000))
+        << "no last box";
     EXPECT_LE(mostBoxes, 1u) << "boxes stacked";
-    for (size_t i = 1; i < opened.size() && i < 4; ++i) {
-        const DWORD gap = opened[i] - opened[i - 1], wanted = 2000u << (i - 1);
-        EXPECT_GE(gap, wanted) << "retry " << i;
-        EXPECT_LT(gap, wanted + 4000) << "retry " << i;
-    }
     lobbydriver::WaitUntil([] { return false; }, 500);
     SaveWholeScreen("room-refused-last.png");
     // No further round.
@@ -1320,7 +1311,17 @@ TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main) != nullptr; }, 15000));
     const std::vector<std::string> lines = Close();
     m_host.Stop(refusing);
-    EXPECT_EQ(4, CountStarting(lines, "ENTER text id=alice room=101"));
+    // The entry and three retries, spaced 2, 4 and 8 seconds at least.
+    std::vector<long long> at;
+    const std::string entered = "ENTER text id=alice room=101 at=";
+    for (const std::string& line : lines)
+        if (StartsWith(line, entered)) at.push_back(std::atoll(line.c_str() + entered.size()));
+    ASSERT_EQ(at.size(), 4u) << ::testing::PrintToString(lines);
+    for (size_t i = 1; i < at.size(); ++i) {
+        const long long gap = at[i] - at[i - 1], wanted = 2000LL << (i - 1);
+        EXPECT_GE(gap, wanted) << "retry " << i;
+        EXPECT_LT(gap, wanted + 4000) << "retry " << i;
+    }
     EXPECT_EQ(1, CountStarting(lines, "ENTER text id=alice room=103"));
 }
 
