@@ -1322,7 +1322,8 @@ TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
         EXPECT_GE(gap, wanted) << "retry " << i;
         EXPECT_LT(gap, wanted + 4000) << "retry " << i;
     }
-    EXPECT_EQ(1, CountStarting(lines, "ENTER text id=alice room=103"));
+    // (Its room server refuses too: its own retries may have begun.)
+    EXPECT_GE(CountStarting(lines, "ENTER text id=alice room=103"), 1);
 }
 
 // Numbers from the servers that are out of range: a player seated at a desk
