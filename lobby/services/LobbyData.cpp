@@ -55,6 +55,8 @@ CLobbyData::~CLobbyData() {
     }
     for (CMessage* message : m_received)
         delete message;
+    for (CMessage* message : m_roomReceived)
+        delete message;
 }
 
 std::string CLobbyData::PacketRoomGroup(const std::string& roomId) {
@@ -87,24 +89,39 @@ void CLobbyData::PushMessage(CMessage* message) {
     m_received.push_back(message);
 }
 
-CMessage* CLobbyData::PopMessage() {
-    CAutoLock<LobbyStoreLock> guard(&m_lock);
-    if (m_received.empty()) return nullptr;
-    CMessage* message = m_received.front();
-    m_received.pop_front();
+namespace {
+
+CMessage* PopFront(std::deque<CMessage*>& queue) {
+    if (queue.empty()) return nullptr;
+    CMessage* message = queue.front();
+    queue.pop_front();
     return message;
 }
 
-void CLobbyData::PushReceived(const char* text, int length, ReceivedForm form) {
+} // namespace
+
+CMessage* CLobbyData::PopMessage() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    return PopFront(m_received);
+}
+
+CMessage* CLobbyData::PopRoomMessage() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    return PopFront(m_roomReceived);
+}
+
+int CLobbyData::PushReceived(const char* text, int length, ReceivedForm form, bool room) {
     CAutoLock<LobbyStoreLock> guard(&m_lock);
     CLobbyProtocol stateless;
     CMessage* message = (m_protocol ? m_protocol : &stateless)->Parse(text, length, form);
+    const int type = message ? message->type : -1;
     try {
-        m_received.push_back(message);
+        (room ? m_roomReceived : m_received).push_back(message);
     } catch (...) {
         delete message;
         throw;
     }
+    return type;
 }
 
 RoomEntry* CLobbyData::FindRoomById(int id) {

@@ -54,7 +54,13 @@ public:
     // queue, both under the store lock. A text the XML reader rejects throws
     // XMLReadError out of this call, and nothing is queued.
     // form: how the text arrived (a packet's text has fewer room values).
-    void PushReceived(const char* text, int length, ReceivedForm form = ReceivedForm::Text);
+    // room: the text came on the room connection; it goes to the room's
+    // queue, which a reset of the lobby connection leaves alone.
+    // Returns the queued message's type code; -1 for a null entry.
+    int PushReceived(const char* text, int length, ReceivedForm form = ReceivedForm::Text,
+                     bool room = false);
+    // The oldest message of the room connection's queue, as PopMessage.
+    CMessage* PopRoomMessage();
 
     // The first room, games in list order, whose id text read with atol
     // equals id; null when none.
@@ -103,7 +109,15 @@ public:
     // Sends a request that the server always answers ("RequestRoomList",
     // "RequestEnterRoom") as SendOnLobby does, arming the lobby engine's
     // answer watch at now (GetTickCount) before it goes out.
+    // While the lobby connection is lost or its new login has not yet
+    // succeeded, the request is held instead (once: a text already held is
+    // not held twice) and goes out when TakeHeldRequests hands it back.
     void SendRequestOnLobby(const unsigned char* data, unsigned length, uint32_t now);
+    // From now on requests are held (the lobby connection is lost).
+    void HoldLobbyRequests();
+    // Ends the holding (a new login has succeeded) and hands back the held
+    // requests, oldest first, for the caller to send.
+    std::vector<std::string> TakeHeldRequests();
     // Replaces the lobby engine by a new one (closing the old one with the
     // store lock released) and empties the received queue. Nothing happens
     // when there is no engine. Never call it holding m_lock.
@@ -115,10 +129,12 @@ public:
     // and queues its first frame, "PlayerValidate" with the user name and
     // the login's ticket, so that it goes out first once connected. The old
     // one is closed and deleted with the store lock released. 1 when a new
-    // connection exists afterwards. Never call it holding m_lock.
+    // connection exists afterwards; a port outside 1..65535 makes none (a
+    // second port outside it: no second attempt). Never call it holding
+    // m_lock.
     int OpenRoomEngine(const std::string& host, int port, const std::string& altHost, int altPort);
     // Takes the room connection out under the store lock, then closes and
-    // deletes it. Never call it holding m_lock.
+    // deletes it and drops what it queued. Never call it holding m_lock.
     void CloseRoomEngine();
     // Sends a text on the room connection while it is alive (connected, or
     // still connecting: then it waits for the connection): 1; 0 when there
@@ -126,6 +142,10 @@ public:
     int SendOnRoom(const unsigned char* data, unsigned length);
     // The room connection's alive flag; -1 when there is none.
     int RoomEngineAlive();
+    // 1 when the room connection was made at least least milliseconds
+    // before now (GetTickCount; it may be lost since); 0 when it never was,
+    // not that long ago, or there is none.
+    int RoomEngineSettled(uint32_t now, uint32_t least);
 
     // How InitEngines loads the server address book; registered at start-up
     // by the server-choice code. Without one, InitEngines fails.
@@ -170,6 +190,9 @@ public:
     CLobbyProtocol* m_protocol = nullptr; // owned
 
     std::deque<CMessage*> m_received; // owned entries, may hold nulls; m_lock
+    // The room connection's messages, kept apart from the lobby
+    // connection's; owned entries, may hold nulls; m_lock.
+    std::deque<CMessage*> m_roomReceived;
 
     // 1: requests go out as packets; 0: as text. Set once at start-up.
     int m_packetSwitch = 0;
@@ -196,4 +219,7 @@ private:
     std::map<int, int> m_packetGroups; // room id -> key
     std::vector<bool> m_groupKeyTaken; // by key, once the first key is given
     int m_freeKeySearch = 0;           // no key above it is free
+    // Requests waiting for a new login of the lobby connection; m_lock.
+    bool m_lobbyHeld = false;
+    std::vector<std::string> m_heldRequests;
 };

@@ -9,6 +9,7 @@
 #include "ReceivedValue.h"
 #include "NetEngineEx.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -95,10 +96,31 @@ void CLobbyData::SendOnLobby(const unsigned char* data, unsigned length) {
 
 void CLobbyData::SendRequestOnLobby(const unsigned char* data, unsigned length, uint32_t now) {
     CAutoLock<LobbyStoreLock> guard(&m_lock);
-    if (!m_netEngine) return;
+    // A lost connection is replaced by a new one whose login comes first:
+    // what is asked meanwhile waits for that login.
+    if (!m_netEngine || m_netEngine->m_alive == 0) m_lobbyHeld = true;
+    if (m_lobbyHeld) {
+        std::string text(reinterpret_cast<const char*>(data), length);
+        if (std::find(m_heldRequests.begin(), m_heldRequests.end(), text) == m_heldRequests.end())
+            m_heldRequests.push_back(std::move(text));
+        return;
+    }
     // Armed first: an answer that comes back at once must find it armed.
     m_netEngine->m_answerWatch.Arm(now);
     m_netEngine->SendText(data, length);
+}
+
+void CLobbyData::HoldLobbyRequests() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    m_lobbyHeld = true;
+}
+
+std::vector<std::string> CLobbyData::TakeHeldRequests() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    m_lobbyHeld = false;
+    std::vector<std::string> held;
+    held.swap(m_heldRequests);
+    return held;
 }
 
 void CLobbyData::ResetNetEngine() {
@@ -111,7 +133,8 @@ void CLobbyData::ResetNetEngine() {
             m_netEngine = NewEngine();
         }
         CloseAndDelete(old);
-        // Everything queued came from the old connection.
+        // Everything queued came from the old connection; the room
+        // connection's queue is not the lobby connection's to empty.
         CAutoLock<LobbyStoreLock> guard(&m_lock);
         for (CMessage* message : m_received)
             delete message;
@@ -123,6 +146,11 @@ void CLobbyData::ResetNetEngine() {
 int CLobbyData::OpenRoomEngine(const std::string& host, int port, const std::string& altHost,
                                int altPort) {
     CloseRoomEngine();
+    // A port is a 16-bit number above 0; anything else would connect to
+    // some other port once cut to 16 bits.
+    auto portOk = [](int p) { return p >= 1 && p <= 65535; };
+    if (!portOk(port)) return 0;
+    const std::string second = portOk(altPort) ? altHost : std::string();
     try {
         CAutoLock<LobbyStoreLock> guard(&m_lock);
         if (m_roomEngine || !m_protocol) return m_roomEngine ? 1 : 0;
@@ -135,7 +163,7 @@ int CLobbyData::OpenRoomEngine(const std::string& host, int port, const std::str
         std::unique_ptr<unsigned char[]> first(
             m_protocol->BuildPlayerValidate(m_userName, m_ticket, &length));
         if (first) engine->SendText(first.get(), length);
-        engine->ConnectRoom(host, static_cast<short>(port), altHost, static_cast<short>(altPort));
+        engine->ConnectRoom(host, static_cast<short>(port), second, static_cast<short>(altPort));
         return 1;
     } catch (...) {
         return 0;
@@ -150,6 +178,11 @@ void CLobbyData::CloseRoomEngine() {
         m_roomEngine = nullptr;
     }
     CloseAndDelete(room);
+    // What the closed connection queued belongs to a room that is left.
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    for (CMessage* message : m_roomReceived)
+        delete message;
+    m_roomReceived.clear();
 }
 
 int CLobbyData::SendOnRoom(const unsigned char* data, unsigned length) {
@@ -164,6 +197,13 @@ int CLobbyData::RoomEngineAlive() {
     CAutoLock<LobbyStoreLock> guard(&m_lock);
     auto* engine = dynamic_cast<CNetEngineEx*>(m_roomEngine);
     return engine ? engine->m_alive.load() : -1;
+}
+
+int CLobbyData::RoomEngineSettled(uint32_t now, uint32_t least) {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    auto* engine = dynamic_cast<CNetEngineEx*>(m_roomEngine);
+    if (!engine || !engine->m_connected) return 0;
+    return static_cast<uint32_t>(now - engine->m_connectedAt.load()) >= least ? 1 : 0;
 }
 
 void CLobbyData::ReleaseConnections() {

@@ -70,12 +70,21 @@ void CNLogin::OnReply(CMessage* message) {
     switch (message->type) {
     case LOBBY_MSG_LOGIN_KEY: {
         std::unique_ptr<CLoginAckMsg> ack(static_cast<CLoginAckMsg*>(message));
-        const std::string ticket = LoginTicket(store->m_digest, LoginSalt(), ack->key);
-        store->m_ticket = ticket;
+        std::string digest, user;
+        {
+            CAutoLock<LobbyStoreLock> guard(&store->m_lock);
+            digest = store->m_digest;
+            user = store->m_userName;
+        }
+        const std::string ticket = LoginTicket(digest, LoginSalt(), ack->key);
+        {
+            // The room page reads the ticket on the windows' thread.
+            CAutoLock<LobbyStoreLock> guard(&store->m_lock);
+            store->m_ticket = ticket;
+        }
         CLobbyProtocol protocol;
         unsigned length = 0;
-        std::unique_ptr<unsigned char[]> text(
-            protocol.BuildPlayerValidate(store->m_userName, ticket, &length));
+        std::unique_ptr<unsigned char[]> text(protocol.BuildPlayerValidate(user, ticket, &length));
         if (text) SendOnLobby(std::string(reinterpret_cast<char*>(text.get()), length));
         ack.reset();
         Status("正在验证身份");
@@ -86,14 +95,18 @@ void CNLogin::OnReply(CMessage* message) {
         std::unique_ptr<CLoginSuccessMsg> success(static_cast<CLoginSuccessMsg*>(message));
         SendOnLobby("MAC=" + GetMachineId());
         // The account values first: the owner reads them once it sees the
-        // success state.
-        store->m_money = success->money;
-        store->m_locked = success->locked;
-        store->m_moneyVesk = success->moneyVesk;
-        store->m_nickName = success->nickName;
-        store->m_gouWuJuan = success->gouWuJuan;
-        store->m_extra = success->extra;
-        store->m_sex = success->sex;
+        // success state. On a reconnection the lobby windows are open and
+        // read them meanwhile, under the store lock.
+        {
+            CAutoLock<LobbyStoreLock> guard(&store->m_lock);
+            store->m_money = success->money;
+            store->m_locked = success->locked;
+            store->m_moneyVesk = success->moneyVesk;
+            store->m_nickName = success->nickName;
+            store->m_gouWuJuan = success->gouWuJuan;
+            store->m_extra = success->extra;
+            store->m_sex = success->sex;
+        }
         if (success->locked) {
             Status("您已成功登录，但是您的帐户已被锁定。");
             SetState(kRefused);
@@ -238,8 +251,11 @@ int CNLogin::Run() {
                 book->LoadUpdaterConfig();
                 if (store->m_timeValue[3] != 0 && m_choose) {
                     // Chosen: the next start connects without a choice.
-                    store->m_timeValue[3] = 0;
-                    store->m_timeText[3] = "0";
+                    {
+                        CAutoLock<LobbyStoreLock> guard(&store->m_lock);
+                        store->m_timeValue[3] = 0;
+                        store->m_timeText[3] = "0";
+                    }
                     systemseam::WriteIniValue(store->m_configFile, "SYSTEM", "time4", "0");
                 }
                 m_choose = 0;

@@ -6,6 +6,22 @@
 #include <cstring>
 #include <memory>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+// The replies that answer the requests which arm the answer watch: the room
+// list ("GameList") and a room entry ("DeskList", "EnterRoomFailed",
+// "ReadyToEnterRoom").
+bool AnswersARequest(int type) {
+    return type == LOBBY_MSG_GAME_INFO || type == LOBBY_MSG_DESK_INFO ||
+           type == LOBBY_MSG_REJECT_START || type == LOBBY_MSG_START_GAME;
+}
+
+} // namespace
+
 CNetEngineEx::CNetEngineEx() = default;
 
 CNetEngineEx::~CNetEngineEx() {
@@ -13,21 +29,22 @@ CNetEngineEx::~CNetEngineEx() {
 }
 
 void CNetEngineEx::OnReceive(char* text, int length) {
-    m_answerWatch.Heard();
     Deliver(text, length, ReceivedForm::Text);
 }
 
 void CNetEngineEx::Deliver(char* text, int length, ReceivedForm form) {
     std::unique_ptr<char[]> owned(text);
     try {
-        CLobbyData::Instance()->PushReceived(text, length, form);
+        const int type = CLobbyData::Instance()->PushReceived(text, length, form, m_room);
+        m_answerWatch.Heard(::GetTickCount(), AnswersARequest(type));
     } catch (...) {
         OnError(0);
     }
 }
 
 void CNetEngineEx::OnReceiveBinary(unsigned char* data, int length) {
-    m_answerWatch.Heard();
+    // Even a packet that is dropped shows that the server is there.
+    m_answerWatch.Heard(::GetTickCount(), false);
     std::unique_ptr<unsigned char[]> owned(data);
     char* text = nullptr;
     try {
@@ -52,6 +69,10 @@ void CNetEngineEx::OnError(int) {
 
 void CNetEngineEx::OnConnect() {
     CThreadEngine::OnConnect();
+    if (GetConnState() == kStateConnected) {
+        m_connectedAt = ::GetTickCount();
+        m_connected = true;
+    }
     if (m_room && GetConnState() == kStateFailed) AttemptFailed();
 }
 

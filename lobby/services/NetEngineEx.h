@@ -8,6 +8,7 @@
 #include "Loomwire.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 class CNetEngineEx : public CThreadEngine {
@@ -42,8 +43,13 @@ public:
     // 1 until the first error or unreadable text. The login reads it and
     // sets it back to 1; the lobby windows read and clear it.
     std::atomic<int> m_alive{1};
+    // The connection was made (it may be lost since), and when
+    // (GetTickCount).
+    std::atomic<bool> m_connected{false};
+    std::atomic<uint32_t> m_connectedAt{0};
     // Armed by the requests that the server always answers (see
-    // CLobbyData::SendRequestOnLobby); every frame received disarms it.
+    // CLobbyData::SendRequestOnLobby); each of their answers settles one,
+    // and every frame received restarts its clock.
     CAnswerWatch m_answerWatch;
 
 private:
@@ -56,6 +62,7 @@ private:
     void AttemptFailed();
 
     // Set by ConnectRoom before its first attempt; read by the worker only.
+    // A room connection's messages go to the store's room queue.
     bool m_room = false;
     std::string m_altHost;
     short m_altPort = 0;

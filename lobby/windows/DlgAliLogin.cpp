@@ -145,6 +145,9 @@ LRESULT CDlgAliLogin::OnIgnored(WPARAM, LPARAM) {
 }
 
 LRESULT CDlgAliLogin::OnLoadersDone(WPARAM ok, LPARAM text) {
+    // A second report of the loaders (a step that timed out and finished
+    // later) must not start the login again, nor one the server refused.
+    if (m_loadersDone) return 0;
     if (ok == 1) {
         m_loadersDone = true;
         SetTimer(kLoginDelayTimer, 500);
@@ -168,9 +171,12 @@ void CDlgAliLogin::OnLogin() {
     for (char& c : name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     CLobbyData* store = CLobbyData::Instance();
-    store->m_userName = name;
-    // The page hands the credential over in its final form.
-    store->m_digest = m_credential.GetString();
+    {
+        CAutoLock<LobbyStoreLock> guard(&store->m_lock);
+        store->m_userName = name;
+        // The page hands the credential over in its final form.
+        store->m_digest = m_credential.GetString();
+    }
     store->m_netType = 0;
     SetTime4("1");
     StartLogin();

@@ -235,13 +235,16 @@ LRESULT CDlgLogin::OnSlide(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDlgLogin::OnLoadersDone(WPARAM wParam, LPARAM lParam) {
+    // The loaders may report again (a step that timed out and finished
+    // later): once they are done, a login may be running and nothing of
+    // this changes any more.
+    if (m_loadersDone) return 0;
     const char* text = reinterpret_cast<const char*>(lParam);
     if (wParam == 1) {
+        // Done before the notice's box, which runs a message loop of its own.
+        m_loadersDone = true;
         ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), TRUE);
-        if (!ShowNotice(text))
-            EndDialog(IDCANCEL);
-        else
-            m_loadersDone = true;
+        if (!ShowNotice(text)) EndDialog(IDCANCEL);
         return 0;
     }
     if (text && *text) {
@@ -294,8 +297,11 @@ void CDlgLogin::OnLogin() {
         break;
     }
     CLobbyData* store = CLobbyData::Instance();
-    store->m_userName = stored;
-    store->m_digest = CredentialDigest(pass.Str(), LoginSalt());
+    {
+        CAutoLock<LobbyStoreLock> guard(&store->m_lock);
+        store->m_userName = stored;
+        store->m_digest = CredentialDigest(pass.Str(), LoginSalt());
+    }
     ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
 
     CSkinRes& skin = App().m_skin;

@@ -12,6 +12,7 @@
 #include "MyVeskGameDlg.h"
 #include "PaintDC.h"
 #include "PngButton.h"
+#include "ReceivedValue.h"
 #include "RoomDeskList.h"
 #include "SeatPathLine.h"
 #include "SeatPicker.h"
@@ -65,7 +66,7 @@ HWND MainWindow() {
 
 // A desk id read as a desk number in the grid: 1 to 100, else 0.
 int DeskNumber(const std::string& deskId) {
-    const int n = std::atoi(deskId.c_str());
+    const int n = ClampedAtoi(deskId);
     return n >= 1 && n <= CExScrollView::kDeskCount ? n : 0;
 }
 
@@ -315,10 +316,16 @@ int CExScrollView::FindPlayerSeat(const std::string& playerId, int& desk, int& s
     if (!m_deskList) return 0;
     ListGuard list(m_deskList);
     for (CRoomDeskInfo* d : m_deskList->m_desks) {
+        // Only a seat of the grid counts: a desk number or seat out of
+        // range names no seat that could be asked for again.
+        const int n = DeskNumber(d->m_deskId);
+        if (!n) continue;
         for (DeskPlayer* player : d->m_players) {
             if (player->m_playerId != playerId) continue;
-            desk = std::atoi(d->m_deskId.c_str());
-            seat = std::atoi(player->m_seatNo.c_str());
+            const int s = ClampedAtoi(player->m_seatNo);
+            if (s < 0 || s > 2) continue;
+            desk = n;
+            seat = s;
             return 1;
         }
     }
@@ -412,15 +419,26 @@ void CExScrollView::LaunchGameClient(int success) {
         {
             StoreGuard guard(&store->m_lock);
             CAutoLock<CCirSecLock> hold(this);
+            // Only the answer to a seat asked for counts: an "EnterDeskAK"
+            // that nobody asked for, or one that comes again, starts nothing.
+            if (m_chosenDesk < 1 || m_chosenSeat < 0) return;
             if (!success) {
                 m_chosenDesk = m_chosenSeat = -1;
                 QueueBox("该座位已经有人!", "提示", 0);
                 return;
             }
-            RoomEntry* room = store->FindRoomById(static_cast<int>(std::atol(m_roomId.c_str())));
+            CMyVeskGameApp* app = CMyVeskGameApp::Get();
+            if (app && app->IsGameClientRunning()) {
+                m_chosenDesk = m_chosenSeat = -1;
+                QueueBox("游戏客户端已经启动!", "提示", 0);
+                return;
+            }
+            RoomEntry* room = store->FindRoomById(ClampedAtoi(m_roomId));
             if (!room) return;
-            if (!SeatPathLine(*room, store->m_userName, m_roomId, m_validation, m_chosenDesk,
-                              m_chosenSeat, line)) {
+            const bool made = SeatPathLine(*room, store->m_userName, m_roomId, m_validation,
+                                           m_chosenDesk, m_chosenSeat, line) != 0;
+            m_chosenDesk = m_chosenSeat = -1;
+            if (!made) {
                 QueueBox("游戏信息不完整,无法启动游戏!", "提示", 0);
                 return;
             }
@@ -440,7 +458,7 @@ void CExScrollView::OnTimer(UINT_PTR id) {
         // that the main window has deleted is simply no longer there.
         if (Store()->RoomEngineAlive() == 0) {
             KillTimer(kWatchTimer);
-            QueueBox("检测到已经和游戏服务器断开网络连接!正在为你重连...", "错误", 5);
+            // The main window tells the player and enters the room again.
             if (HWND main = MainWindow())
                 ::PostMessageA(main, WM_LOBBY_COMMAND, kServerLostCommand, 0);
         }
@@ -486,8 +504,8 @@ void CExScrollView::DrawPlayers(CDC& dc, int scrollY, int clientHeight) {
     dc.SetTextColor(kYellow);
     dc.SetBkMode(TRANSPARENT);
     for (CRoomDeskInfo* desk : m_deskList->m_desks) {
-        const int n = std::atoi(desk->m_deskId.c_str());
-        if (n < 1 || n > kDeskCount) continue;
+        const int n = DeskNumber(desk->m_deskId);
+        if (!n) continue;
         const int x = grid.DeskX(n - 1) + grid.Offset();
         const int y = grid.DeskY(n - 1) - scrollY;
         // Desks wholly outside the window (with room for names) are skipped.

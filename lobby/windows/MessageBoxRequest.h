@@ -25,4 +25,6 @@ struct MessageBoxRequest {
     int countdownMode = 0; // 1: counts down and closes with OK at 0
     int countdownSeconds = 0;
     int linkMode = 0; // 1: the text carries a link part
+    // 1: a box about the room connection (the main window shows one at a time).
+    int roomBox = 0;
 };

@@ -24,6 +24,8 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -177,7 +179,10 @@ void CMyVeskGameDlg::SendRoomListRequest() {
     std::unique_ptr<unsigned char[]> request(
         store->Protocol() ? store->Protocol()->BuildRequestRoomList(store->m_userName, &length)
                           : nullptr);
-    if (request) store->SendRequestOnLobby(request.get(), length, ::GetTickCount());
+    if (request) {
+        m_roomListText.assign(reinterpret_cast<const char*>(request.get()), length);
+        store->SendRequestOnLobby(request.get(), length, ::GetTickCount());
+    }
     store->SetRequestTime();
 }
 
@@ -192,26 +197,39 @@ void CMyVeskGameDlg::OnTimer(UINT_PTR id) {
     if (id == kPumpTimer) {
         if (m_dispatching) return;
         try {
+            CLobbyData* store = CLobbyData::Instance();
             if (m_reconnecting) {
                 ReconnectStep();
-                return;
-            }
-            CLobbyData* store = CLobbyData::Instance();
-            CNetEngineEx* engine = store->NetEngine();
-            // A server that owes an answer and has sent nothing at all for
-            // the answer wait is lost as surely as a closed connection.
-            if (engine && engine->m_alive &&
-                engine->m_answerWatch.Overdue(::GetTickCount(), App().m_config.answerWait))
-                engine->m_alive = 0;
-            if (engine && engine->m_alive) {
-                if (!m_reconnectLogin) DispatchLobbyMessage(store->PopMessage());
             } else {
-                m_reconnecting = 1;
-                App().PostMessageBox("检测到和服务器断开连接，正在尝试重连!", "错误", 0, 1, 5, 0);
-                StartReconnect();
+                CNetEngineEx* engine = store->NetEngine();
+                // A server that owes an answer and has sent nothing at all
+                // for the answer wait is lost as surely as a closed
+                // connection.
+                if (engine && engine->m_alive &&
+                    engine->m_answerWatch.Overdue(::GetTickCount(), App().m_config.answerWait))
+                    engine->m_alive = 0;
+                if (engine && engine->m_alive) {
+                    if (!m_reconnectLogin) DispatchLobbyMessage(store->PopMessage());
+                } else {
+                    m_reconnecting = 1;
+                    // Nothing more goes to the lobby server before the new
+                    // login: what the player asks meanwhile waits for it.
+                    store->HoldLobbyRequests();
+                    App().PostMessageBox("检测到和服务器断开连接，正在尝试重连!", "错误", 0, 1, 5,
+                                         0);
+                    StartReconnect();
+                }
             }
+            // The room's own connection goes on while the lobby's is made
+            // again: its seat answers, desk changes and chat are handled.
+            if (GetSafeHwnd()) DispatchLobbyMessage(store->PopRoomMessage());
         } catch (...) {
         }
+        return;
+    }
+    if (id == kRoomRetryTimer) {
+        KillTimer(kRoomRetryTimer);
+        SendMessage(WM_LOBBY_COMMAND, 2, 0);
         return;
     }
     if (id == kPageTimer) {
@@ -249,7 +267,14 @@ void CMyVeskGameDlg::ReconnectStep() {
         m_reconnectLogin = nullptr;
         done->SetState(CNLogin::kAbandoned);
         delete done;
+        // Logged in: the tree first, then what was asked meanwhile.
+        CLobbyData* store = CLobbyData::Instance();
+        const std::vector<std::string> held = store->TakeHeldRequests();
         SendRoomListRequest();
+        for (const std::string& request : held)
+            if (request != m_roomListText)
+                store->SendRequestOnLobby(reinterpret_cast<const unsigned char*>(request.data()),
+                                          static_cast<unsigned>(request.size()), ::GetTickCount());
         m_reconnecting = 0;
         CLobbyData::Instance()->m_reconnected = 1;
         App().PostMessageBox("连接服务器成功", "提示", 0, 1, 5, 0);
@@ -420,6 +445,14 @@ LRESULT CMyVeskGameDlg::OnShowMessageBox(WPARAM wParam, LPARAM lParam) {
     if (wParam == 0 && request)
         ShowMessageBox(request->text, request->caption, request->style, request->countdownMode,
                        request->countdownSeconds, request->linkMode);
+    if (request && request->roomBox && GetSafeHwnd()) {
+        m_roomBoxUp = false;
+        if (!m_roomBoxNext.empty()) {
+            const std::string next = m_roomBoxNext;
+            m_roomBoxNext.clear();
+            PostRoomBox(next.c_str(), m_roomBoxNextCountdown);
+        }
+    }
     return 0;
 }
 

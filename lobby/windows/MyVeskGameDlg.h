@@ -45,6 +45,15 @@ public:
     static const UINT_PTR kPageTimer = 1;
     static const UINT_PTR kAdvTimer = 1000;
     static const DWORD kReconnectWait = 10000;
+    // The room is entered again after a lost room connection: 2, 4 and
+    // 8 seconds after the first, second and third failure in a row; the
+    // fourth closes the room for good.
+    static const UINT_PTR kRoomRetryTimer = 2;
+    static const int kRoomRetries = 3;
+    static const UINT kFirstRoomRetryWait = 2000;
+    // A room connection that stayed up this long had worked: its loss
+    // starts a new series.
+    static const DWORD kRoomSettled = 30000;
 
     CMyVeskGameDlg();
     ~CMyVeskGameDlg() override;
@@ -133,6 +142,13 @@ private:
     void HandleRoomPageMessage(std::unique_ptr<CMessage>& message);
     void OnDeskInfo(std::unique_ptr<CMessage>& message);
     CRoomWnd* GetRoomPage();
+    // Command 3: the room page's connection is lost, or was never made.
+    void OnRoomServerLost();
+    // The player chose a room: no retry of the last one.
+    void CancelRoomRetry();
+    // A box about the room's connection; only one is up at a time, and one
+    // asked for meanwhile follows when it closes.
+    void PostRoomBox(const char* text, int countdownSeconds);
     // Codes 4 to 6 and 20 to 24 of the dispatcher.
     void DispatchRoomMessage(CMessage* message);
     void SendEnterRoomRequest(int roomId);
@@ -168,6 +184,15 @@ private:
     int m_reconnecting = 0;
     CNLogin* m_reconnectLogin = nullptr;
     DWORD m_reconnectStart = 0;
+    // The room-list request as last sent: a held copy of it is not sent
+    // again after a new login, which asks for the list itself.
+    std::string m_roomListText;
+    // Failures of the room connection in a row, for the same room.
+    int m_roomRetries = 0;
+    // A room connection box is up; the text of one that waits for it.
+    bool m_roomBoxUp = false;
+    std::string m_roomBoxNext;
+    int m_roomBoxNextCountdown = 0;
     int m_initialised = 0;
     HICON m_icon = nullptr; // the application icon (resource 128)
     // A message is being handled: ticks inside its modal boxes dispatch

@@ -6,19 +6,36 @@
 
 #include "MyVeskGameDlg.h"
 
+#include "DlgCartoon.h"
 #include "LobbyData.h"
 #include "LobbyMessages.h"
+#include "MessageBoxRequest.h"
+#include "MyVeskGameApp.h"
+#include "ReceivedValue.h"
 #include "RoomPageOpener.h"
 #include "RoomWnd.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
+CMyVeskGameApp& App() {
+    return *CMyVeskGameApp::Get();
+}
+
+const char kRoomServerLost[] = "检测到已经和游戏服务器断开网络连接!正在为你重连...";
+const char kRoomServerUnreachable[] = "无法连接到该房间的游戏服务器，请稍后再试！";
+const char kBadRoomPort[] = "该房间的游戏服务器端口有误，无法进入房间！";
+
+// A port as the room list gives it: 1 to 65535, else 0 (none).
+int RoomPort(const std::string& text) {
+    const int port = ClampedAtoi(text);
+    return port >= 1 && port <= 65535 ? port : 0;
+}
+
 // The room's game server as the room list gives it: its first host and
-// port and its second pair ("0" when it has none). False when the room is
-// not listed.
+// port and its second pair ("0" when it has none; a second port that is no
+// port counts as none). False when the room is not listed.
 struct RoomServer {
     std::string host, altHost;
     int port = 0, altPort = 0;
@@ -30,9 +47,9 @@ bool FindRoomServer(int roomId, RoomServer& server) {
     RoomEntry* room = store->FindRoomById(roomId);
     if (!room) return false;
     server.host = room->host;
-    server.port = std::atoi(room->port.c_str());
-    server.altHost = room->alternateHost;
-    server.altPort = std::atoi(room->alternatePort.c_str());
+    server.port = RoomPort(room->port);
+    server.altPort = RoomPort(room->alternatePort);
+    server.altHost = server.altPort ? room->alternateHost : std::string("0");
     return true;
 }
 
@@ -50,12 +67,23 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
     // is taken: replacing a connection closes the old one, which must not
     // happen under that lock.
     const bool newPage = m_roomPageId == -1 || !m_mid.GetPage(m_roomPageId);
+    bool connected = true;
     if (newPage) {
         RoomServer server;
-        if (FindRoomServer(m_lastRoomId, server))
-            store->OpenRoomEngine(server.host, server.port, server.altHost, server.altPort);
-        else
-            store->CloseRoomEngine();
+        const bool listed = FindRoomServer(m_lastRoomId, server);
+        if (listed && !server.port) {
+            // A port that is none: nothing to connect to, and no room
+            // page that could seat the player.
+            EndMatchWalk();
+            CloseWaitPage();
+            App().PostMessageBox(kBadRoomPort, "错误", 0, 0, 0, 0);
+            return;
+        }
+        // A room that the lobby does not list names no server: its page
+        // has no connection, and a seat press says so.
+        connected = !listed ||
+                    store->OpenRoomEngine(server.host, server.port, server.altHost, server.altPort);
+        if (!listed) store->CloseRoomEngine();
     }
     CAutoLock<LobbyStoreLock> guard(&store->m_lock);
     // The room answered: a walk over a room list is over, so later room
@@ -69,6 +97,55 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
     // the room connection's first frame showed to the game server.
     if (OpenRoomPage(m_mid, m_roomPageId, std::move(desks), m_lastRoomId, store->m_ticket))
         m_roomPageRoomId = GetRoomPage() ? GetRoomPage()->GetRoomId() : 0;
+    // A listed room's page whose connection could not be made goes the way
+    // of a lost one.
+    if (!connected && GetRoomPage()) PostMessage(WM_LOBBY_COMMAND, 3, 0);
+}
+
+void CMyVeskGameDlg::OnRoomServerLost() {
+    if (!GetRoomPage()) return;
+    // A connection that worked for a while and is lost now starts a new
+    // series of retries; one that was never made, or dropped soon after it
+    // was made, continues the series.
+    if (CLobbyData::Instance()->RoomEngineSettled(::GetTickCount(), kRoomSettled))
+        m_roomRetries = 0;
+    KillTimer(kRoomRetryTimer);
+    // The tab strip reads it: the room page may close while the client
+    // still runs.
+    App().m_serverLost = 1;
+    SendMessage(WM_LOBBY_COMMAND, 0, 0);
+    if (m_roomRetries >= kRoomRetries) {
+        m_roomRetries = 0;
+        App().m_serverLost = 0;
+        PostRoomBox(kRoomServerUnreachable, 0);
+        return;
+    }
+    if (m_roomRetries == 0) PostRoomBox(kRoomServerLost, 5);
+    SetTimer(kRoomRetryTimer, kFirstRoomRetryWait << m_roomRetries);
+    ++m_roomRetries;
+}
+
+void CMyVeskGameDlg::CancelRoomRetry() {
+    KillTimer(kRoomRetryTimer);
+    m_roomRetries = 0;
+}
+
+void CMyVeskGameDlg::PostRoomBox(const char* text, int countdownSeconds) {
+    if (m_roomBoxUp) {
+        m_roomBoxNext = text;
+        m_roomBoxNextCountdown = countdownSeconds;
+        return;
+    }
+    auto* request = new MessageBoxRequest;
+    request->text = text;
+    request->caption = "错误";
+    request->countdownMode = countdownSeconds ? 1 : 0;
+    request->countdownSeconds = countdownSeconds;
+    request->roomBox = 1;
+    if (::PostMessageA(m_hWnd, WM_LOBBY_MESSAGEBOX, 0, reinterpret_cast<LPARAM>(request)))
+        m_roomBoxUp = true;
+    else
+        delete request;
 }
 
 void CMyVeskGameDlg::HandleRoomPageMessage(std::unique_ptr<CMessage>& message) {

@@ -369,13 +369,10 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             EnterRoom(m_lastRoomId);
             break;
         case 3:
-            // The tab strip reads it: the room page may close while the
-            // client still runs.
-            App().m_serverLost = 1;
-            SendMessage(WM_LOBBY_COMMAND, 0, 0);
-            PostMessage(WM_LOBBY_COMMAND, 2, 0);
+            OnRoomServerLost();
             break;
         case 4:
+            CancelRoomRetry();
             EnterRoom(static_cast<int>(lParam));
             break;
         case 5:
@@ -383,6 +380,7 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             break;
         case 6: {
             std::unique_ptr<CString> rooms(reinterpret_cast<CString*>(lParam));
+            CancelRoomRetry();
             if (rooms) EnterRoomList(*rooms);
             break;
         }
@@ -398,6 +396,7 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             App().PostMessageBox("      开启游戏失败！", "错误", 0, 0, 0, 0);
             break;
         case 9: {
+            CancelRoomRetry();
             CString rooms;
             if (FindMatchRooms(static_cast<int>(lParam), rooms) <= 0)
                 App().PostMessageBox("找不到对应的房间，请确认该比赛已经开始！", "提示", 0, 0, 0,

@@ -5,7 +5,9 @@
                    [--no-validate] [--script FILE] [--do "CMD;; CMD"]
                    [--game SEED [--show-card N] [--cut-game G --cut-after P]
                     [--match-wait] [--no-total]]
-                   [--room [--room-nick NICK] [--room-refuse] [--room-cut MS]]
+                   [--room [--room-nick NICK] [--room-refuse] [--room-cut MS]
+                           [--room-seat-delay MS] [--room-late-chat TEXT]
+                           [--room-unasked-ak]]
 
 It speaks the game protocol in text frames and in packet frames, the packet
 form built from its own reading of the message-id table (game_wire.py).
@@ -332,6 +334,12 @@ def main():
                     help="answer a room connection's first frame with ValidateFailed")
     ap.add_argument("--room-cut", type=int, default=0, metavar="MS",
                     help="reset the first room connection MS after its first frame")
+    ap.add_argument("--room-unasked-ak", action="store_true",
+                    help="confirm a seat nobody asked for before echoing the first chat line")
+    ap.add_argument("--room-seat-delay", type=int, default=0, metavar="MS",
+                    help="answer a seat request MS later")
+    ap.add_argument("--room-late-chat", default="",
+                    help="a chat line sent before a late seat answer")
     args = ap.parse_args()
     server = Server(args)
     srv = socket.socket()

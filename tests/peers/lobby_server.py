@@ -23,6 +23,16 @@ Lobby server options:
                                and keeps its socket open; every other
                                connection is answered as usual (repeatable:
                                each name mutes a connection of its own)
+    --mute-with SPEC           a connection that --mute-at mutes first sends
+                               this (the --push forms, repeatable, in order),
+                               then goes silent
+    --login-delay MS           wait this long before answering a Login
+    --stamp                    ENTER lines end with " at=<ms>" (a monotonic
+                               clock in milliseconds)
+    --strict-login             a connection that receives anything but the
+                               login's own messages (Login, PlayerValidate,
+                               the machine line, probes) before its login
+                               succeeded prints EARLY and closes at once
     --port PORT                listen on this port (default: any free one)
     --reply-form same|text|packet   form of the answers (default same as asked):
                                every answer with a packet row goes as a packet
@@ -63,11 +73,14 @@ Lobby server options:
                                gbkhex=, sent in Base64)
     --enter ROOM:desks:AUTO    ... with a DeskList of two desks, the auto-arrange
                                flag AUTO
+    --enter-desks DESKS        the desks of those DeskLists (the desklist
+                               form of --push; a player id may be gbkhex=)
     --enter-delay MS           wait this long before each such answer
     --list-delay MS            wait this long before answering each
                                RequestRoomList
     --game-port PORT           the port of every scripted room's game
-                               server (default: the list's own, 9001 ...)
+                               server, as text (default: the list's own,
+                               9001 ...)
     --game-ports FIRST,SECOND  every scripted room names two game servers:
                                hosts "127.0.0.1,127.0.0.1", ports FIRST,SECOND
 
@@ -88,7 +101,8 @@ Lines printed after READY (one per event):
     MAC <form> <value>
     PING <form>
     RECV <form> <name>
-    ENTER <form> id=<player id> room=<room id>
+    ENTER <form> id=<player id> room=<room id>[ at=<ms>]
+    EARLY <form> <name>
     SENT <form> <name>
     REFUSED text
     CLOSED
@@ -252,16 +266,17 @@ class Lobby:
         self.by_name, self.by_id = {}, {}
         self.pushed = False
         self.muted = set()
+        self.logged_in = set()  # connections whose login succeeded
         if os.path.isfile(args.msgini):
             self.by_id, self.by_name = read_table(args.msgini)
 
-    def run_pushes(self, conn, form):
+    def run_pushes(self, conn, form, specs=None):
         import base64
 
         def text_bytes(text):
             # "gbkhex=<hex>" gives the bytes themselves (command lines stay ASCII).
             return bytes.fromhex(text[7:]) if text.startswith("gbkhex=") else text.encode("gbk")
-        for spec in self.args.push:
+        for spec in self.args.push if specs is None else specs:
             kind, _, rest = spec.partition(":")
             if kind == "notice":
                 style, param, text = rest.split(":", 2)
@@ -309,7 +324,7 @@ class Lobby:
             desk_id, start, players = (desk.split("/") + ["", ""])[:3]
             people = [p.split(".") for p in filter(None, players.split(","))]
             seats = [element("player", ["PlayerId", "NiChen", "SeatNo", "ready", "sex"],
-                             [pid.encode(), text_bytes(name), seat.encode(), ready.encode(),
+                             [text_bytes(pid), text_bytes(name), seat.encode(), ready.encode(),
                               sex.encode()]) for pid, name, seat, ready, sex in people]
             children.append(element("desk", ["Name", "RoomId", "DeskId", "playerCount", "start"],
                                     [b"D" + desk_id.encode(), room.encode(), desk_id.encode(),
@@ -342,8 +357,9 @@ class Lobby:
                 self.send(conn, form, "EnterRoomFailed",
                           [player, room.encode(), base64.b64encode(data)])
             elif kind == "desks":
-                self.send_desk_list(conn, form, value, room, "1/false/;2/true/",
-                                    lambda t: t.encode("gbk"))
+                text_bytes = (lambda t: bytes.fromhex(t[7:]) if t.startswith("gbkhex=")
+                              else t.encode("gbk"))
+                self.send_desk_list(conn, form, value, room, self.args.enter_desks, text_bytes)
             return
 
     def send(self, conn, asked_form, name, values, extra=None):
@@ -383,6 +399,9 @@ class Lobby:
         key = (self.args.key or "%032x" % random.getrandbits(128)).encode("latin-1")
         mute = False
         packets = False
+        # The login's own messages; with --strict-login nothing else may
+        # come before the login succeeded.
+        login_names = ("Login", "PlayerValidate", "PingData", "MACAddr")
         try:
             while True:
                 header = recv_exact(conn, 5)
@@ -413,10 +432,16 @@ class Lobby:
                 if parsed is None:
                     report("RECV %s unreadable" % form)
                     continue
+                if (self.args.strict_login and conn not in self.logged_in and
+                        parsed[0] not in login_names):
+                    report("EARLY %s %s" % (form, parsed[0]))
+                    break
                 if not mute and parsed[0] in self.args.mute_at:
                     with OUT_LOCK:
                         mute = parsed[0] not in self.muted
                         self.muted.add(parsed[0])
+                    if mute and self.args.mute_with:
+                        self.run_pushes(conn, form, self.args.mute_with)
                 if mute:
                     report("RECV %s %s muted" % (form, parsed[0]))
                     continue
@@ -439,6 +464,7 @@ class Lobby:
             report("LOGIN %s id=%s version=%s gamename=%s" % (
                 form, values[0].decode("latin-1"), values[1].decode("latin-1"),
                 values[2].decode("latin-1")))
+            time.sleep(self.args.login_delay / 1000.0)
             if self.args.low_version:
                 self.send(conn, form, "LowClientVersion", [])
             else:
@@ -457,6 +483,8 @@ class Lobby:
                 reason = "用户不存在" if account is None else "密码错误"
                 self.send(conn, form, "LoginFailed", [reason.encode("gbk")])
                 return
+            with OUT_LOCK:
+                self.logged_in.add(conn)
             locked = b"True" if "locked" in account[1] else b"False"
             self.send(conn, form, "LoginSuccess",
                       [values[0], b"1234", b"False", locked, b"77", "牌友".encode("gbk"),
@@ -475,7 +503,9 @@ class Lobby:
                 self.run_pushes(conn, form)
         elif name == "RequestEnterRoom":
             player, room = values[0], values[1].decode("latin-1")
-            report("ENTER %s id=%s room=%s" % (form, player.decode("latin-1"), room))
+            report("ENTER %s id=%s room=%s%s" % (
+                form, player.decode("latin-1"), room,
+                " at=%d" % int(time.monotonic() * 1000) if self.args.stamp else ""))
             self.answer_enter(conn, form, player, room)
         else:
             report("RECV %s %s" % (form, name))
@@ -604,6 +634,10 @@ def main():
     p.add_argument("--port", type=int, default=0)
     p.add_argument("--mute-at", action="append", default=[])
     p.add_argument("--packet-only", action="store_true")
+    p.add_argument("--mute-with", action="append", default=[])
+    p.add_argument("--strict-login", action="store_true")
+    p.add_argument("--login-delay", type=int, default=0)
+    p.add_argument("--stamp", action="store_true")
     p.add_argument("--reply-form", default="same", choices=["same", "text", "packet"])
     p.add_argument("--ping-delay", type=int, default=0)
     p.add_argument("--ping-silent", action="store_true")
@@ -617,7 +651,8 @@ def main():
     p.add_argument("--enter", action="append", default=[])
     p.add_argument("--enter-delay", type=int, default=0)
     p.add_argument("--list-delay", type=int, default=0)
-    p.add_argument("--game-port", type=int, default=0)
+    p.add_argument("--game-port", default="")
+    p.add_argument("--enter-desks", default="1/false/;2/true/")
     p.add_argument("--game-ports", default="")
     p.add_argument("--status", type=int, default=200)
     p.add_argument("--notice", default=None)

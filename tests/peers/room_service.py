@@ -16,12 +16,17 @@ What it does (game_server.py --room):
   - echoes every "Chat" to every room connection;
   - --room-refuse: answers the first frame with "ValidateFailed";
   - --room-cut MS: resets the first room connection MS after its first
-    frame (the peer closes with SO_LINGER 0: the client sees an error).
+    frame (the peer closes with SO_LINGER 0: the client sees an error);
+  - --room-unasked-ak: sends "EnterDeskAK" True before it echoes the first
+    "Chat", a seat confirmation nobody asked for;
+  - --room-seat-delay MS: answers a seat request MS later (the connection
+    goes on meanwhile), first with the line --room-late-chat when given.
 Lines printed (n the connection's number):
     ROOM <n> PlayerValidate id=<id> ticket=<ticket>
     ROOM <n> RequestEnterDesk room=<room> desk=<desk> seat=<seat> ok|taken
     ROOM <n> Chat <percent-encoded content>
     ROOM <n> CUT
+    ROOM <n> LATE
     ROOM <n> SENT <name>
 """
 import socket
@@ -101,6 +106,7 @@ class RoomLink:
         self.pid = b""
         self.send_lock = threading.Lock()
         self.reset = False  # cut: the connection ends with a reset only
+        self.unasked_sent = False
 
     def say(self, text):
         self.room.out("ROOM %d %s" % (self.number, text))
@@ -143,6 +149,23 @@ class RoomLink:
         except OSError:
             pass
 
+    def answer_seat(self, room, desk, seat, taken):
+        if taken:
+            self.send("EnterDeskAK", [b"False"])
+            return
+        self.send("PlayerChangeDesk", [self.pid, self.room.args.room_nick.encode("gbk"), room,
+                                       desk, seat, b"True", b"0"])
+        self.send("EnterDeskAK", [b"True"])
+
+    def answer_seat_later(self, room, desk, seat, taken):
+        time.sleep(self.room.args.room_seat_delay / 1000.0)
+        self.say("LATE")
+        line = self.room.args.room_late_chat
+        if line:
+            self.send("Chat", [b"0", b"0,0,0", "房主".encode("gbk"), b"room", b"0",
+                               line.encode("gbk")])
+        self.answer_seat(room, desk, seat, taken)
+
     def handle(self, kind, body):
         parsed = self.room.read(kind, body)
         if parsed is None:
@@ -160,14 +183,16 @@ class RoomLink:
             self.say("RequestEnterDesk room=%s desk=%s seat=%s %s" % (
                 room.decode("latin-1"), desk.decode("latin-1"), seat.decode("latin-1"),
                 "taken" if taken else "ok"))
-            if taken:
-                self.send("EnterDeskAK", [b"False"])
+            if self.room.args.room_seat_delay:
+                threading.Thread(target=self.answer_seat_later, args=(room, desk, seat, taken),
+                                 daemon=True).start()
                 return
-            self.send("PlayerChangeDesk", [self.pid, self.room.args.room_nick.encode("gbk"), room,
-                                           desk, seat, b"True", b"0"])
-            self.send("EnterDeskAK", [b"True"])
+            self.answer_seat(room, desk, seat, taken)
         elif name == "Chat":
             self.say("Chat %s" % urllib.parse.quote(values[5], safe=""))
+            if self.room.args.room_unasked_ak and not self.unasked_sent:
+                self.unasked_sent = True
+                self.send("EnterDeskAK", [b"True"])
             self.room.broadcast("Chat", values[:6])
         else:
             self.say("RECV %s" % name)

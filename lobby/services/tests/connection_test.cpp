@@ -276,11 +276,11 @@ INSTANTIATE_TEST_SUITE_P(Forms, RoundTripTest, ::testing::Values(0, 1),
 
 // The answer watch on a real connection: a request sent as one the server
 // always answers arms it and it stays armed while the server says nothing;
-// an ordinary send leaves it as it is; the first frame received, text or
-// packet, disarms it.
+// an ordinary send leaves it as it is; the answers among the frames
+// received, text or packet, settle it.
 class AnswerWatchTest : public LobbyConnectionTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(AnswerWatchTest, ArmedByARequestDisarmedByAnyFrame) {
+TEST_P(AnswerWatchTest, ArmedByARequestSettledByTheAnswers) {
     ConnectToPeer(GetParam());
     CNetEngineEx* engine = m_store->NetEngine();
     EXPECT_FALSE(engine->m_answerWatch.Armed());
@@ -301,6 +301,39 @@ TEST_P(AnswerWatchTest, ArmedByARequestDisarmedByAnyFrame) {
     EXPECT_TRUE(WaitFor([&] { return !engine->m_answerWatch.Armed(); }, 30));
     EXPECT_EQ(engine->m_alive.load(), 1);
     StopPeer();
+}
+
+// While the lobby connection is held (lost, its new login not yet done)
+// requests wait: none goes out and none arms the watch, each distinct one is
+// handed back once, in order. A reset of the lobby connection leaves the
+// room connection's queue alone.
+TEST_F(LobbyConnectionTest, HeldRequestsWaitAndRoomMessagesOutliveAReset) {
+    ConnectToPeer(0);
+    m_store->HoldLobbyRequests();
+    unsigned n = 0, m = 0;
+    std::unique_ptr<unsigned char[]> list(m_store->Protocol()->BuildRequestRoomList("u1", &n));
+    std::unique_ptr<unsigned char[]> enter(
+        m_store->Protocol()->BuildRequestEnterRoom("u1", "101", &m));
+    ASSERT_TRUE(list && enter);
+    m_store->SendRequestOnLobby(list.get(), n, 1000);
+    m_store->SendRequestOnLobby(enter.get(), m, 1000);
+    m_store->SendRequestOnLobby(list.get(), n, 1000);
+    EXPECT_FALSE(m_store->NetEngine()->m_answerWatch.Armed());
+    const std::string chat = "<GameMessage game=\"QTZ\"><Message name=\"GameStart\" "
+                             "type=\"Request\"><desk RoomID=\"1\" DeskId=\"2\"/></Message>"
+                             "</GameMessage>";
+    m_store->PushReceived(chat.c_str(), static_cast<int>(chat.size()), ReceivedForm::Text, true);
+    m_store->ResetNetEngine();
+    std::unique_ptr<CMessage> kept(m_store->PopRoomMessage());
+    ASSERT_TRUE(kept) << "the reset emptied the room's queue";
+    EXPECT_EQ(kept->type, LOBBY_MSG_GAME_START);
+    const std::vector<std::string> held = m_store->TakeHeldRequests();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0], std::string(reinterpret_cast<char*>(list.get()), n));
+    EXPECT_EQ(held[1], std::string(reinterpret_cast<char*>(enter.get()), m));
+    EXPECT_TRUE(m_store->TakeHeldRequests().empty());
+    for (const std::string& line : StopPeer())
+        EXPECT_EQ(line.find("Request"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, AnswerWatchTest, ::testing::Values(0, 1),

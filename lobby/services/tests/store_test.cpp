@@ -55,6 +55,25 @@ TEST_F(StoreTest, PushReceivedQueuesParsedMessagesAndNulls) {
     EXPECT_TRUE(s->m_received.empty());
 }
 
+// A room connection's text goes to the room's queue, the lobby
+// connection's to the received queue; each push answers the queued type.
+TEST_F(StoreTest, RoomMessagesHaveTheirOwnQueue) {
+    CLobbyData* s = CLobbyData::Instance();
+    const std::string start = Reply("QTZ", "GameStart", "<desk RoomID=\"1\" DeskId=\"2\"/>");
+    const std::string keep = Reply("QTZ", "KeepAlive", "");
+    EXPECT_EQ(
+        s->PushReceived(start.c_str(), static_cast<int>(start.size()), ReceivedForm::Text, true),
+        LOBBY_MSG_GAME_START);
+    EXPECT_EQ(s->PushReceived(keep.c_str(), static_cast<int>(keep.size())), -1);
+    EXPECT_EQ(s->m_received.size(), 1u);
+    EXPECT_EQ(s->PopMessage(), nullptr); // the lobby's null entry
+    EXPECT_EQ(s->PopMessage(), nullptr); // and nothing of the room's
+    std::unique_ptr<CMessage> room(s->PopRoomMessage());
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->type, LOBBY_MSG_GAME_START);
+    EXPECT_EQ(s->PopRoomMessage(), nullptr);
+}
+
 // Several threads queue messages (directly and through the parser) while one
 // consumer takes them: every message arrives exactly once, and each is
 // deleted once (the sanitizers would see a double delete or a leak).

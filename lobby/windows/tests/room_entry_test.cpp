@@ -1131,3 +1131,365 @@ TEST_P(RoomConnection, ValidateFailedOnTheRoomConnectionEndsTheLobbyCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Text, RoomConnection, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool>&) { return "Text"; });
+
+// ---- the lobby under faults ---------------------------------------------------
+
+namespace {
+
+const char kRoomLost[] = "错误";
+
+// The whole screen, for pictures of boxes over the lobby.
+void SaveWholeScreen(const char* name) {
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    wintest::SavePng(wintest::CaptureScreen(screen), wintest::OutputDir("lobby") + name);
+}
+
+// The lobby's servers falter: the lobby connection, the room connection and
+// the numbers the servers send.
+class LobbyFaults : public RoomConnection {
+protected:
+    // The lobby server again on the port of the one that ended, refusing
+    // every request that comes before a login's success.
+    void RestartStrict(int port, const std::string& arguments) {
+        m_server =
+            m_host.Start("lobby_server.py --user alice:secret --rooms --strict-login --port " +
+                         std::to_string(port) + " " + arguments);
+        ASSERT_EQ(m_server.port, port);
+    }
+    // Waits for the lobby's box that says the lobby server is lost.
+    bool LobbyLost() {
+        return lobbydriver::WaitUntil([&] { return LobbyBox(*m_lobby, "错误") != nullptr; }, 10000);
+    }
+    std::string RoomArgs() const {
+        return "--enter *:desks:false --game-port " + std::to_string(m_game.port);
+    }
+    // The stand-in client's window closed and gone.
+    void EndClient() {
+        if (HWND table = ::FindWindowA(nullptr, kTableTitle)) ::PostMessageA(table, WM_CLOSE, 0, 0);
+        lobbydriver::WaitUntil([] { return !::FindWindowA(nullptr, kTableTitle); }, 10000);
+    }
+};
+
+bool SeatShown(HWND page, int desk, int seat) {
+    return ::IsWindowVisible(::GetDlgItem(::GetDlgItem(page, kViewId),
+                                          kFirstSeatId + 3 * (desk - 1) + seat)) != FALSE;
+}
+
+} // namespace
+
+// The lobby server goes away while a room page is open and a seat is asked
+// for. The room's server answers during the outage with a chat line, the
+// desk change and the seat's confirmation: the room page shows them and the
+// client starts with the seat's eleven fields. The lobby server comes back
+// refusing anything asked before a login's success: the reconnection still
+// logs in, brings a fresh tree, and the room page goes on working.
+TEST_P(LobbyFaults, TheRoomKeepsItsMessagesWhileTheLobbyReconnects) {
+    m_game =
+        m_host.Start("game_server.py --room --room-seat-delay 3000 --room-late-chat late-line");
+    ASSERT_NO_FATAL_FAILURE(Open("--strict-login " + RoomArgs()));
+    HWND page = Enter("新手一房(5人)");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(ChatEchoed("before")) << Chat();
+    ASSERT_TRUE(SeatShown(page, 1, 2));
+    const int port = m_server.port;
+    PressSeat(page, 1, 2);
+    const std::vector<std::string> first = m_host.Stop(m_server);
+    ASSERT_TRUE(LobbyLost()) << "the lobby did not notice the server's end";
+
+    // The room's answers, during the outage.
+    const std::string lineFile = m_install.Folder() + "qtz-command-line.txt";
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return std::filesystem::exists(lineFile); }, 15000))
+        << "the seat's confirmation was lost";
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return Chat().find("late-line") != std::string::npos; }, 5000))
+        << Chat();
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !SeatShown(page, 1, 2); }, 5000))
+        << "the desk does not show the player";
+    EXPECT_TRUE(LobbyBox(*m_lobby, "提示") == nullptr) << "reconnected without a server";
+    lobbydriver::WaitUntil([&] { return !ReadFile(lineFile).empty(); }, 5000);
+    const std::vector<std::string> fields = Words(ReadFile(lineFile));
+    ASSERT_EQ(fields.size(), 11u) << ReadFile(lineFile);
+    EXPECT_EQ(fields[3], "101");
+    EXPECT_EQ(fields[9], "1");
+    EXPECT_EQ(fields[10], "2");
+    SaveWholeScreen("outage-room.png");
+    EndClient();
+
+    ASSERT_NO_FATAL_FAILURE(RestartStrict(port, RoomArgs()));
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return LobbyBox(*m_lobby, "提示") != nullptr; }, 30000))
+        << "no reconnection";
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == ScriptedTree(); }, 20000))
+        << ::testing::PrintToString(m_tree->Lines());
+    // The new tree's selection brings the main page to the front; the room
+    // page is still open behind its tab, and its connection carries chat.
+    EXPECT_TRUE(::IsWindow(page));
+    ::PostMessageA(m_main, 6579, 4, 101);
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main) == page; }, 10000))
+        << "the room page is gone";
+    EXPECT_TRUE(ChatEchoed("after")) << Chat();
+    SaveWholeScreen("outage-back.png");
+    const std::vector<std::string> lines = Close();
+    const std::vector<std::string> gameLines = m_host.Stop(m_game);
+    EXPECT_EQ(0, CountStarting(first, "EARLY")) << ::testing::PrintToString(first);
+    EXPECT_EQ(0, CountStarting(lines, "EARLY")) << ::testing::PrintToString(lines);
+    EXPECT_EQ(1, CountStarting(lines, "VALIDATE text id=alice ok"));
+    EXPECT_EQ(1, CountStarting(lines, "RECV text RequestRoomList"));
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 LATE"));
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 Chat after"));
+}
+
+// A room asked for while the lobby server is away waits for the new
+// connection's login: the server, which closes on anything asked before a
+// login's success, sees it only after the login (here a slow one), and the
+// room opens.
+TEST_P(LobbyFaults, ARoomAskedForDuringTheOutageWaitsForTheLogin) {
+    m_game = m_host.Start("game_server.py --room");
+    ASSERT_NO_FATAL_FAILURE(Open(RoomArgs()));
+    const int port = m_server.port;
+    m_host.Stop(m_server);
+    ASSERT_TRUE(LobbyLost());
+    ASSERT_NO_FATAL_FAILURE(RestartStrict(port, "--login-delay 6000 " + RoomArgs()));
+    HTREEITEM group = m_tree->Find("新手一房(5人)");
+    ASSERT_TRUE(group);
+    m_tree->DoubleClick(group);
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return FindDescendant(m_main, nullptr, kWaitTitle); }, 5000))
+        << "the waiting page";
+    HWND page = nullptr;
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)) != nullptr; }, 45000))
+        << "the room did not open after the new login";
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(0, CountStarting(lines, "EARLY")) << ::testing::PrintToString(lines);
+    EXPECT_EQ(1, CountStarting(lines, "VALIDATE text id=alice ok"));
+    EXPECT_GE(CountStarting(lines, "ENTER text id=alice room=101"), 1);
+    // The request came after the login's success.
+    EXPECT_LT(FirstStarting(lines, "VALIDATE text id=alice ok"),
+              FirstStarting(lines, "ENTER text id=alice room=101"));
+    m_host.Stop(m_game);
+}
+
+// A lobby server that answers a room entry with one unrelated frame (a
+// player count) and then says nothing is noticed within the answer wait.
+TEST_P(LobbyFaults, ASilenceAfterAnUnrelatedFrameIsNoticed) {
+    const DWORD wait = 4000;
+    m_install.SetConfig("SYSTEM", "answerwait", std::to_string(wait).c_str());
+    ASSERT_NO_FATAL_FAILURE(Open("--mute-at RequestEnterRoom --mute-with count:101|9"
+                                 " --enter *:fail:full"));
+    HTREEITEM group = m_tree->Find("新手一房(5人)");
+    ASSERT_TRUE(group);
+    const DWORD asked = ::GetTickCount();
+    m_tree->DoubleClick(group);
+    std::vector<std::string> counted = kScriptedTree;
+    counted[2] = "    新手一房(11人)"; // 9 in room 101, 2 in room 102
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == counted; }, wait))
+        << "the unrelated frame: " << ::testing::PrintToString(m_tree->Lines());
+    HWND lost = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return (lost = LobbyBox(*m_lobby, "错误")) != nullptr; }, wait + 4000))
+        << "the lobby did not notice the silence";
+    EXPECT_GE(::GetTickCount() - asked, wait) << "noticed before the wait was over";
+    SaveWholeScreen("silent-after-count.png");
+    const std::vector<std::string> lines = Close();
+    EXPECT_EQ(1, CountStarting(lines, "RECV text RequestEnterRoom muted"));
+    EXPECT_EQ(1, CountStarting(lines, "SENT text PlayerCount"));
+}
+
+// The room's game server refuses at once: the room is entered again 2, 4
+// and 8 seconds after each failure, with one box at the first; after the
+// third retry the room closes with one box, and the lobby is free to use.
+TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
+    const testpeers::Peer refusing = m_host.Start("lobby_server.py --refuse");
+    ASSERT_NO_FATAL_FAILURE(
+        Open("--stamp --enter *:desks:false --game-port " + std::to_string(refusing.port)));
+    HTREEITEM group = m_tree->Find("新手一房(5人)");
+    ASSERT_TRUE(group);
+    const DWORD asked = ::GetTickCount();
+    m_tree->DoubleClick(group);
+    size_t mostBoxes = 0;
+    bool firstShot = false;
+    HWND last = nullptr;
+    // The first box comes at once and closes itself after 5 seconds; the
+    // last comes after the retries (2 + 4 + 8 seconds), with no page.
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            const size_t boxes = Boxes(kRoomLost).size() + Boxes("提示").size();
+            mostBoxes = std::max(mostBoxes, boxes);
+            if (!firstShot && boxes == 1) {
+                firstShot = true;
+                SaveWholeScreen("room-refused-first.png");
+            }
+            return ::GetTickCount() - asked > 12000 && !FindRoomPage(m_main) &&
+                   (last = LobbyBox(*m_lobby, kRoomLost));
+        },
+        40000))
+        << "no last box";
+    EXPECT_LE(mostBoxes, 1u) << "boxes stacked";
+    lobbydriver::WaitUntil([] { return false; }, 500);
+    SaveWholeScreen("room-refused-last.png");
+    // No further round.
+    EXPECT_FALSE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main) != nullptr; }, 3000));
+    ::PostMessageA(last, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !::IsWindow(last); }, 5000));
+    EXPECT_TRUE(::IsWindowEnabled(m_main));
+    // The lobby is usable: another room is asked for.
+    HTREEITEM other = m_tree->Find("普通房(5人)");
+    ASSERT_TRUE(other);
+    m_tree->DoubleClick(other);
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main) != nullptr; }, 15000));
+    const std::vector<std::string> lines = Close();
+    m_host.Stop(refusing);
+    // The entry and three retries, spaced 2, 4 and 8 seconds at least.
+    std::vector<long long> at;
+    const std::string entered = "ENTER text id=alice room=101 at=";
+    for (const std::string& line : lines)
+        if (StartsWith(line, entered)) at.push_back(std::atoll(line.c_str() + entered.size()));
+    ASSERT_EQ(at.size(), 4u) << ::testing::PrintToString(lines);
+    for (size_t i = 1; i < at.size(); ++i) {
+        const long long gap = at[i] - at[i - 1], wanted = 2000LL << (i - 1);
+        EXPECT_GE(gap, wanted) << "retry " << i;
+        EXPECT_LT(gap, wanted + 4000) << "retry " << i;
+    }
+    // (Its room server refuses too: its own retries may have begun.)
+    EXPECT_GE(CountStarting(lines, "ENTER text id=alice room=103"), 1);
+}
+
+// Numbers from the servers that are out of range: a player seated at a desk
+// whose id is at an int limit is not taken to be seated (the seat pressed is
+// asked for, desk 1), and a room's port outside 1..65535 is refused with a
+// box and no connection (65536 more than the game server's own port would
+// reach that server once cut to 16 bits).
+TEST_P(LobbyFaults, ServerNumbersOutOfRangeAreRefused) {
+    m_game = m_host.Start("game_server.py --room");
+    const std::string nick = "gbkhex=c5c6d3d1"; // the login's nickname
+    for (const char* desk : {"2147483647", "-2147483648", "2147483648"}) {
+        SCOPED_TRACE(desk);
+        ASSERT_NO_FATAL_FAILURE(
+            Open(RoomArgs() + " --enter-desks 1/false/;" + desk + "/false/" + nick + ".x.0.1.0"));
+        HWND page = Enter("新手一房(5人)");
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(ChatEchoed(desk)) << Chat();
+        PressSeat(page, 1, 0);
+        const std::string lineFile = m_install.Folder() + "qtz-command-line.txt";
+        EXPECT_TRUE(
+            lobbydriver::WaitUntil([&] { return std::filesystem::exists(lineFile); }, 15000));
+        EXPECT_TRUE(Boxes("提示").empty()) << "the player taken as seated";
+        Close();
+        EndClient();
+        std::filesystem::remove(lineFile);
+    }
+    // Each session asked for the seat pressed, on its own room connection.
+    const std::vector<std::string> seats = m_host.Stop(m_game);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(1, CountStarting(seats, "ROOM " + std::to_string(n) +
+                                              " RequestEnterDesk room=101 desk=1 seat=0 ok"))
+            << ::testing::PrintToString(seats);
+    EXPECT_EQ(3, std::count_if(seats.begin(), seats.end(), [](const std::string& l) {
+                  return l.find("RequestEnterDesk") != std::string::npos;
+              }));
+    m_game = m_host.Start("game_server.py --room");
+    for (const std::string& port :
+         {std::string("0"), std::string("abc"), std::to_string(65536 + m_game.port)}) {
+        SCOPED_TRACE(port);
+        ASSERT_NO_FATAL_FAILURE(Open("--enter *:desks:false --game-port " + port));
+        HTREEITEM group = m_tree->Find("新手一房(5人)");
+        ASSERT_TRUE(group);
+        m_tree->DoubleClick(group);
+        bool pageSeen = false;
+        EXPECT_TRUE(lobbydriver::WaitUntil(
+            [&] {
+                pageSeen = pageSeen || FindRoomPage(m_main) != nullptr;
+                return !Boxes("错误").empty();
+            },
+            15000))
+            << "no box";
+        EXPECT_FALSE(pageSeen || FindRoomPage(m_main)) << "a room page without its server";
+        EXPECT_FALSE(FindDescendant(m_main, nullptr, kWaitTitle)) << "the waiting page stays";
+        SaveWholeScreen(("bad-port-" + port + ".png").c_str());
+        const std::vector<std::string> lines = Close();
+        EXPECT_EQ(1, CountStarting(lines, "ENTER text id=alice room=101")) << "asked again";
+    }
+    const std::vector<std::string> gameLines = m_host.Stop(m_game);
+    EXPECT_EQ(0, CountStarting(gameLines, "ROOM ")) << ::testing::PrintToString(gameLines);
+}
+
+// A seat confirmation that nobody asked for starts nothing.
+TEST_P(LobbyFaults, AnUnaskedSeatConfirmationIsIgnored) {
+    ASSERT_NO_FATAL_FAILURE(OpenRooms(" --room-unasked-ak"));
+    HWND page = Enter("新手一房(5人)");
+    ASSERT_TRUE(page);
+    // The room's server confirms a seat just before it echoes the chat
+    // line, on the same connection: the echo shows once the confirmation
+    // has been handled.
+    ASSERT_TRUE(ChatEchoed("after-ak")) << Chat();
+    // A client started would write its line and show its window soon.
+    const std::string lineFile = m_install.Folder() + "qtz-command-line.txt";
+    EXPECT_FALSE(lobbydriver::WaitUntil(
+        [&] { return std::filesystem::exists(lineFile) || ::FindWindowA(nullptr, kTableTitle); },
+        5000))
+        << "the client was started";
+    Close();
+    const std::vector<std::string> gameLines = m_host.Stop(m_game);
+    EXPECT_EQ(1, CountStarting(gameLines, "ROOM 1 SENT EnterDeskAK"));
+}
+
+// The loaders report "done" a second time while a login runs: the login
+// window's OK stays disabled (no second login can be started).
+TEST_P(LobbyFaults, ASecondLoadersDoneChangesNothingDuringALogin) {
+    m_server = m_host.Start("lobby_server.py --silent");
+    m_install.UseServer(m_server.port, false);
+    m_lobby.reset(new Lobby(m_install));
+    HWND login = m_lobby->WaitFor(kLoginTitle, 30000);
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return lobbydriver::IsItemEnabled(login, IDOK); }, 30000));
+    lobbydriver::SetItemText(login, 1001, "alice");
+    lobbydriver::SetItemText(login, 1002, "secret");
+    lobbydriver::Click(login, IDOK);
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return !lobbydriver::IsItemEnabled(login, IDOK); }, 5000));
+    ::PostMessageA(login, WM_USER + 1, 1, 0);
+    ::PostMessageA(login, WM_USER + 1, 1, 0);
+    EXPECT_FALSE(
+        lobbydriver::WaitUntil([&] { return lobbydriver::IsItemEnabled(login, IDOK); }, 2000))
+        << "start enabled during the login";
+    lobbydriver::SaveShot(login, "second-done-login.png");
+    m_lobby->Kill();
+    const std::vector<std::string> lines = m_host.Stop(m_server);
+    EXPECT_EQ(1, CountStarting(lines, "CONNECTED"));
+}
+
+// The same in the web login's window after the server refused its login: no
+// second login goes out.
+TEST_P(LobbyFaults, ASecondLoadersDoneDoesNotRepeatARefusedWebLogin) {
+    m_server = m_host.Start("lobby_server.py --user alice:other");
+    m_install.UseServer(m_server.port, false);
+    // The digest of "pw1" with the lobby's salt: not alice's pass phrase here.
+    m_lobby.reset(new Lobby(
+        m_install, "\"javascript:veskgame_run_client('alice,8111C31C91849296C410B177B3D87125')\""));
+    HWND window = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            for (HWND h : m_lobby->Windows())
+                if (::GetDlgItem(h, IDCANCEL) && !::GetDlgItem(h, IDOK)) window = h;
+            return window != nullptr;
+        },
+        30000));
+    // The refusal: the server's line, read when it is stopped; meanwhile the
+    // window stays and its login has ended.
+    lobbydriver::WaitUntil([] { return false; }, 4000);
+    ASSERT_TRUE(::IsWindow(window));
+    ::PostMessageA(window, WM_USER + 1, 1, 0);
+    ::PostMessageA(window, WM_USER + 1, 1, 0);
+    lobbydriver::WaitUntil([] { return false; }, 3000);
+    lobbydriver::SaveShot(window, "second-done-web-login.png");
+    m_lobby->Kill();
+    const std::vector<std::string> lines = m_host.Stop(m_server);
+    EXPECT_EQ(1, CountStarting(lines, "VALIDATE text id=alice bad"))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(1, CountStarting(lines, "LOGIN text id=alice"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, LobbyFaults, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Text"; });
