@@ -31,6 +31,16 @@ std::string FlatWithAttributes(size_t bytes) {
     return s + "</Message></GameMessage>";
 }
 
+// The shortest elements there are, one after the other: the most element
+// records a text of this length can ask for.
+std::string TinyElements(size_t bytes) {
+    std::string s;
+    s.reserve(bytes);
+    while (s.size() < bytes)
+        s += "<a/>";
+    return s;
+}
+
 struct CostCase {
     const char* what;
     std::string (*make)(size_t);
@@ -42,6 +52,7 @@ TEST(ReaderCost, TimeAndMemoryGrowWithTheText) {
         {"nested 440 KB", NestedDistinctNames, 440 * 1024},
         {"nested 880 KB", NestedDistinctNames, 880 * 1024},
         {"flat 2 MB", FlatWithAttributes, 2 * 1024 * 1024},
+        {"tiny elements 2 MB", TinyElements, 2 * 1024 * 1024},
     };
     for (const CostCase& c : cases) {
         const std::string text = c.make(c.bytes);
