@@ -45,26 +45,30 @@ void MakeFolder(const std::string& folder) {
     }
 }
 
-uint32_t Le32(const std::string& bytes) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[i]);
-    return value;
-}
-
 } // namespace
 
 CMyHttpDownloader::CMyHttpDownloader()
     : m_notifyWindow(nullptr), m_unzip(0), m_serverPort(0), m_replyLimit(kDefaultWaitLimit),
-      m_skipping(0), m_cancelled(false), m_replied(false), m_requestSent(0) {}
+      m_frames(kMaxReply), m_cancelled(false), m_replied(false), m_requestSent(0) {}
 
 CMyHttpDownloader::~CMyHttpDownloader() {
     // Every thread ends before the object goes: none may use it afterwards.
+    // After the cancel each of them ends within milliseconds: the connect
+    // looks at the cancel every 20 ms, the receive thread polls every 10 ms
+    // and handles each receive in time linear in its bytes, the download
+    // waits on the cancel and writes or unpacks nothing once cancelled. Only
+    // an unpacking already under way runs to its end (the library cannot be
+    // broken off); the parts' own destructors wait for that.
     Cancel();
-    CMyConnectThread::Join();
-    CClientSocket::Stop();
-    CClientSocket::Join();
-    JoinDownload();
+    const DWORD start = GetTickCount();
+    const auto left = [start]() -> DWORD {
+        const DWORD spent = GetTickCount() - start;
+        return spent < kStopLimit ? kStopLimit - spent : 0;
+    };
+    bool ended = CMyConnectThread::Join(left());
+    ended = CClientSocket::Join(left()) && ended;
+    ended = JoinDownload(left()) && ended;
+    if (!ended) OutputDebugStringA("update downloader: a thread outlived the stop limit");
 }
 
 int CMyHttpDownloader::SetNotifyWindow(HWND window, int unzip) {
@@ -117,8 +121,7 @@ void CMyHttpDownloader::ConnectRun() {
         Post(6, 0);
     } else {
         Post(6, 1);
-        m_pending.clear();
-        m_skipping = 0;
+        m_frames.Reset();
         m_replied = false;
         m_requestSent = GetTickCount();
         // After a cancel the receive thread is not started again.
@@ -136,6 +139,10 @@ void CMyHttpDownloader::OnSocketError(int) {
 }
 
 void CMyHttpDownloader::OnQuiet() {
+    CheckReplyTime();
+}
+
+void CMyHttpDownloader::CheckReplyTime() {
     if (m_replied || m_cancelled || GetTickCount() - m_requestSent < m_replyLimit) return;
     m_replied = true;
     CClientSocket::Stop();
@@ -143,32 +150,19 @@ void CMyHttpDownloader::OnQuiet() {
 }
 
 void CMyHttpDownloader::OnReceive(const char* bytes, int count) {
+    if (m_replied || count <= 0) return;
     // A reply may arrive over several receives: gather whole frames.
-    size_t used = 0;
-    const size_t total = static_cast<size_t>(count);
-    if (m_skipping) {
-        used = std::min(m_skipping, total);
-        m_skipping -= used;
-    }
-    m_pending.append(bytes + used, total - used);
-    while (m_pending.size() >= 5) {
-        const uint32_t length = Le32(m_pending);
-        if (length > kMaxReply) {
-            // Too long: dropped whole, polling goes on.
-            const size_t frame = 5 + static_cast<size_t>(length);
-            const size_t here = std::min(frame, m_pending.size());
-            m_skipping = frame - here;
-            m_pending.erase(0, here);
-            continue;
-        }
-        if (m_pending.size() < 5 + length) return;
-        const std::string text = m_pending.substr(5, length);
-        m_pending.erase(0, 5 + length);
-        if (HandleReply(text.substr(0, text.find('\0')))) {
-            m_pending.clear();
+    m_frames.Append(bytes, static_cast<size_t>(count));
+    std::string text;
+    while (m_frames.Next(text)) {
+        if (HandleReply(text)) {
+            m_frames.Reset();
             return;
         }
     }
+    // Bytes that make no reply do not put the time-out off: it counts from
+    // the request.
+    CheckReplyTime();
 }
 
 bool CMyHttpDownloader::HandleReply(const std::string& text) {
@@ -209,8 +203,13 @@ void CMyHttpDownloader::OnError(int code) {
 
 void CMyHttpDownloader::OnComplete(char* body) {
     const DWORD length = m_totalLength;
+    // A cancel that came with the last bytes: nothing is written.
+    if (m_cancelled) {
+        Post(4, kFailCancelled);
+        return;
+    }
     // Nothing is written or unpacked before the data passes the check.
-    if (!VerifyUpdateSignature(body, length, m_signature)) {
+    if (!VerifyUpdateSignature(m_fileName, body, length, m_signature)) {
         Post(4, kFailSignature);
         return;
     }

@@ -5,7 +5,7 @@
 //
 // The reply's "AppInfo" element carries, by position: 3 the file name, 5 the
 // download address, 6 the signature of the file (Base64 of the RSA signature
-// over SHA-256 of its bytes, see UpdateSignature.h).
+// over SHA-256 of its name and bytes, see UpdateSignedName.h).
 //
 // Every stage is posted to the notify window as kNotifyMessage (0xA70),
 // wParam the code, lParam a number:
@@ -26,13 +26,15 @@
 //
 // Threads: SetNotifyWindow, Start, Cancel and the destructor on the window's
 // thread; the connect thread, the receive thread and the download thread
-// post. The destructor cancels and waits for all three; a cancel ends a
-// connect in progress within milliseconds, so that wait is short.
+// post. The destructor cancels and waits for all three: after a cancel each
+// ends within milliseconds, well inside kStopLimit; only an unpacking under
+// way, which the unzip library cannot break off, is waited for to its end.
 #pragma once
 
 #include "ClientSocket.h"
 #include "HttpDownloader.h"
 #include "MyConnectThread.h"
+#include "UpdateReplyFrames.h"
 
 #include <atomic>
 #include <string>
@@ -49,6 +51,8 @@ public:
     };
     // The longest reply text read.
     static const unsigned kMaxReply = 1023;
+    // How long the destructor waits, after its cancel, for the threads.
+    static const DWORD kStopLimit = 5000;
 
     CMyHttpDownloader();
     ~CMyHttpDownloader() override;
@@ -76,6 +80,9 @@ private:
     void Post(WPARAM code, LPARAM value);
     // One whole reply text; true when it started (or refused) a download.
     bool HandleReply(const std::string& text);
+    // Fails the request (kFailTimeout) once the reply limit has passed
+    // since it was sent.
+    void CheckReplyTime();
     bool Unpack();
 
     HWND m_notifyWindow;
@@ -89,8 +96,7 @@ private:
     std::string m_serverHost;
     int m_serverPort;
     DWORD m_replyLimit;
-    std::string m_pending; // reply bytes not yet handled
-    size_t m_skipping;     // bytes of a too long reply still to drop
+    CUpdateReplyFrames m_frames; // receive thread: reply bytes not yet handled
     std::atomic<bool> m_cancelled;
     bool m_replied;      // receive thread: the reply has been handled
     DWORD m_requestSent; // tick of the request, for the reply's time-out
