@@ -5,9 +5,11 @@
 #include "Loomreader.h"
 #include "UpdateSignature.h"
 
-#include <algorithm>
+#include <process.h>
+
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -45,6 +47,36 @@ void MakeFolder(const std::string& folder) {
     }
 }
 
+// An unpacking on a thread of its own: it holds copies of all it needs and
+// tells the window itself, so the downloader may go while the library works
+// (it cannot be broken off).
+struct UnpackJob {
+    HWND window;
+    std::string archive; // full path
+    std::string folder;
+    DWORD length;
+};
+
+bool UnpackArchive(HWND window, const std::string& archive, const std::string& folder) {
+    MakeFolder(folder);
+    CInfoZip zip(window);
+    if (!zip.LoadUnzipLibrary()) return false;
+    const bool ok = zip.Extract(archive.c_str(), folder.c_str()) == 1;
+    zip.FreeUnzipLibrary();
+    if (ok) DeleteFileA(archive.c_str());
+    return ok;
+}
+
+unsigned __stdcall RunUnpackJob(void* argument) {
+    const std::unique_ptr<UnpackJob> job(static_cast<UnpackJob*>(argument));
+    const bool ok = UnpackArchive(job->window, job->archive, job->folder);
+    if (job->window)
+        PostMessageA(job->window, CMyHttpDownloader::kNotifyMessage, ok ? 3 : 4,
+                     ok ? static_cast<LPARAM>(job->length)
+                        : static_cast<LPARAM>(CMyHttpDownloader::kFailLocal));
+    return 0;
+}
+
 } // namespace
 
 CMyHttpDownloader::CMyHttpDownloader()
@@ -56,9 +88,8 @@ CMyHttpDownloader::~CMyHttpDownloader() {
     // After the cancel each of them ends within milliseconds: the connect
     // looks at the cancel every 20 ms, the receive thread polls every 10 ms
     // and handles each receive in time linear in its bytes, the download
-    // waits on the cancel and writes or unpacks nothing once cancelled. Only
-    // an unpacking already under way runs to its end (the library cannot be
-    // broken off); the parts' own destructors wait for that.
+    // waits on the cancel and writes nothing once cancelled; an unpacking
+    // runs on a thread of its own that needs nothing of this object.
     Cancel();
     const DWORD start = GetTickCount();
     const auto left = [start]() -> DWORD {
@@ -227,24 +258,26 @@ void CMyHttpDownloader::OnComplete(char* body) {
         Post(4, kFailLocal);
         return;
     }
-    if (m_unzip == 1 && HasZipExtension(m_fileName) && !Unpack()) {
-        Post(4, kFailLocal);
+    if (m_unzip == 1 && HasZipExtension(m_fileName)) {
+        StartUnpack(length);
         return;
     }
     Post(3, static_cast<LPARAM>(length));
 }
 
-bool CMyHttpDownloader::Unpack() {
-    MakeFolder(m_destFolder);
-    CInfoZip zip(m_notifyWindow);
-    if (!zip.LoadUnzipLibrary()) return false;
+void CMyHttpDownloader::StartUnpack(DWORD length) {
     // The library runs in the destination folder: give it the archive's
-    // full path.
+    // full path, taken here, in the folder the file was written to.
     char full[MAX_PATH + 1] = {};
     const DWORD fullLength = GetFullPathNameA(m_fileName.c_str(), sizeof full, full, nullptr);
-    const bool ok =
-        fullLength > 0 && fullLength < sizeof full && zip.Extract(full, m_destFolder.c_str()) == 1;
-    zip.FreeUnzipLibrary();
-    if (ok) DeleteFileA(m_fileName.c_str());
-    return ok;
+    if (fullLength == 0 || fullLength >= sizeof full) {
+        Post(4, kFailLocal);
+        return;
+    }
+    UnpackJob* job = new UnpackJob{m_notifyWindow, full, m_destFolder, length};
+    const uintptr_t thread = _beginthreadex(nullptr, 0, &RunUnpackJob, job, 0, nullptr);
+    if (thread)
+        CloseHandle(reinterpret_cast<HANDLE>(thread));
+    else
+        RunUnpackJob(job); // no thread to be had: unpack here
 }

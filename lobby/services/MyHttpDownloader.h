@@ -26,9 +26,11 @@
 //
 // Threads: SetNotifyWindow, Start, Cancel and the destructor on the window's
 // thread; the connect thread, the receive thread and the download thread
-// post. The destructor cancels and waits for all three: after a cancel each
-// ends within milliseconds, well inside kStopLimit; only an unpacking under
-// way, which the unzip library cannot break off, is waited for to its end.
+// post. An archive is unpacked on a thread of its own that holds copies of
+// what it needs and posts the final code itself (the unzip library cannot be
+// broken off): the downloader may go while it runs. The destructor cancels
+// and waits for the three threads: after a cancel each ends within
+// milliseconds, well inside kStopLimit.
 #pragma once
 
 #include "ClientSocket.h"
@@ -83,7 +85,9 @@ private:
     // Fails the request (kFailTimeout) once the reply limit has passed
     // since it was sent.
     void CheckReplyTime();
-    bool Unpack();
+    // Unpacks the written archive on a thread of its own, which posts the
+    // final code.
+    void StartUnpack(DWORD length);
 
     HWND m_notifyWindow;
     int m_unzip;
