@@ -97,6 +97,9 @@ CMyHttpDownloader::~CMyHttpDownloader() {
         return spent < kStopLimit ? kStopLimit - spent : 0;
     };
     bool ended = CMyConnectThread::Join(left());
+    // A connect that ended just as the cancel came may have started the
+    // receive thread after the cancel's stop: stop it again.
+    CClientSocket::Stop();
     ended = CClientSocket::Join(left()) && ended;
     ended = JoinDownload(left()) && ended;
     if (!ended) OutputDebugStringA("update downloader: a thread outlived the stop limit");
