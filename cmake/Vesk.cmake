@@ -219,6 +219,11 @@ function(vesk_test name)
   if(T_PARTS)
     list(PREPEND _filters "--gtest_filter=-${_rest}")
   endif()
+  # Under an emulator every instruction takes longer: the tests' time
+  # bounds grow with it (tests/support/TimeScale.h).
+  if(NOT VESK_WINDOWS AND CMAKE_CROSSCOMPILING_EMULATOR)
+    list(APPEND T_ENV VESK_TIME_SCALE=10)
+  endif()
   set(_run)
   if(T_PEERS)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)

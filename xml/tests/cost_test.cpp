@@ -1,6 +1,7 @@
 // What reading a hostile text costs: time and memory grow with its length.
 #include "AllocationMeter.h"
 #include "Loomreader.h"
+#include "TimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(ReaderCost, TimeAndMemoryGrowWithTheText) {
         EXPECT_GT(elements, text.size() / 32) << c.what;
         // Unloaded, each takes well under a second; a reader quadratic in
         // end tags takes 8 s for the 440 KB text and minutes for 880 KB.
-        EXPECT_LT(spent, std::chrono::milliseconds(5000)) << c.what;
+        EXPECT_LT(spent, testtime::Bound(5000)) << c.what;
         EXPECT_LT(testmeter::PeakBytes(), 8 * text.size()) << c.what;
     }
 }
