@@ -1,5 +1,30 @@
 # Build rules shared by every module of both builds.
 
+# The 32-bit build's tests run natively where this machine's kernel runs
+# 32-bit programs, else under qemu's user-mode emulator: a small program is
+# built and started once to decide. An emulator given on the command line
+# (CMAKE_CROSSCOMPILING_EMULATOR) is used as it is.
+macro(vesk_host32_runner)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(_probe ${CMAKE_BINARY_DIR}/host32-probe)
+    file(WRITE ${_probe}/probe.c "int main(void) { return sizeof(void*) == 4 ? 0 : 1; }\n")
+    try_compile(_built ${_probe}/build SOURCES ${_probe}/probe.c COPY_FILE ${_probe}/probe)
+    set(_runs 1)
+    if(_built)
+      execute_process(COMMAND ${_probe}/probe RESULT_VARIABLE _runs OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    if(NOT _runs EQUAL 0)
+      find_program(VESK_QEMU_I386 NAMES qemu-i386-static qemu-i386 REQUIRED)
+      set(CMAKE_CROSSCOMPILING_EMULATOR ${VESK_QEMU_I386})
+    endif()
+  endif()
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    message(STATUS "32-bit tests run under ${CMAKE_CROSSCOMPILING_EMULATOR}")
+  else()
+    message(STATUS "32-bit tests run natively")
+  endif()
+endmacro()
+
 if(VESK_WINDOWS)
   # The installation folder: programs, libraries, runtime DLLs and data, laid
   # out as on a user's machine. Test programs live apart and find the DLLs
@@ -79,6 +104,13 @@ else()
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined -gline-tables-only)
     add_link_options(-fsanitize=address,undefined)
+  elseif(VESK_HOST32)
+    # The 32-bit build (cmake/host-i386.cmake): UndefinedBehaviorSanitizer
+    # only, as AddressSanitizer does not end under the emulator.
+    add_compile_options(-fsanitize=undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=undefined)
+    vesk_host32_runner()
   elseif(VESK_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
@@ -125,7 +157,7 @@ endmacro()
 
 # Google Benchmark (host build only; benchmarks are not tests).
 macro(vesk_add_benchmark_support)
-  if(NOT VESK_WINDOWS)
+  if(NOT VESK_WINDOWS AND NOT VESK_HOST32)
     find_package(benchmark QUIET)
   endif()
 endmacro()
@@ -187,11 +219,19 @@ function(vesk_test name)
   if(T_PARTS)
     list(PREPEND _filters "--gtest_filter=-${_rest}")
   endif()
+  # Under an emulator every instruction takes longer: the tests' time
+  # bounds grow with it (tests/support/TimeScale.h).
+  if(NOT VESK_WINDOWS AND CMAKE_CROSSCOMPILING_EMULATOR)
+    list(APPEND T_ENV VESK_TIME_SCALE=10)
+  endif()
   set(_run)
   if(T_PEERS)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     if(VESK_WINDOWS)
       set(_run ${CMAKE_BINARY_DIR}/wine-run.sh)
+    endif()
+    if(NOT VESK_WINDOWS AND CMAKE_CROSSCOMPILING_EMULATOR)
+      set(_run ${CMAKE_CROSSCOMPILING_EMULATOR})
     endif()
     set(_run ${Python3_EXECUTABLE} ${VESK_PEERS_DIR}/peerhost.py -- ${_run}
              $<TARGET_FILE:${name}>)

@@ -1,6 +1,6 @@
 # Sourced: how each build is configured and built.
 
-configure_and_build() {  # configure_and_build host|win32|win64 [TARGET...]
+configure_and_build() {  # configure_and_build host|host32|win32|win64|fuzz [TARGET...]
   local name="$1" args=()
   shift
   local targets=("$@")
@@ -8,6 +8,12 @@ configure_and_build() {  # configure_and_build host|win32|win64 [TARGET...]
     # Line tables are enough for the sanitizers' reports (file:line of every
     # frame) and cost less to make than full debug information.
     host)  args=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1) ;;
+    # The same code as 32-bit programs (GCC multilib), under UBSan only;
+    # optimised a little (-O1): the property tests take a tenth of the time,
+    # which matters most where the tests run under qemu.
+    host32) args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+                  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
+                  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/host-i386.cmake") ;;
     win32) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
     # The 64-bit build only runs the tests where 32-bit programs cannot run:
     # line tables are enough for its backtraces and cost far less to make.

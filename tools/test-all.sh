@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every build and runs every test:
 #  - build/host: the code without the Windows API, natively, under ASan+UBSan;
+#  - build/host32: the same code as 32-bit programs under UBSan, with the fuzz
+#    targets' corpora replayed through it (under qemu where the kernel cannot
+#    run 32-bit programs);
 #  - build/win32: the product, 32-bit Windows, into build/win32/dist;
 #  - build/fuzz: the fuzz targets (clang, libFuzzer), each run for about 20
 #    seconds from its corpus;
@@ -31,6 +34,11 @@ fi
 
 echo "== host tests (ASan, UBSan)"
 (cd build/host && ctest --output-on-failure -j "$(nproc)")
+
+# The 32-bit build: size_t, pointers and long as wide as in the product.
+configure_and_build host32
+echo "== host32 tests (32-bit, UBSan; the fuzz corpora replayed)"
+(cd build/host32 && ctest --output-on-failure -j "$(nproc)")
 
 echo "== fuzz targets, about 20 seconds each"
 (cd build/fuzz && ctest -L fuzz --output-on-failure -j "$(nproc)")

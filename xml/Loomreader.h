@@ -28,6 +28,7 @@
 // Threads: no shared state; one thread uses a reader or writer at a time.
 #pragma once
 
+#include <deque>
 #include <exception>
 #include <string>
 #include <vector>
@@ -185,16 +186,21 @@ private:
         unsigned offset;
         unsigned length;
     };
-    // One element of the document, read in one flat pass: its name, text and
-    // attributes are spans of m_text, its attributes a run of m_attributes.
+    // One element of the document, read in one flat pass: its name and text
+    // are spans of m_text, its attributes a run of m_attributes. An element
+    // has text only when it has no attributes, so the two share their
+    // fields: the record is 24 bytes, and a text of the shortest elements
+    // (<a/>, 4 bytes each) costs 6 bytes of records per byte of text.
     struct Node {
         Span name;
-        Span value;
-        unsigned firstAttribute;
-        unsigned attributeCount;
-        unsigned cursor;       // attributes walked; attributeCount + 1 once past the last
-        unsigned endTagsAfter; // end tags between this start tag and the next one
-        bool closesItself;     // written <name .../>
+        unsigned first;             // text: its offset; else the first attribute
+        unsigned count;             // text: its length; else the number of attributes
+        unsigned cursor;            // attributes walked; AttributeCount() + 1 once past the last
+        unsigned endTagsAfter : 30; // end tags between this start tag and the next one
+        unsigned closesItself : 1;  // written <name .../>
+        unsigned hasText : 1;       // first and count are the element's text
+        Span Value() const { return hasText ? Span{first, count} : Span{0, 0}; }
+        unsigned AttributeCount() const { return hasText ? 0 : count; }
     };
     struct Attribute {
         Span name;
@@ -217,9 +223,14 @@ private:
     static int trim_left(const char* text, int start, int end);
     static int trim_right(const char* text, int start, int end);
 
-    std::string m_text;        // the document; attribute values decoded in place
-    std::vector<Node> m_nodes; // every element in the order of its start tag
-    std::vector<Attribute> m_attributes;
+    // The document; attribute values decoded in place.
+    std::string m_text;
+    // Every element in the order of its start tag, and every attribute. In
+    // blocks that are never moved: growing costs no second copy, and no
+    // room is reserved on a guess, so the records never take more than what
+    // the text holds needs.
+    std::deque<Node> m_nodes;
+    std::deque<Attribute> m_attributes;
     std::vector<XMLElement*> m_elements; // built by GetRoot
     size_t m_cursor = 0;
     int m_state = kAfter;

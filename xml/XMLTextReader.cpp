@@ -109,9 +109,6 @@ void XMLTextReader::Parse(const char* text, int length) {
     if (!text || length <= 0) return;
     if (std::memchr(text, '\0', static_cast<size_t>(length))) Fail(-1);
     m_text.assign(text, static_cast<size_t>(length));
-    // Protocol texts hold an element per few dozen characters.
-    m_nodes.reserve(static_cast<size_t>(length) / 64 + 4);
-    m_attributes.reserve(static_cast<size_t>(length) / 16 + 4);
 
     unsigned open = 0; // elements whose end tag is still to come
     int pos = 0;
@@ -131,6 +128,8 @@ void XMLTextReader::Parse(const char* text, int length) {
         } else if (clen > 0 && c[0] == '/') {
             if (open == 0) Fail(-1);
             --open;
+            // Below 2^30: every end tag takes at least 3 of the text's
+            // fewer than 2^31 characters.
             ++m_nodes.back().endTagsAfter;
         } else {
             // The first blank, '"' and '/' of the content, in one scan that
@@ -149,7 +148,8 @@ void XMLTextReader::Parse(const char* text, int length) {
             // Filled in place, as the attributes are (see ReadAttributes).
             m_nodes.emplace_back();
             Node& node = m_nodes.back();
-            node.firstAttribute = static_cast<unsigned>(m_attributes.size());
+            const unsigned firstAttribute = static_cast<unsigned>(m_attributes.size());
+            node.first = firstAttribute;
             if (hasQuote) {
                 if (blank < 0) Fail(-1);
                 node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(blank)};
@@ -158,9 +158,11 @@ void XMLTextReader::Parse(const char* text, int length) {
                 node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(clen)};
                 // Text up to the next '<', when it does not follow at once.
                 const int next = find_first_of(text, '<', gt + 1, length - gt - 1);
-                if (next > gt + 1)
-                    node.value = {static_cast<unsigned>(gt + 1),
-                                  static_cast<unsigned>(next - gt - 1)};
+                if (next > gt + 1) {
+                    node.hasText = 1;
+                    node.first = static_cast<unsigned>(gt + 1);
+                    node.count = static_cast<unsigned>(next - gt - 1);
+                }
             } else {
                 int nameEnd;
                 if (blank >= 0 && blank < slash)
@@ -171,7 +173,8 @@ void XMLTextReader::Parse(const char* text, int length) {
                     nameEnd = slash;
                 node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(nameEnd)};
             }
-            node.attributeCount = static_cast<unsigned>(m_attributes.size()) - node.firstAttribute;
+            if (!node.hasText)
+                node.count = static_cast<unsigned>(m_attributes.size()) - firstAttribute;
             node.closesItself = clen > 0 && c[clen - 1] == '/';
             if (!node.closesItself) ++open;
         }
@@ -254,9 +257,10 @@ void XMLTextReader::BuildElements() {
     m_elements.reserve(m_nodes.size());
     for (const Node& n : m_nodes) {
         XMLElement* e = XMLElement::CreateNewElement(m_text.data() + n.name.offset, n.name.length);
-        if (n.value.length) e->SetValue(m_text.data() + n.value.offset, n.value.length);
-        for (unsigned i = 0; i < n.attributeCount; ++i) {
-            const Attribute& a = m_attributes[n.firstAttribute + i];
+        const Span value = n.Value();
+        if (value.length) e->SetValue(m_text.data() + value.offset, value.length);
+        for (unsigned i = 0; i < n.AttributeCount(); ++i) {
+            const Attribute& a = m_attributes[n.first + i];
             e->InsertNewAttribute(m_text.data() + a.name.offset, a.name.length,
                                   m_text.data() + a.value.offset, a.value.length);
         }
@@ -327,32 +331,32 @@ bool XMLTextReader::Read() {
 }
 
 // The element's one-pass attribute cursor: 0 before the first move, i on
-// attribute i - 1, attributeCount + 1 once past the last, where it stays.
+// attribute i - 1, AttributeCount() + 1 once past the last, where it stays.
 bool XMLTextReader::MoveToNextAttribute() {
     Node* n = Current();
-    if (!n || n->attributeCount == 0) return false;
+    if (!n || n->AttributeCount() == 0) return false;
     m_state = kOnAttribute;
-    if (n->cursor <= n->attributeCount) ++n->cursor;
-    return n->cursor <= n->attributeCount;
+    if (n->cursor <= n->AttributeCount()) ++n->cursor;
+    return n->cursor <= n->AttributeCount();
 }
 
 const std::string XMLTextReader::Name() {
     Node* n = Current();
     if (!n) return std::string();
     if (m_state == kOnElement) return Text(n->name);
-    if (n->cursor == 0 || n->cursor > n->attributeCount) return std::string();
-    return Text(m_attributes[n->firstAttribute + n->cursor - 1].name);
+    if (n->cursor == 0 || n->cursor > n->AttributeCount()) return std::string();
+    return Text(m_attributes[n->first + n->cursor - 1].name);
 }
 
 const std::string XMLTextReader::Value() {
     Node* n = Current();
     if (!n) return std::string();
-    if (m_state == kOnElement) return Text(n->value);
-    if (n->cursor == 0 || n->cursor > n->attributeCount) return std::string();
-    return Text(m_attributes[n->firstAttribute + n->cursor - 1].value);
+    if (m_state == kOnElement) return Text(n->Value());
+    if (n->cursor == 0 || n->cursor > n->AttributeCount()) return std::string();
+    return Text(m_attributes[n->first + n->cursor - 1].value);
 }
 
 bool XMLTextReader::HasAttributes() {
     Node* n = Current();
-    return n && n->attributeCount > 0;
+    return n && n->AttributeCount() > 0;
 }

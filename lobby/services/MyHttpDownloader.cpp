@@ -5,9 +5,11 @@
 #include "Loomreader.h"
 #include "UpdateSignature.h"
 
-#include <algorithm>
+#include <process.h>
+
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -45,26 +47,62 @@ void MakeFolder(const std::string& folder) {
     }
 }
 
-uint32_t Le32(const std::string& bytes) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[i]);
-    return value;
+// An unpacking on a thread of its own: it holds copies of all it needs and
+// tells the window itself, so the downloader may go while the library works
+// (it cannot be broken off).
+struct UnpackJob {
+    HWND window;
+    std::string archive; // full path
+    std::string folder;
+    DWORD length;
+};
+
+bool UnpackArchive(HWND window, const std::string& archive, const std::string& folder) {
+    MakeFolder(folder);
+    CInfoZip zip(window);
+    if (!zip.LoadUnzipLibrary()) return false;
+    const bool ok = zip.Extract(archive.c_str(), folder.c_str()) == 1;
+    zip.FreeUnzipLibrary();
+    if (ok) DeleteFileA(archive.c_str());
+    return ok;
+}
+
+unsigned __stdcall RunUnpackJob(void* argument) {
+    const std::unique_ptr<UnpackJob> job(static_cast<UnpackJob*>(argument));
+    const bool ok = UnpackArchive(job->window, job->archive, job->folder);
+    if (job->window)
+        PostMessageA(job->window, CMyHttpDownloader::kNotifyMessage, ok ? 3 : 4,
+                     ok ? static_cast<LPARAM>(job->length)
+                        : static_cast<LPARAM>(CMyHttpDownloader::kFailLocal));
+    return 0;
 }
 
 } // namespace
 
 CMyHttpDownloader::CMyHttpDownloader()
     : m_notifyWindow(nullptr), m_unzip(0), m_serverPort(0), m_replyLimit(kDefaultWaitLimit),
-      m_skipping(0), m_cancelled(false), m_replied(false), m_requestSent(0) {}
+      m_frames(kMaxReply), m_cancelled(false), m_replied(false), m_requestSent(0) {}
 
 CMyHttpDownloader::~CMyHttpDownloader() {
     // Every thread ends before the object goes: none may use it afterwards.
+    // After the cancel each of them ends within milliseconds: the connect
+    // looks at the cancel every 20 ms, the receive thread polls every 10 ms
+    // and handles each receive in time linear in its bytes, the download
+    // waits on the cancel and writes nothing once cancelled; an unpacking
+    // runs on a thread of its own that needs nothing of this object.
     Cancel();
-    CMyConnectThread::Join();
+    const DWORD start = GetTickCount();
+    const auto left = [start]() -> DWORD {
+        const DWORD spent = GetTickCount() - start;
+        return spent < kStopLimit ? kStopLimit - spent : 0;
+    };
+    bool ended = CMyConnectThread::Join(left());
+    // A connect that ended just as the cancel came may have started the
+    // receive thread after the cancel's stop: stop it again.
     CClientSocket::Stop();
-    CClientSocket::Join();
-    JoinDownload();
+    ended = CClientSocket::Join(left()) && ended;
+    ended = JoinDownload(left()) && ended;
+    if (!ended) OutputDebugStringA("update downloader: a thread outlived the stop limit");
 }
 
 int CMyHttpDownloader::SetNotifyWindow(HWND window, int unzip) {
@@ -117,8 +155,7 @@ void CMyHttpDownloader::ConnectRun() {
         Post(6, 0);
     } else {
         Post(6, 1);
-        m_pending.clear();
-        m_skipping = 0;
+        m_frames.Reset();
         m_replied = false;
         m_requestSent = GetTickCount();
         // After a cancel the receive thread is not started again.
@@ -136,6 +173,10 @@ void CMyHttpDownloader::OnSocketError(int) {
 }
 
 void CMyHttpDownloader::OnQuiet() {
+    CheckReplyTime();
+}
+
+void CMyHttpDownloader::CheckReplyTime() {
     if (m_replied || m_cancelled || GetTickCount() - m_requestSent < m_replyLimit) return;
     m_replied = true;
     CClientSocket::Stop();
@@ -143,32 +184,19 @@ void CMyHttpDownloader::OnQuiet() {
 }
 
 void CMyHttpDownloader::OnReceive(const char* bytes, int count) {
+    if (m_replied || count <= 0) return;
     // A reply may arrive over several receives: gather whole frames.
-    size_t used = 0;
-    const size_t total = static_cast<size_t>(count);
-    if (m_skipping) {
-        used = std::min(m_skipping, total);
-        m_skipping -= used;
-    }
-    m_pending.append(bytes + used, total - used);
-    while (m_pending.size() >= 5) {
-        const uint32_t length = Le32(m_pending);
-        if (length > kMaxReply) {
-            // Too long: dropped whole, polling goes on.
-            const size_t frame = 5 + static_cast<size_t>(length);
-            const size_t here = std::min(frame, m_pending.size());
-            m_skipping = frame - here;
-            m_pending.erase(0, here);
-            continue;
-        }
-        if (m_pending.size() < 5 + length) return;
-        const std::string text = m_pending.substr(5, length);
-        m_pending.erase(0, 5 + length);
-        if (HandleReply(text.substr(0, text.find('\0')))) {
-            m_pending.clear();
+    m_frames.Append(bytes, static_cast<size_t>(count));
+    std::string text;
+    while (m_frames.Next(text)) {
+        if (HandleReply(text)) {
+            m_frames.Reset();
             return;
         }
     }
+    // Bytes that make no reply do not put the time-out off: it counts from
+    // the request.
+    CheckReplyTime();
 }
 
 bool CMyHttpDownloader::HandleReply(const std::string& text) {
@@ -209,8 +237,13 @@ void CMyHttpDownloader::OnError(int code) {
 
 void CMyHttpDownloader::OnComplete(char* body) {
     const DWORD length = m_totalLength;
+    // A cancel that came with the last bytes: nothing is written.
+    if (m_cancelled) {
+        Post(4, kFailCancelled);
+        return;
+    }
     // Nothing is written or unpacked before the data passes the check.
-    if (!VerifyUpdateSignature(body, length, m_signature)) {
+    if (!VerifyUpdateSignature(m_fileName, body, length, m_signature)) {
         Post(4, kFailSignature);
         return;
     }
@@ -228,24 +261,26 @@ void CMyHttpDownloader::OnComplete(char* body) {
         Post(4, kFailLocal);
         return;
     }
-    if (m_unzip == 1 && HasZipExtension(m_fileName) && !Unpack()) {
-        Post(4, kFailLocal);
+    if (m_unzip == 1 && HasZipExtension(m_fileName)) {
+        StartUnpack(length);
         return;
     }
     Post(3, static_cast<LPARAM>(length));
 }
 
-bool CMyHttpDownloader::Unpack() {
-    MakeFolder(m_destFolder);
-    CInfoZip zip(m_notifyWindow);
-    if (!zip.LoadUnzipLibrary()) return false;
+void CMyHttpDownloader::StartUnpack(DWORD length) {
     // The library runs in the destination folder: give it the archive's
-    // full path.
+    // full path, taken here, in the folder the file was written to.
     char full[MAX_PATH + 1] = {};
     const DWORD fullLength = GetFullPathNameA(m_fileName.c_str(), sizeof full, full, nullptr);
-    const bool ok =
-        fullLength > 0 && fullLength < sizeof full && zip.Extract(full, m_destFolder.c_str()) == 1;
-    zip.FreeUnzipLibrary();
-    if (ok) DeleteFileA(m_fileName.c_str());
-    return ok;
+    if (fullLength == 0 || fullLength >= sizeof full) {
+        Post(4, kFailLocal);
+        return;
+    }
+    UnpackJob* job = new UnpackJob{m_notifyWindow, full, m_destFolder, length};
+    const uintptr_t thread = _beginthreadex(nullptr, 0, &RunUnpackJob, job, 0, nullptr);
+    if (thread)
+        CloseHandle(reinterpret_cast<HANDLE>(thread));
+    else
+        RunUnpackJob(job); // no thread to be had: unpack here
 }

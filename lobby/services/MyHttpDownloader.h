@@ -5,7 +5,7 @@
 //
 // The reply's "AppInfo" element carries, by position: 3 the file name, 5 the
 // download address, 6 the signature of the file (Base64 of the RSA signature
-// over SHA-256 of its bytes, see UpdateSignature.h).
+// over SHA-256 of its name and bytes, see UpdateSignedName.h).
 //
 // Every stage is posted to the notify window as kNotifyMessage (0xA70),
 // wParam the code, lParam a number:
@@ -26,13 +26,17 @@
 //
 // Threads: SetNotifyWindow, Start, Cancel and the destructor on the window's
 // thread; the connect thread, the receive thread and the download thread
-// post. The destructor cancels and waits for all three; a cancel ends a
-// connect in progress within milliseconds, so that wait is short.
+// post. An archive is unpacked on a thread of its own that holds copies of
+// what it needs and posts the final code itself (the unzip library cannot be
+// broken off): the downloader may go while it runs. The destructor cancels
+// and waits for the three threads: after a cancel each ends within
+// milliseconds, well inside kStopLimit.
 #pragma once
 
 #include "ClientSocket.h"
 #include "HttpDownloader.h"
 #include "MyConnectThread.h"
+#include "UpdateReplyFrames.h"
 
 #include <atomic>
 #include <string>
@@ -49,6 +53,8 @@ public:
     };
     // The longest reply text read.
     static const unsigned kMaxReply = 1023;
+    // How long the destructor waits, after its cancel, for the threads.
+    static const DWORD kStopLimit = 5000;
 
     CMyHttpDownloader();
     ~CMyHttpDownloader() override;
@@ -76,7 +82,12 @@ private:
     void Post(WPARAM code, LPARAM value);
     // One whole reply text; true when it started (or refused) a download.
     bool HandleReply(const std::string& text);
-    bool Unpack();
+    // Fails the request (kFailTimeout) once the reply limit has passed
+    // since it was sent.
+    void CheckReplyTime();
+    // Unpacks the written archive on a thread of its own, which posts the
+    // final code.
+    void StartUnpack(DWORD length);
 
     HWND m_notifyWindow;
     int m_unzip;
@@ -89,8 +100,7 @@ private:
     std::string m_serverHost;
     int m_serverPort;
     DWORD m_replyLimit;
-    std::string m_pending; // reply bytes not yet handled
-    size_t m_skipping;     // bytes of a too long reply still to drop
+    CUpdateReplyFrames m_frames; // receive thread: reply bytes not yet handled
     std::atomic<bool> m_cancelled;
     bool m_replied;      // receive thread: the reply has been handled
     DWORD m_requestSent; // tick of the request, for the reply's time-out

@@ -1,6 +1,7 @@
 #include "UpdateSignature.h"
 
 #include "UpdatePublicKey.h"
+#include "UpdateSignedName.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -8,9 +9,13 @@
 
 #include <vector>
 
-bool VerifyUpdateSignature(const char* data, size_t length, const std::string& signature) {
+bool VerifyUpdateSignature(const std::string& name, const char* data, size_t length,
+                           const std::string& signature) {
     const std::vector<unsigned char>& der = UpdatePublicKey();
-    if (signature.empty() || der.empty() || (length && !data) || length > 0x7FFFFFFF) return false;
+    const std::string prefix = UpdateSignedNamePrefix(name);
+    if (signature.empty() || der.empty() || prefix.empty() || (length && !data) ||
+        length > 0x7FFFFFFF)
+        return false;
     CERT_PUBLIC_KEY_INFO* info = nullptr;
     DWORD infoSize = 0;
     if (!CryptDecodeObjectEx(X509_ASN_ENCODING, X509_PUBLIC_KEY_INFO, der.data(),
@@ -26,7 +31,9 @@ bool VerifyUpdateSignature(const char* data, size_t length, const std::string& s
             if (CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash)) {
                 // CryptoAPI takes the signature least significant byte first.
                 std::vector<unsigned char> reversed(signature.rbegin(), signature.rend());
-                good = CryptHashData(hash, reinterpret_cast<const BYTE*>(data),
+                good = CryptHashData(hash, reinterpret_cast<const BYTE*>(prefix.data()),
+                                     static_cast<DWORD>(prefix.size()), 0) &&
+                       CryptHashData(hash, reinterpret_cast<const BYTE*>(data),
                                      static_cast<DWORD>(length), 0) &&
                        CryptVerifySignatureA(hash, reversed.data(),
                                              static_cast<DWORD>(reversed.size()), key, nullptr, 0);

@@ -1,11 +1,14 @@
 // The check of downloaded update data: an RSA signature (PKCS #1 v1.5) over
-// the SHA-256 digest of the bytes, verified with CryptoAPI against the update
-// public key built into the program (UpdatePublicKey.h).
+// the SHA-256 digest of the file's name and bytes (UpdateSignedName.h),
+// verified with CryptoAPI against the update public key built into the
+// program (UpdatePublicKey.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 // True when signature (raw bytes, most significant first as openssl writes
-// them) is the update key's signature of the length bytes at data.
-bool VerifyUpdateSignature(const char* data, size_t length, const std::string& signature);
+// them) is the update key's signature of the file saved as name with the
+// length bytes at data.
+bool VerifyUpdateSignature(const std::string& name, const char* data, size_t length,
+                           const std::string& signature);

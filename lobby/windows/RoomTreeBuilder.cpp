@@ -49,7 +49,7 @@ CRoomTreeBuilder::RebuildResult CRoomTreeBuilder::Rebuild(const std::string& cat
     for (GameEntry* game : m_store.m_gameList) {
         if (game->name == "VNO") continue;
         const int icon = m_look.installed && m_look.installed(game->name) ? 2 : 1;
-        CTreeData* gameData = m_tree.AddData(ClampedAtoi(game->id) + CTreeData::kGameBase,
+        CTreeData* gameData = m_tree.AddData(CTreeData::GameDataId(ClampedAtoi(game->id)),
                                              m_look.normal, game->chinesename.c_str());
         HTREEITEM gameItem = InsertWithData(game->chinesename.c_str(), icon, TVI_ROOT, gameData);
         if (!FileThere(categoryFile)) return kNoCategoryFile;
@@ -61,12 +61,12 @@ CRoomTreeBuilder::RebuildResult CRoomTreeBuilder::Rebuild(const std::string& cat
             const int id = ClampedAtoi(ReadValue(categoryFile, section, "id"));
             if (id == 0) continue;
             const int parentId = ClampedAtoi(ReadValue(categoryFile, section, "parent"));
-            HTREEITEM parent = m_tree.FindItemByDataId(parentId + CTreeData::kCategoryBase);
+            HTREEITEM parent = m_tree.FindItemByDataId(CTreeData::CategoryDataId(parentId));
             if (!parent) parent = gameItem;
             const std::string text = ReadValue(categoryFile, section, "text");
             const int image = ClampedAtoi(ReadValue(categoryFile, section, "icon"));
             CTreeData* data = m_tree.AddData(
-                id + CTreeData::kCategoryBase,
+                CTreeData::CategoryDataId(id),
                 ParseRgbTriple(ReadValue(categoryFile, section, "color").c_str()), text.c_str());
             const std::string url = ReadValue(categoryFile, section, "url");
             if (data && url != "0") data->m_address = url.c_str();
@@ -76,7 +76,7 @@ CRoomTreeBuilder::RebuildResult CRoomTreeBuilder::Rebuild(const std::string& cat
         }
 
         for (RoomEntry* room : game->rooms) {
-            HTREEITEM category = m_tree.FindItemByDataId(room->category + CTreeData::kCategoryBase);
+            HTREEITEM category = m_tree.FindItemByDataId(CTreeData::CategoryDataId(room->category));
             const int key = ClampedAtoi(room->group);
             // Keys outside the group range would name a game or category node.
             if (!category || key == 0 || !IsGroupKey(key)) continue;
@@ -118,7 +118,7 @@ void CRoomTreeBuilder::RenewGroup(CTreeData* group, bool match) {
 }
 
 void CRoomTreeBuilder::AddGame(const GameRecord& record) {
-    const int gameId = ClampedAtoi(record.id) + CTreeData::kGameBase;
+    const int gameId = CTreeData::GameDataId(ClampedAtoi(record.id));
     if (HTREEITEM item = m_tree.FindItemByDataId(gameId)) {
         if (GameEntry* game = FindGame(record.id)) {
             game->name = record.name;
@@ -138,14 +138,14 @@ void CRoomTreeBuilder::AddGame(const GameRecord& record) {
     HTREEITEM gameItem = InsertWithData(record.chinesename.c_str(), icon, TVI_ROOT, data);
     if (!gameItem) return;
     for (int i = 0; i < m_look.styleCount && i < 4; ++i) {
-        CTreeData* category = m_tree.AddData(m_look.styleId[i] + CTreeData::kCategoryBase,
+        CTreeData* category = m_tree.AddData(CTreeData::CategoryDataId(m_look.styleId[i]),
                                              m_look.normal, m_look.styleText[i]);
         InsertWithData(m_look.styleText[i], 3, gameItem, category);
     }
 }
 
 void CRoomTreeBuilder::RemoveGame(const std::string& gameId) {
-    HTREEITEM item = m_tree.FindItemByDataId(ClampedAtoi(gameId) + CTreeData::kGameBase);
+    HTREEITEM item = m_tree.FindItemByDataId(CTreeData::GameDataId(ClampedAtoi(gameId)));
     if (!item) return;
     // The data of every item below goes with it, so no room stays findable.
     m_tree.DeleteItemAndData(item);
@@ -214,8 +214,8 @@ bool CRoomTreeBuilder::AddRoom(const RoomRecord& added) {
     if (!group) return match;
     group->AddRoom(roomId, record.chinesename.c_str(), record.playercount);
     GameEntry* game = FindGame(record.gameId);
-    HTREEITEM gameItem = m_tree.FindItemByDataId(ClampedAtoi(record.gameId) + CTreeData::kGameBase);
-    HTREEITEM category = m_tree.FindItemByDataId(record.category + CTreeData::kCategoryBase);
+    HTREEITEM gameItem = m_tree.FindItemByDataId(CTreeData::GameDataId(ClampedAtoi(record.gameId)));
+    HTREEITEM category = m_tree.FindItemByDataId(CTreeData::CategoryDataId(record.category));
     if (gameItem && game && game->name == "QTZ" && category) {
         const int icon = m_look.installed && m_look.installed(game->name) ? 0 : 1;
         InsertWithData(

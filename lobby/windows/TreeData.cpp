@@ -26,6 +26,14 @@ private:
 
 } // namespace
 
+int CTreeData::GameDataId(int gameId) {
+    return ClampToInt(static_cast<long long>(gameId) + kGameBase);
+}
+
+int CTreeData::CategoryDataId(int categoryId) {
+    return ClampToInt(static_cast<long long>(categoryId) + kCategoryBase);
+}
+
 CTreeData::CTreeData(int dataId, uint32_t colour, const CString& text, CTreeDataList* owner)
     : m_dataId(dataId), m_colour(colour), m_text(text), m_owner(owner) {}
 

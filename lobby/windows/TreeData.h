@@ -27,6 +27,11 @@ public:
     CTreeData& operator=(const CTreeData&) = delete;
 
     static bool IsGroupId(int dataId) { return dataId >= 1 && dataId < kGameBase; }
+    // The data id of a game's node and of a category's node. The ids come
+    // from the server (or the category file) as any int: the sum is held
+    // within the int range instead of overflowing.
+    static int GameDataId(int gameId);
+    static int CategoryDataId(int categoryId);
 
     CRoomData* AddRoom(int roomId, const CString& name, int playerCount);
     int RemoveRoom(int roomId);

@@ -15,10 +15,13 @@ Writes into OUTDIR:
   empty.bin       zero bytes
   big.bin         1 MiB, for the slow transfer that a test cancels
 and beside each of them <name>.sig: its RSA signature over SHA-256 (PKCS #1
-v1.5), made with the openssl command. Standard library and openssl only.
+v1.5) of the message the lobby checks (lobby/services/keys/README.md): the
+name's length (32-bit little-endian), the name, the file's bytes; made with
+the openssl command. Standard library and openssl only.
 """
 import io
 import os
+import struct
 import subprocess
 import sys
 import zipfile
@@ -71,6 +74,12 @@ def damaged():
     return bytes(data)
 
 
+def signed_message(name, data):
+    """What the update service signs for a file saved as name."""
+    raw = name.encode("gbk")
+    return struct.pack("<I", len(raw)) + raw + data
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -103,8 +112,12 @@ def main():
         path = os.path.join(out, name)
         with open(path, "wb") as f:
             f.write(data)
-        subprocess.run(["openssl", "dgst", "-sha256", "-sign", key, "-out", path + ".sig", path],
-                       check=True)
+        message = path + ".signed"
+        with open(message, "wb") as f:
+            f.write(signed_message(name, data))
+        subprocess.run(["openssl", "dgst", "-sha256", "-sign", key, "-out", path + ".sig",
+                        message], check=True)
+        os.remove(message)
 
 
 if __name__ == "__main__":

@@ -13,7 +13,12 @@ prints "READY <tcp port> <http port>", then one line per event:
 a frame longer than the client reads, then the reply), traversal (first a
 reply whose file name leaves the folder, then the reply), emptyaddr (a reply
 with an empty address), none (never answers), close (closes the connection
-in order instead of answering).
+in order instead of answering), wrap (a frame header announcing 0xFFFFFFFB
+bytes and nothing after it), trickle (a frame header announcing 1,000 bytes,
+then one blank every 2 ms, never the whole frame), renamed (the reply names
+the file "renamed.bin" with the signature the file has under its own name).
+The signature covers the file's name as the reply gives it and its bytes
+(lobby/services/keys/README.md).
 --file: the file served, from $VESK_TEST_DIR/updatefiles (default good.zip).
 --http: ok, 404, short (half the announced body, then the connection
 closes), surplus (100 bytes more than announced), slow (8 KiB every 50 ms),
@@ -154,6 +159,20 @@ def main():
             conn.sendall(frame(app_info("..\\escaped.bin", address, sign_text)))
             time.sleep(0.1)
             conn.sendall(reply)
+        elif mode == "wrap":
+            conn.sendall(struct.pack("<IB", 0xFFFFFFFB, 1))
+        elif mode == "trickle":
+            conn.sendall(struct.pack("<IB", 1000, 1))
+            try:
+                while True:
+                    conn.sendall(b" ")
+                    time.sleep(0.002)
+            except OSError:
+                pass
+            say("CLOSED")
+            return
+        elif mode == "renamed":
+            conn.sendall(frame(app_info("renamed.bin", address, sign_text)))
         elif mode == "emptyaddr":
             conn.sendall(frame(app_info(args.file, "", sign_text)))
         elif mode == "whole":

@@ -1,6 +1,7 @@
 // What reading a hostile text costs: time and memory grow with its length.
 #include "AllocationMeter.h"
 #include "Loomreader.h"
+#include "TimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,16 @@ std::string FlatWithAttributes(size_t bytes) {
     return s + "</Message></GameMessage>";
 }
 
+// The shortest elements there are, one after the other: the most element
+// records a text of this length can ask for.
+std::string TinyElements(size_t bytes) {
+    std::string s;
+    s.reserve(bytes);
+    while (s.size() < bytes)
+        s += "<a/>";
+    return s;
+}
+
 struct CostCase {
     const char* what;
     std::string (*make)(size_t);
@@ -42,6 +53,7 @@ TEST(ReaderCost, TimeAndMemoryGrowWithTheText) {
         {"nested 440 KB", NestedDistinctNames, 440 * 1024},
         {"nested 880 KB", NestedDistinctNames, 880 * 1024},
         {"flat 2 MB", FlatWithAttributes, 2 * 1024 * 1024},
+        {"tiny elements 2 MB", TinyElements, 2 * 1024 * 1024},
     };
     for (const CostCase& c : cases) {
         const std::string text = c.make(c.bytes);
@@ -61,7 +73,7 @@ TEST(ReaderCost, TimeAndMemoryGrowWithTheText) {
         EXPECT_GT(elements, text.size() / 32) << c.what;
         // Unloaded, each takes well under a second; a reader quadratic in
         // end tags takes 8 s for the 440 KB text and minutes for 880 KB.
-        EXPECT_LT(spent, std::chrono::milliseconds(5000)) << c.what;
+        EXPECT_LT(spent, testtime::Bound(5000)) << c.what;
         EXPECT_LT(testmeter::PeakBytes(), 8 * text.size()) << c.what;
     }
 }

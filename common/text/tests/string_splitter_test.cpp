@@ -1,4 +1,5 @@
 #include "StringSplitter.h"
+#include "TimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST(StringSplitter, SplitsFourHundredKilobytesOfLinesQuickly) {
     splitter.Split(pieces);
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(pieces.GetSize(), static_cast<int>(text.size() / 22));
-    EXPECT_LT(spent, std::chrono::milliseconds(1500));
+    EXPECT_LT(spent, testtime::Bound(1500));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "GameMessages.h"
 #include "GameProtocol.h"
 #include "GameTranslateMsg.h"
+#include "TimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(GamePacketCost, ListsBuildAtMostWhatTheTableHolds) {
             protocol.Parse(text.get(), static_cast<int>(std::strlen(text.get()))));
         const auto spent = std::chrono::steady_clock::now() - start;
         EXPECT_LT(testmeter::PeakBytes(), c.packet.size() + 256 * 1024) << c.what;
-        EXPECT_LT(spent, std::chrono::milliseconds(2000)) << c.what;
+        EXPECT_LT(spent, testtime::Bound(2000)) << c.what;
         EXPECT_EQ(Count(text.get(), c.element), c.kept) << c.what;
         EXPECT_TRUE(message) << c.what;
     }

@@ -6,6 +6,7 @@
 #include "RoomDeskList.h"
 #include "TestFiles.h"
 #include "TranslateMsg.h"
+#include "TimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST_F(PacketCostTest, DeskListBuildsAtMostARoomOfDesksWithThreeSeats) {
             protocol.Parse(text.get(), static_cast<int>(std::strlen(text.get()))));
         const auto spent = std::chrono::steady_clock::now() - start;
         EXPECT_LT(testmeter::PeakBytes(), 2 * packet.size() + 512 * 1024) << c.desks;
-        EXPECT_LT(spent, std::chrono::milliseconds(2000)) << c.desks;
+        EXPECT_LT(spent, testtime::Bound(2000)) << c.desks;
 
         auto* desks = dynamic_cast<CDeskInfoMsg*>(message.get());
         ASSERT_TRUE(desks && desks->desks) << c.desks;

@@ -161,6 +161,9 @@ TEST_F(UpdateDownload, SequencesOfTheNotifyWindow) {
          true,
          {3, kSize},
          {"plain.bin"}},
+        // The signature covers the name: the file cannot be handed out
+        // under another one.
+        {"signed under another name", "plain.bin", "--reply renamed", true, {4, 2}, {}},
     };
     for (const Sequence& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,9 +336,13 @@ TEST(UpdateBodySize, IsComputedIn32BitsAndNeverWraps) {
     }
 }
 
-// A reply that never comes, a download address that never answers or stops
-// in the middle, a connection that ends before the reply and a length near
-// 2^32: each ends in one failure code, without waiting for the player.
+// A reply that never comes, a reply frame that announces nearly 2^32 bytes
+// (its length wraps to 0 in 32 bits when added to the header's), bytes
+// trickled faster than the receive polls that never make a reply, a download
+// address that never answers or stops in the middle, a connection that ends
+// before the reply and a length near 2^32: each ends in one failure code,
+// without waiting for the player; the reply's time-out counts from the
+// request.
 TEST_F(UpdateDownload, ServersThatStopAnsweringEndInAFailure) {
     const struct {
         const char* name;
@@ -344,6 +351,8 @@ TEST_F(UpdateDownload, ServersThatStopAnsweringEndInAFailure) {
         bool requested;           // the download address was asked
     } cases[] = {
         {"no reply", "--reply none", {{5, 0}, {6, 1}, {4, 4}}, false},
+        {"reply announces 0xFFFFFFFB bytes", "--reply wrap", {{5, 0}, {6, 1}, {4, 4}}, false},
+        {"reply trickled", "--reply trickle", {{5, 0}, {6, 1}, {4, 4}}, false},
         {"closed before the reply", "--reply close", {{5, 0}, {6, 1}, {4, 1}}, false},
         {"download never answers", "--http hang", {{5, 0}, {6, 1}, {4, 4}}, true},
         {"stalls mid-body",
@@ -358,15 +367,24 @@ TEST_F(UpdateDownload, ServersThatStopAnsweringEndInAFailure) {
         NewWindow();
         const testpeers::Peer peer = StartService(std::string("--file big.bin ") + c.arguments);
         const DWORD start = GetTickCount();
+        const DWORD kLimit = 1500;
+        DWORD finalAt = 0;
         {
             CMyHttpDownloader downloader;
-            downloader.SetReplyLimit(1500);
-            downloader.SetWaitLimit(1500);
+            downloader.SetReplyLimit(kLimit);
+            downloader.SetWaitLimit(kLimit);
             downloader.SetNotifyWindow(m_window->Handle(), 1);
             downloader.Start("127.0.0.1", peer.port, "QTZ", m_dest.string().c_str());
             ASSERT_TRUE(m_window->PumpUntilFinal(15000)) << "no final code";
+            finalAt = GetTickCount() - start;
         }
         EXPECT_LT(GetTickCount() - start, 10000u);
+        // Without a reply the failure comes once the limit has passed
+        // since the request (sent 100 ms after the start), not much later.
+        if (!c.requested && c.stages.back() == Code(4, 4)) {
+            EXPECT_GE(finalAt, kLimit);
+            EXPECT_LT(finalAt, kLimit + 2500);
+        }
         std::vector<Code> expected;
         for (Code code : c.stages) {
             if (code.second == -1) code.second = SizeOf("big.bin");

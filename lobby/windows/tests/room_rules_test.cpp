@@ -82,6 +82,27 @@ TEST(TreeData, GroupSumsOfLargeCountsStayInRange) {
     }
 }
 
+// Game and category ids from the server as any int: the node's data id is
+// the sum held within the int range, never an overflow.
+TEST(TreeData, DataIdsOfServerIdsStayInRange) {
+    const struct {
+        int id, game, category;
+    } cases[] = {
+        {1, 60001, 90001},
+        {0, 60000, 90000},
+        {-1, 59999, 89999},
+        {INT_MAX - 60000, INT_MAX, INT_MAX},
+        {INT_MAX - 60000 + 1, INT_MAX, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN + 60000, INT_MIN + 90000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(CTreeData::GameDataId(c.id), c.game);
+        EXPECT_EQ(CTreeData::CategoryDataId(c.id), c.category);
+    }
+}
+
 TEST(RoomLists, ParseRgbTriple) {
     struct Case {
         const char* text;
