@@ -27,6 +27,9 @@ configure_and_build() {  # configure_and_build host|host32|win32|win64|fuzz [TAR
   # work tree share it (paths below the checkout count as relative).
   if command -v ccache >/dev/null 2>&1; then
     export CCACHE_BASEDIR="$root"
+    # Builds with debug information would otherwise hash the folder they
+    # are made in, and no second work tree would find anything.
+    export CCACHE_NOHASHDIR=1
     # The precompiled <windows.h> (cmake/VeskPch.cmake) stays cacheable.
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

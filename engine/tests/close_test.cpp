@@ -128,7 +128,8 @@ TEST(Close, CloseWhileConnectingReturnsAtOnceAndTheWorkerEnds) {
         EXPECT_LT(GetTickCount() - start, 1000u);
         EXPECT_EQ(engine->GetConnState(), CThreadEngine::kStateClosed);
         const size_t eventsAtClose = engine->Events().size();
-        EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= threadsBefore; }, 3000));
+        EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= threadsBefore; }, 3000))
+            << ThreadCount() << " threads, " << threadsBefore << " before the engine";
         EXPECT_EQ(engine->Events().size(), eventsAtClose);
         EXPECT_EQ(engine->Count(EngineEvent::kClose), 0u);
         for (const auto& e : engine->Events(EngineEvent::kConnect))
