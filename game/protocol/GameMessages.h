@@ -64,10 +64,10 @@ enum GameMessageType : int {
 // True for the codes the table handles ahead of the normal queue.
 bool IsImmediateMessageType(int type);
 // True for the immediate codes that change who plays a seat's turns
-// (auto-play and its end). They still pass the normal queue's held
-// messages, but never one that arrived before them: the server has already
-// played the turns it sent earlier in the old way, so the table must meet
-// them in that way too.
+// (auto-play and its end). Such a record is taken only once every normal
+// record that arrived before it has been taken: the server played the turns
+// it sent earlier in the old way, so the table must meet them in that way
+// too. Normal records that arrive after it do not hold it back.
 bool KeepsItsPlaceAfterEarlierTurns(int type);
 
 class CMessage {
