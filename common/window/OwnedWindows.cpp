@@ -32,6 +32,15 @@ bool AllInFront(HWND owner, DWORD thread) {
     return seen == search.found.size();
 }
 
+// Whether window covers part of any of windows.
+bool CoversAny(HWND window, const std::vector<HWND>& windows) {
+    RECT r, w, common;
+    if (!::GetWindowRect(window, &r)) return false;
+    for (HWND h : windows)
+        if (::GetWindowRect(h, &w) && ::IntersectRect(&common, &r, &w)) return true;
+    return false;
+}
+
 } // namespace
 
 bool IsOwnedBy(HWND window, HWND owner) {
@@ -63,14 +72,16 @@ bool KeepInFront(HWND owner) {
     std::vector<HWND> order(front);
     order.insert(order.end(), behind.begin(), behind.end());
     // They go just above the owner, not over other programs' windows that
-    // lie above it: right under the nearest shown window above the owner
-    // that is not one of them (topmost ones do not count: they stay above
-    // anyway); to the top when there is none, which also restacks them
-    // where the window system only follows a raise to the top.
+    // lie above it and cover part of them: right under the nearest such
+    // shown window (topmost ones do not count: they stay above anyway). With
+    // none, to the top, which looks the same: what lies above without
+    // covering them hides nothing. The window system under Wine follows only
+    // a raise to the top on the screen, and would leave them behind the
+    // owner after a place under a window that covers nothing of theirs.
     HWND above = HWND_TOP;
     for (HWND h = ::GetWindow(owner, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV)) {
         if (!::IsWindowVisible(h) || (::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ||
-            std::find(order.begin(), order.end(), h) != order.end())
+            std::find(order.begin(), order.end(), h) != order.end() || !CoversAny(h, order))
             continue;
         above = h;
         break;

@@ -32,6 +32,9 @@ For every connection it:
         packet <GameMessage...> one message as a packet whatever the form
         raw KIND HEX         one frame of that kind with that body
         pause MS             a pause on the server's side
+        await                wait for a line on standard input (the test's
+                             TELL): a step that must follow what the test
+                             has seen
         close                close this connection
         # ...                a comment
 With --game it runs whole games instead of a scenario (game_table.py): the
@@ -254,6 +257,9 @@ class Connection:
                     self.send_frame(int(kind), bytes.fromhex(hexbody))
                 elif word == "pause":
                     time.sleep(int(rest) / 1000.0)
+                elif word == "await":
+                    if not sys.stdin.readline():
+                        raise RuntimeError("the test went away before its go-ahead")
                 elif word == "close":
                     break
                 else:

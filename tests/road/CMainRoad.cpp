@@ -360,7 +360,8 @@ bool CMainRoad::PlayGame() {
                 player.m_hints, player.m_autoPresses, player.m_pictures.c_str());
     if (!player.m_panelHidden.empty())
         return Fail("the table's right-hand panel did not show over the table (" +
-                    player.m_panelHidden + ")");
+                    player.m_panelHidden + "); the shown windows, top first:\n" +
+                    player.m_panelZOrder);
     if (!player.m_overlap.empty()) return Fail("the table's buttons overlap: " + player.m_overlap);
     if (player.m_resultHidden) return Fail("the result dialog did not show over the table");
     return true;

@@ -39,13 +39,19 @@ void Pump(int ms) {
 } // namespace
 
 // The owned window comes back just above its owner: under a window that lies
-// over the owner, and at the top when nothing does.
+// over the owner and covers part of it, and at the top when nothing does or
+// what does covers nothing of it.
 TEST(OwnedWindows, TheOwnedWindowComesBackJustAboveItsOwner) {
-    for (bool another : {true, false}) {
-        SCOPED_TRACE(another ? "another window over the owner" : "the owner at the top");
+    enum Other { kNone, kCovering, kApart };
+    for (Other another : {kCovering, kApart, kNone}) {
+        SCOPED_TRACE(another == kCovering ? "another window over the owner, covering part of it"
+                     : another == kApart  ? "another window over the owner, away from it"
+                                          : "the owner at the top");
         HWND owner = Popup(nullptr, 40);
         HWND owned = Popup(owner, 120);
-        HWND other = another ? Popup(nullptr, 200) : nullptr;
+        HWND other = another == kCovering ? Popup(nullptr, 200)
+                     : another == kApart  ? Popup(nullptr, 700)
+                                          : nullptr;
         // Taking the activation, the owner rises over the window it owns
         // (where the window system keeps owned windows in front, there is
         // nothing to bring back).
@@ -62,8 +68,13 @@ TEST(OwnedWindows, TheOwnedWindowComesBackJustAboveItsOwner) {
         if (other) Raise(other);
 
         EXPECT_TRUE(ownedwindows::KeepInFront(owner));
-        EXPECT_EQ(ZPosition(owned), ZPosition(owner) - 1);
-        if (other) EXPECT_LT(ZPosition(other), ZPosition(owned));
+        if (another == kCovering) {
+            EXPECT_EQ(ZPosition(owned), ZPosition(owner) - 1);
+            EXPECT_LT(ZPosition(other), ZPosition(owned));
+        } else {
+            EXPECT_EQ(ZPosition(owned), 0);
+            EXPECT_LT(ZPosition(owned), ZPosition(owner));
+        }
         EXPECT_FALSE(ownedwindows::KeepInFront(owner)) << "nothing left to bring back";
         if (other) ::DestroyWindow(other);
         ::DestroyWindow(owner);

@@ -75,7 +75,7 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
         EXPECT_TRUE(player.m_sawResult);
         // Whatever took the foreground, the panel stayed over the table, and
         // no visible button covered another in any state of the game.
-        EXPECT_EQ(player.m_panelHidden, "");
+        EXPECT_EQ(player.m_panelHidden, "") << player.m_panelZOrder;
         EXPECT_EQ(player.m_overlap, "");
         EXPECT_FALSE(player.m_resultHidden);
         for (const char* picture : {"deal.png", "bidding.png", "play.png", "result.png"})
@@ -124,7 +124,9 @@ TEST_P(ClientFullGame, OneGameThroughTheTablesButtons) {
     for (const CLobbyStandIn::Report& r : reports) {
         EXPECT_EQ(r.name, kPlayer);
         // No total, no kind 2.
-        if (r.kind == 2) EXPECT_TRUE(total) << r.money;
+        if (r.kind == 2) {
+            EXPECT_TRUE(total) << r.money;
+        }
         if (r.money == kStartMoney + myScore) {
             resultMoney = true;
             EXPECT_EQ(r.kind, total ? 2u : 0u);
@@ -165,7 +167,7 @@ TEST(ClientMatchGame, ThePaneCoversTheWaitsAndItsReturnEndsTheClient) {
         EXPECT_TRUE(player.PlayOneGame(110000, [&] { return lobby.GroupPane() != nullptr; }))
             << player.Failure();
         EXPECT_EQ(player.m_readies, 0); // a match desk gets ready by itself
-        EXPECT_EQ(player.m_panelHidden, "");
+        EXPECT_EQ(player.m_panelHidden, "") << player.m_panelZOrder;
         EXPECT_EQ(player.m_overlap, "");
         EXPECT_FALSE(player.m_resultHidden);
         lobby.WaitFor([] { return false; }, 500);

@@ -2,7 +2,8 @@
 // folder, started by the lobby's stand-in against the scripted game server.
 // The dimmed scene after a sweep over my cards against the same scene drawn
 // whole, and a button whose hover picture carries the key colour where its
-// normal picture has none.
+// normal picture has none. A bomb film cut by a lost link, and the next
+// bomb's film, which starts again from its first frame with its sound.
 #include "LobbyStandIn.h"
 #include "PeerHost.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +84,78 @@ int MagentaInBmp(const std::string& path, RECT area, bool paint) {
                  static_cast<unsigned char>(d[at + 2]) == 255;
         }
     if (paint) std::ofstream(path, std::ios::binary) << d;
+    return n;
+}
+
+// The Linux path of a Windows path, from Wine's own mapping: a scripted
+// peer runs outside Wine and needs it. "" outside Wine.
+std::string UnixPath(const std::string& windowsPath) {
+    using Mapper = char*(CDECL*)(const wchar_t*);
+    auto map = reinterpret_cast<Mapper>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+    if (!map) return std::string();
+    std::wstring wide(windowsPath.size() + 1, L'\0');
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, &wide[0],
+                                        static_cast<int>(wide.size()));
+    if (n <= 0) return std::string();
+    char* unix = map(wide.c_str());
+    if (!unix) return std::string();
+    std::string result(unix);
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    return result;
+}
+
+// Whether the two paths name one file (one is a link to the other).
+bool SameFile(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const std::string* paths[2] = {&a, &b};
+    for (int k = 0; k < 2; ++k) {
+        HANDLE h = ::CreateFileA(paths[k]->c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        const BOOL ok = ::GetFileInformationByHandle(h, &info[k]);
+        ::CloseHandle(h);
+        if (!ok) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+           info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+// Puts the program files of the installation (its top folder's files) in
+// folder beside the copy of its data, linked where the file system can. The
+// client opens its sounds relative to its own folder first. Returns the names
+// that could not be put there.
+std::string AddProgramFiles(const std::string& folder) {
+    const std::string dist = DistDir();
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((dist + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return "the installation folder";
+    std::string failed;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::string source = dist + "\\" + found.cFileName;
+        const std::string target = folder + "\\" + found.cFileName;
+        // A link left by an earlier run stays (a file in use cannot go);
+        // another file by the name goes first.
+        if (SameFile(source, target)) continue;
+        ::DeleteFileA(target.c_str());
+        if (!::CreateHardLinkA(target.c_str(), source.c_str(), nullptr) &&
+            !::CopyFileA(source.c_str(), target.c_str(), FALSE))
+            failed +=
+                std::string(" ") + found.cFileName + " (" + std::to_string(::GetLastError()) + ")";
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return failed;
+}
+
+// Lines "OPEN <name>" of the file watch's log that name file.
+int Opens(const std::string& log, const std::string& file) {
+    std::ifstream in(log);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += line == "OPEN " + file;
     return n;
 }
 
@@ -217,4 +291,72 @@ TEST_F(TableSceneTest, AHoverPictureKeepsItsKeyColourTransparent) {
         EXPECT_EQ(MagentaPixels(hover), 0);
     }
     host.Stop(server);
+}
+
+// A lost link cuts a bomb film in the middle; after the reconnection the
+// next bomb's film starts from its first frame, and its sound plays. There
+// is no sound device here: the sound is seen as the table's opening of
+// "qtz\\sound\\bomb.wav" in its own installation copy, which it does for
+// every play whether a device takes the sound or not.
+TEST_F(TableSceneTest, ABombFilmCutByALostLinkLeavesTheNextOneWhole) {
+    const std::string folder = CLobbyStandIn::CopyInstallation("films");
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(AddProgramFiles(folder), "");
+    const std::string sounds = UnixPath(folder + "\\qtz\\sound");
+    const std::string log = folder + "\\sound-opens.txt";
+    ASSERT_FALSE(sounds.empty()) << "no Wine path mapping";
+    testpeers::Peer watch = host.Start("file_watch.py '" + sounds + "' '" + UnixPath(log) + "'");
+
+    // Every connection: a desk, a deal, p2002's bomb of four nines, then the
+    // test's go-ahead, and the server closes the connection.
+    const int cards[17][2] = {{3, 0},  {3, 1},  {4, 2},  {5, 0},  {6, 3},  {7, 1},
+                              {8, 0},  {8, 2},  {10, 3}, {10, 1}, {11, 0}, {12, 1},
+                              {12, 2}, {13, 0}, {14, 3}, {15, 1}, {16, 0}};
+    std::string hand;
+    for (const auto& card : cards)
+        hand += "<card number=\"" + std::to_string(card[0]) + "\" suit=\"" +
+                std::to_string(card[1]) + "\"/>";
+    const std::string script =
+        std::string("expect RequestDesk;; ") + kDesk +
+        ";; send <GameMessage game=\"QTZ\"><Message name=\"GameStart\" type=\"Request\">"
+        "<player RoomID=\"test\" DeskID=\"1\"/></Message></GameMessage>"
+        ";; send <GameMessage game=\"QTZ\"><Message name=\"SendCard\" type=\"Request\">"
+        "<player id=\"tester\"/>" +
+        hand +
+        "</Message></GameMessage>"
+        ";; send <GameMessage game=\"QTZ\"><Message name=\"ChuPai\" type=\"Request\">"
+        "<player id=\"2002\"/><card number=\"9\" suit=\"0\"/><card number=\"9\" suit=\"1\"/>"
+        "<card number=\"9\" suit=\"2\"/><card number=\"9\" suit=\"3\"/></Message></GameMessage>"
+        ";; await;; close";
+    testpeers::Peer server = host.Start("game_server.py --do '" + script + "'");
+    const std::string out = wintest::OutputDir("qtz");
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(folder, folder, Fields(server.port)));
+        HWND table = lobby.WaitTable(30000);
+        ASSERT_NE(table, nullptr);
+        // The first film has started: its sound came with its first frame.
+        if (!lobby.WaitFor([&] { return Opens(log, "bomb.wav") > 0; }, 40000)) {
+            lobby.SaveShot(out + "bomb-first.png");
+            FAIL() << "the first bomb's film never started";
+        }
+        const DWORD started = ::GetTickCount();
+        host.Tell(server, "go");
+        // The lost link stops the table's films where they are; the film
+        // lasts 1.2 s, and the box comes at once.
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Box(1) != nullptr; }, 20000))
+            << "the lost link was not noticed";
+        const DWORD noticed = ::GetTickCount() - started;
+        std::cout << "the lost link was noticed " << noticed << " ms into the film\n";
+        EXPECT_TRUE(lobby.SaveShot(out + "bomb-cut.png"));
+        const int before = Opens(log, "bomb.wav");
+
+        // The table connects again and the next desk's bomb comes.
+        const bool played = lobby.WaitFor([&] { return Opens(log, "bomb.wav") > before; }, 60000);
+        EXPECT_TRUE(lobby.SaveShot(out + "bomb-after-reconnection.png"));
+        EXPECT_TRUE(played) << "the bomb after the reconnection had no sound: its film "
+                               "went on from the frame where the cut one stopped";
+    }
+    host.Stop(server);
+    host.Stop(watch);
 }

@@ -1,13 +1,41 @@
 #include "StandInPlayer.h"
 
+#include <cstdio>
+
 CStandInPlayer::CStandInPlayer(CLobbyStandIn& lobby, const std::string& outDir)
     : m_lobby(lobby), m_outDir(outDir) {}
 
-void CStandInPlayer::Keep(const char* name) {
+void CStandInPlayer::CheckPanel(const char* name) {
     // The right-hand panel is a window of its own, owned by the table: it
     // must show over the table whatever took the foreground meanwhile.
-    if (!m_lobby.PanelOnScreen())
-        m_panelHidden += std::string(m_panelHidden.empty() ? "" : " ") + name;
+    if (m_lobby.PanelOnScreen() || m_panelHidden.find(name) != std::string::npos) return;
+    m_panelHidden += std::string(m_panelHidden.empty() ? "" : " ") + name;
+    if (!m_panelZOrder.empty()) return;
+    const HWND table = m_lobby.Table(), panel = m_lobby.Panel();
+    for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(h)) continue;
+        char cls[64] = "", title[64] = "";
+        ::GetClassNameA(h, cls, sizeof cls);
+        ::GetWindowTextA(h, title, sizeof title);
+        RECT r;
+        ::GetWindowRect(h, &r);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(h, &process);
+        char line[256];
+        std::snprintf(line, sizeof line, "%s%s \"%s\" process %lu (%ld,%ld)-(%ld,%ld)%s\n",
+                      h == table   ? "[table] "
+                      : h == panel ? "[panel] "
+                                   : "",
+                      cls, title, static_cast<unsigned long>(process), r.left, r.top, r.right,
+                      r.bottom,
+                      (::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) ? " topmost" : "");
+        m_panelZOrder += line;
+        if (h == table) break;
+    }
+}
+
+void CStandInPlayer::Keep(const char* name) {
+    CheckPanel(name);
     if (m_outDir.empty()) return;
     m_lobby.SaveShot(m_outDir + name);
     m_pictures += std::string(m_pictures.empty() ? "" : " ") + name;
@@ -135,8 +163,7 @@ bool CStandInPlayer::PlayOneGame(int ms, const std::function<bool()>& nextGame) 
                 Settle(300);
                 playKept = m_turns >= 3;
                 if (!m_outDir.empty()) m_lobby.SaveShot(m_outDir + "play.png");
-                if (!m_lobby.PanelOnScreen() && m_panelHidden.find("play.png") == std::string::npos)
-                    m_panelHidden += std::string(m_panelHidden.empty() ? "" : " ") + "play.png";
+                CheckPanel("play.png");
             }
             l.Click(kPlay);
             l.WaitFor([&] { return !l.Shown(kHint); }, 5000);

@@ -53,11 +53,16 @@ public:
     // screen (space-separated).
     std::string m_overlap;
     std::string m_panelHidden;
+    // The windows from the top of the z-order down to the panel and the
+    // table, the first time the panel did not show.
+    std::string m_panelZOrder;
     // Whether the result dialog's face failed to show on the screen.
     bool m_resultHidden = false;
 
 private:
     void Keep(const char* name);
+    // Notes the picture's name when the panel does not show on the screen.
+    void CheckPanel(const char* name);
     // Notes the first overlap of visible buttons, at the moment named.
     void CheckButtons(const char* when);
     // Pumps for ms (a pause for the table to draw or take a posted click).
