@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
+
+#include <commctrl.h>
 
 using boxtest::ExpectedLayout;
 using boxtest::RunBox;
@@ -560,20 +563,41 @@ UINT CountMessage() {
     return message;
 }
 WNDPROC g_boxProc = nullptr;
+std::string g_kinds;
 LRESULT CALLBACK CountingProc(HWND h, UINT message, WPARAM w, LPARAM l) {
-    if (message == CountMessage()) return wintest::CountGdiObjects();
+    if (message == CountMessage()) {
+        g_kinds = wintest::GdiObjectKinds();
+        return wintest::CountGdiObjects();
+    }
     return ::CallWindowProcA(g_boxProc, h, message, w, l);
 }
-int CountOnTheBoxThread(HWND box) {
+// The count, and in kinds the objects by kind.
+int CountOnTheBoxThread(HWND box, std::string* kinds) {
     g_boxProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
     const int count = static_cast<int>(::SendMessageA(box, CountMessage(), 0, 0));
     ::SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_boxProc));
+    *kinds = g_kinds;
     return count;
+}
+
+// The box's buttons, and the tooltips that its thread has made for them.
+BOOL CALLBACK CollectButton(HWND h, LPARAM found) {
+    char name[32] = "";
+    ::GetClassNameA(h, name, sizeof name);
+    if (lstrcmpiA(name, "Button") == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(h);
+    return TRUE;
+}
+BOOL CALLBACK CountToolTip(HWND h, LPARAM count) {
+    char name[32] = "";
+    ::GetClassNameA(h, name, sizeof name);
+    if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0) ++*reinterpret_cast<size_t*>(count);
+    return TRUE;
 }
 
 TEST(Wickbox, RepaintingLeavesTheGdiObjectCountAsItWas) {
     int before = -1, after = -1;
+    std::string kindsBefore, kindsAfter;
     RunBox(
         [&](DWORD thread) {
             HWND h = WaitForBox(thread);
@@ -582,17 +606,33 @@ TEST(Wickbox, RepaintingLeavesTheGdiObjectCountAsItWas) {
                 ::RedrawWindow(h, nullptr, nullptr,
                                RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             };
+            // A button makes its tooltip (a window with two fonts) at the
+            // first message of its own that the box's loop takes, such as
+            // the pointer's move when the box comes up under it, at any
+            // moment. Each has its tooltip before the count.
+            std::vector<HWND> buttons;
+            ::EnumChildWindows(h, &CollectButton, reinterpret_cast<LPARAM>(&buttons));
+            for (HWND button : buttons)
+                ::PostMessageA(button, WM_MOUSEMOVE, 0, 0);
+            EXPECT_TRUE(wintest::WaitFor(
+                [&] {
+                    size_t tips = 0;
+                    ::EnumThreadWindows(thread, &CountToolTip, reinterpret_cast<LPARAM>(&tips));
+                    return tips >= buttons.size();
+                },
+                10000, false))
+                << "the buttons made no tooltips";
             for (int i = 0; i < 5; ++i)
                 repaint();
-            before = CountOnTheBoxThread(h);
+            before = CountOnTheBoxThread(h, &kindsBefore);
             for (int i = 0; i < 40; ++i)
                 repaint();
-            after = CountOnTheBoxThread(h);
+            after = CountOnTheBoxThread(h, &kindsAfter);
             wintest::PostKey(h, VK_ESCAPE);
         },
         kNetworkError, kCaption, 0x34, 30);
     ASSERT_GT(before, 0);
-    EXPECT_LE(after - before, 3);
+    EXPECT_LE(after - before, 3) << "before: " << kindsBefore << "\nafter:  " << kindsAfter;
 }
 
 // ---- what it looks like ----------------------------------------------------

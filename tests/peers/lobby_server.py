@@ -76,6 +76,9 @@ Lobby server options:
     --enter-desks DESKS        the desks of those DeskLists (the desklist
                                form of --push; a player id may be gbkhex=)
     --enter-delay MS           wait this long before each such answer
+    --enter-await ROOM         the answer for ROOM waits for a line on
+                               standard input (the test's TELL) instead
+                               (repeatable)
     --list-delay MS            wait this long before answering each
                                RequestRoomList
     --game-port PORT           the port of every scripted room's game
@@ -350,7 +353,10 @@ class Lobby:
             if want not in ("*", room):
                 continue
             data = bytes.fromhex(value[7:]) if value.startswith("gbkhex=") else value.encode("gbk")
-            time.sleep(self.args.enter_delay / 1000.0)
+            if room in self.args.enter_await:
+                sys.stdin.readline()
+            else:
+                time.sleep(self.args.enter_delay / 1000.0)
             if kind == "ready":
                 self.send(conn, form, "ReadyToEnterRoom", [player, data, room.encode()])
             elif kind == "fail":
@@ -650,6 +656,7 @@ def main():
     p.add_argument("--rooms", action="store_true")
     p.add_argument("--enter", action="append", default=[])
     p.add_argument("--enter-delay", type=int, default=0)
+    p.add_argument("--enter-await", action="append", default=[])
     p.add_argument("--list-delay", type=int, default=0)
     p.add_argument("--game-port", default="")
     p.add_argument("--enter-desks", default="1/false/;2/true/")

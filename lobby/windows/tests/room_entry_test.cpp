@@ -457,8 +457,10 @@ HWND FindRoomPage(HWND main) {
 TEST_P(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
     // The room page connects to the room's game server: one that answers.
     const testpeers::Peer game = m_host.Start("game_server.py --room");
+    // The second group's room refuses once the test has seen its waiting
+    // page: on a busy machine the page can come later than a fixed delay.
     ASSERT_NO_FATAL_FAILURE(Open("--enter-delay 1500 --enter 101:desks:true --enter 103:fail:full"
-                                 " --game-port " +
+                                 " --enter-await 103 --game-port " +
                                  std::to_string(game.port)));
     HTREEITEM group = m_tree->Find(FirstGroup());
     ASSERT_TRUE(group);
@@ -476,6 +478,10 @@ TEST_P(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
     EXPECT_TRUE(lobbydriver::WaitUntil(
         [&] { return FindDescendant(m_main, nullptr, kWaitTitle) != nullptr; }, 10000))
         << Describe();
+    m_host.Tell(m_server, "refuse");
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); }, 15000))
+        << "the refusal ends the walk: " << Describe();
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
     EXPECT_EQ(0, std::count(lines.begin(), lines.end(), Entered(102)))

@@ -165,6 +165,24 @@ int CountGdiObjects() {
     return live;
 }
 
+std::string GdiObjectKinds() {
+    if (::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS) > 0) return std::string();
+    static const char* const kNames[] = {
+        "",       "PEN",      "BRUSH", "DC",     "METADC",    "PAL",         "FONT",      "BITMAP",
+        "REGION", "METAFILE", "MEMDC", "EXTPEN", "ENHMETADC", "ENHMETAFILE", "COLORSPACE"};
+    int counts[15] = {};
+    for (ULONG_PTR index = 1; index < 0x10000; ++index) {
+        const DWORD type = ::GetObjectType(reinterpret_cast<HGDIOBJ>(index));
+        if (type > 0 && type < 15) ++counts[type];
+    }
+    std::string text;
+    for (int type = 1; type < 15; ++type)
+        if (counts[type] > 0)
+            text += std::string(text.empty() ? "" : " ") + kNames[type] + " " +
+                    std::to_string(counts[type]);
+    return text;
+}
+
 bool SavePng(const Image& image, const std::string& path) {
     // Raw rows (filter 0) in stored deflate blocks of at most 65535 bytes.
     std::string raw;

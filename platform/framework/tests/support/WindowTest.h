@@ -52,6 +52,9 @@ Image Crop(const Image& image, int x, int y, int width, int height);
 // GDI objects the process holds now (the system's count, or where the
 // system does not keep one, the live entries of the process's handle table).
 int CountGdiObjects();
+// The live GDI objects by kind ("DC 3 BITMAP 12 ..."), where the handle
+// table can be read (under Wine); "" elsewhere. For a failure's message.
+std::string GdiObjectKinds();
 
 // Writes image as a PNG file (no compression).
 bool SavePng(const Image& image, const std::string& path);
