@@ -14,7 +14,10 @@
 # The Windows build must be made (bash tools/test-all.sh, or
 # configure_and_build of tools/build-lib.sh). Each run's ctest log and JUnit
 # record go to build/<win>/repeat/; a failing test's first output to
-# build/<win>/repeat/first-failure/<test>.txt. Exits 1 when any run failed.
+# build/<win>/repeat/first-failure/<test>.txt. A program that crashes leaves
+# a core file where the system puts them (core_pattern; "core" puts it in the
+# test's working folder); the files found under the build folder are listed
+# at the end. Exits 1 when any run failed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -26,7 +29,7 @@ while [ $# -gt 0 ]; do
     -n) runs="$2"; shift 2 ;;
     --load) load="$2"; shift 2 ;;
     -j) jobs="$2"; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     -*) echo "repeat-tests: unknown option $1" >&2; exit 2 ;;
     *) pattern="$1"; shift ;;
   esac
@@ -40,6 +43,9 @@ fi
 out="$build/repeat"
 rm -rf "$out"
 mkdir -p "$out/first-failure"
+# Core files of crashed programs, for a backtrace (gdb PROGRAM CORE).
+ulimit -c unlimited 2>/dev/null || true
+touch "$out/started"
 
 busy=()
 stop_all() {
@@ -67,6 +73,9 @@ for i in $(seq 1 "$runs"); do
       --output-junit "$out/run-$i.xml" "${select[@]}") > "$out/run-$i.log" 2>&1 || status=$?
   echo "run $i of $runs: $(grep -E '^[0-9]+% tests passed' "$out/run-$i.log" || echo "ctest ended with $status") in $(( $(date +%s) - started )) s"
 done
+
+cores=$(find "$build" -name 'core*' -type f -newer "$out/started" 2>/dev/null || true)
+[ -n "$cores" ] && printf 'core files of crashed programs:\n%s\n' "$cores"
 
 python3 - "$out" "$runs" <<'PY'
 import os, sys, xml.etree.ElementTree as ET

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <exception>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -196,6 +197,18 @@ protected:
     void TearDown() override {
         if (HWND table = ::FindWindowA(nullptr, kTableTitle)) ::PostMessageA(table, WM_CLOSE, 0, 0);
         lobbydriver::WaitUntil([] { return !::FindWindowA(nullptr, kTableTitle); }, 10000);
+        // A failure ended the test before its own look at the lobby server:
+        // what the server saw, to tell a lost request from a slow answer.
+        if (HasFailure() && m_server.id != 0 && !m_serverStopped) {
+            try {
+                const std::vector<std::string> lines = m_host.Stop(m_server);
+                std::printf("the lobby server's lines:\n");
+                for (const std::string& line : lines)
+                    std::printf("  %s\n", line.c_str());
+            } catch (const std::exception&) {
+                // The test had stopped it itself.
+            }
+        }
     }
     // The scripted server with these arguments, the lobby logged in as
     // alice, and its game tree showing the scripted game list (unless
@@ -220,11 +233,13 @@ protected:
     std::vector<std::string> Close() {
         ::PostMessageA(m_main, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_TRUE(m_lobby->Ended(20000));
+        m_serverStopped = true;
         return m_host.Stop(m_server);
     }
 
     testpeers::PeerHost m_host;
     testpeers::Peer m_server;
+    bool m_serverStopped = false;
     Installation m_install;
     std::unique_ptr<Lobby> m_lobby;
     HWND m_main = nullptr;
