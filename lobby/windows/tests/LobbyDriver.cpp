@@ -227,12 +227,24 @@ struct DescendantSearch {
 };
 
 // A named callback: a lambda has no stdcall form for the 32-bit build.
+// The text compared is the window's own caption, which GetWindowText reads
+// for a window of another process without a message to it: the room page
+// alone has some four hundred windows, and a message to each of them at
+// every look, every few milliseconds, kept the lobby's thread and the Wine
+// server so busy answering the test that a busy machine took many seconds
+// to show a page.
 BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
     auto* s = reinterpret_cast<DescendantSearch*>(p);
-    char name[64] = "";
-    ::GetClassNameA(h, name, sizeof(name));
-    if (s->className && std::string(name) != s->className) return TRUE;
-    if (s->text && TextOf(h) != s->text) return TRUE;
+    if (s->className) {
+        char name[64] = "";
+        ::GetClassNameA(h, name, sizeof(name));
+        if (std::string(name) != s->className) return TRUE;
+    }
+    if (s->text) {
+        char caption[256] = "";
+        ::GetWindowTextA(h, caption, sizeof(caption));
+        if (std::string(caption) != s->text) return TRUE;
+    }
     if (!::IsWindowVisible(h)) return TRUE;
     s->found = h;
     return FALSE;
