@@ -335,7 +335,14 @@ bool CMainRoad::TakeSeat() {
             20000))
         return Fail("no room page");
     HWND seat = ::GetDlgItem(::GetDlgItem(page, kDeskViewId), kFirstSeatId);
-    if (!lobbydriver::WaitUntil([&] { return seat && ::IsWindowVisible(seat); }, 10000))
+    // The seat is what a press at its middle reaches: laid out, and no longer
+    // under the waiting page, which closes after the room page came.
+    if (!lobbydriver::WaitUntil(
+            [&] {
+                return seat && ::IsWindowVisible(seat) &&
+                       ::WindowFromPoint(roadinput::CentreOf(seat)) == seat;
+            },
+            10000))
         return Fail("the room page shows no free seat");
     Settle(500);
     Keep("room.png");

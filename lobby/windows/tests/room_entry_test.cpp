@@ -715,16 +715,23 @@ TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     ASSERT_TRUE(tabBack.Loaded());
     // The header of the player list in the right pane shows the skin's
     // list top.
-    HWND header = FindDescendant(m_main, "SysHeader32", nullptr);
-    ASSERT_TRUE(header);
+    // The right pane lays its list out after the page has come.
+    HWND header = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return (header = FindDescendant(m_main, "SysHeader32", nullptr)) != nullptr; },
+        10000));
     const SkinPicture listTop(m_install, "bk", "list_top");
     ASSERT_TRUE(listTop.Loaded());
     // A top-bar button's transparent corner shows the bar's background, as
     // the bar shows it in the gap before the button.
     HWND bbs = FindDescendant(m_main, "Button", "论  坛");
     ASSERT_TRUE(bbs);
-    const RECT stripAt = ScreenRect(strip), headerAt = ScreenRect(header), bbsAt = ScreenRect(bbs);
+    // Each look reads the places again: the panes settle after the page came.
+    RECT stripAt = ScreenRect(strip), headerAt = ScreenRect(header), bbsAt = ScreenRect(bbs);
     auto skinShown = [&] {
+        stripAt = ScreenRect(strip);
+        headerAt = ScreenRect(header);
+        bbsAt = ScreenRect(bbs);
         for (int y : {2, 12, 25})
             if (ScreenPixel(stripAt.right - 20, stripAt.top + y) != tabBack.At(15, y)) return false;
         return ScreenPixel(headerAt.left + 14, headerAt.top + 2) == listTop.At(14, 2) &&
