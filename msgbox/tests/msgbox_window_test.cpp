@@ -581,20 +581,6 @@ int CountOnTheBoxThread(HWND box, std::string* kinds) {
     return count;
 }
 
-// The box's buttons, and the tooltips that its thread has made for them.
-BOOL CALLBACK CollectButton(HWND h, LPARAM found) {
-    char name[32] = "";
-    ::GetClassNameA(h, name, sizeof name);
-    if (lstrcmpiA(name, "Button") == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(h);
-    return TRUE;
-}
-BOOL CALLBACK CountToolTip(HWND h, LPARAM count) {
-    char name[32] = "";
-    ::GetClassNameA(h, name, sizeof name);
-    if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0) ++*reinterpret_cast<size_t*>(count);
-    return TRUE;
-}
-
 TEST(Wickbox, RepaintingLeavesTheGdiObjectCountAsItWas) {
     int before = -1, after = -1;
     std::string kindsBefore, kindsAfter;
@@ -610,15 +596,13 @@ TEST(Wickbox, RepaintingLeavesTheGdiObjectCountAsItWas) {
             // first message of its own that the box's loop takes, such as
             // the pointer's move when the box comes up under it, at any
             // moment. Each has its tooltip before the count.
-            std::vector<HWND> buttons;
-            ::EnumChildWindows(h, &CollectButton, reinterpret_cast<LPARAM>(&buttons));
+            const std::vector<HWND> buttons = wintest::ChildWindows(h, "Button", false);
             for (HWND button : buttons)
                 ::PostMessageA(button, WM_MOUSEMOVE, 0, 0);
             EXPECT_TRUE(wintest::WaitFor(
                 [&] {
-                    size_t tips = 0;
-                    ::EnumThreadWindows(thread, &CountToolTip, reinterpret_cast<LPARAM>(&tips));
-                    return tips >= buttons.size();
+                    return wintest::ThreadWindows(thread, TOOLTIPS_CLASSA, false).size() >=
+                           buttons.size();
                 },
                 10000, false))
                 << "the buttons made no tooltips";

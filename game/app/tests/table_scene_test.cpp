@@ -105,24 +105,6 @@ std::string UnixPath(const std::string& windowsPath) {
     return result;
 }
 
-// Whether the two paths name one file (one is a link to the other).
-bool SameFile(const std::string& a, const std::string& b) {
-    BY_HANDLE_FILE_INFORMATION info[2];
-    const std::string* paths[2] = {&a, &b};
-    for (int k = 0; k < 2; ++k) {
-        HANDLE h = ::CreateFileA(paths[k]->c_str(), 0,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return false;
-        const BOOL ok = ::GetFileInformationByHandle(h, &info[k]);
-        ::CloseHandle(h);
-        if (!ok) return false;
-    }
-    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
-           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
-           info[0].nFileIndexLow == info[1].nFileIndexLow;
-}
-
 // Puts the program files of the installation (its top folder's files) in
 // folder beside the copy of its data, linked where the file system can. The
 // client opens its sounds relative to its own folder first. Returns the names
@@ -137,10 +119,6 @@ std::string AddProgramFiles(const std::string& folder) {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const std::string source = dist + "\\" + found.cFileName;
         const std::string target = folder + "\\" + found.cFileName;
-        // A link left by an earlier run stays (a file in use cannot go);
-        // another file by the name goes first.
-        if (SameFile(source, target)) continue;
-        ::DeleteFileA(target.c_str());
         if (!::CreateHardLinkA(target.c_str(), source.c_str(), nullptr) &&
             !::CopyFileA(source.c_str(), target.c_str(), FALSE))
             failed +=
@@ -157,6 +135,12 @@ int Opens(const std::string& log, const std::string& file) {
     for (std::string line; std::getline(in, line);)
         n += line == "OPEN " + file;
     return n;
+}
+
+// A card element of the game's messages.
+std::string Card(int number, int suit) {
+    return "<card number=\"" + std::to_string(number) + "\" suit=\"" + std::to_string(suit) +
+           "\"/>";
 }
 
 struct TableSceneTest : ::testing::Test {
@@ -179,7 +163,7 @@ const char kDesk[] =
 TEST_F(TableSceneTest, ASweepOverTheDimmedResultDimsEachPixelOnce) {
     std::string cards;
     for (int value = 3; value <= 12; ++value)
-        cards += "<card number=\"" + std::to_string(value) + "\" suit=\"1\"/>";
+        cards += Card(value, 1);
     const std::string script =
         std::string("expect RequestDesk;; ") + kDesk +
         ";; send <GameMessage game=\"QTZ\"><Message name=\"GameResult\" type=\"Request\">"
@@ -299,7 +283,10 @@ TEST_F(TableSceneTest, AHoverPictureKeepsItsKeyColourTransparent) {
 // "qtz\\sound\\bomb.wav" in its own installation copy, which it does for
 // every play whether a device takes the sound or not.
 TEST_F(TableSceneTest, ABombFilmCutByALostLinkLeavesTheNextOneWhole) {
-    const std::string folder = CLobbyStandIn::CopyInstallation("films");
+    // A folder of this run's own: one of an earlier process with the same
+    // id may hold links to files that are in use and cannot be replaced.
+    const std::string folder =
+        CLobbyStandIn::CopyInstallation("films_" + std::to_string(::GetTickCount()));
     ASSERT_FALSE(folder.empty());
     ASSERT_EQ(AddProgramFiles(folder), "");
     const std::string sounds = UnixPath(folder + "\\qtz\\sound");
@@ -314,8 +301,7 @@ TEST_F(TableSceneTest, ABombFilmCutByALostLinkLeavesTheNextOneWhole) {
                               {12, 2}, {13, 0}, {14, 3}, {15, 1}, {16, 0}};
     std::string hand;
     for (const auto& card : cards)
-        hand += "<card number=\"" + std::to_string(card[0]) + "\" suit=\"" +
-                std::to_string(card[1]) + "\"/>";
+        hand += Card(card[0], card[1]);
     const std::string script =
         std::string("expect RequestDesk;; ") + kDesk +
         ";; send <GameMessage game=\"QTZ\"><Message name=\"GameStart\" type=\"Request\">"

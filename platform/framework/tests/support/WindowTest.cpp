@@ -5,9 +5,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <thread>
 
 namespace wintest {
@@ -64,6 +66,12 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 std::vector<HWND> ThreadWindows(DWORD thread, const char* className, bool visibleOnly) {
     EnumState state{className, visibleOnly, {}};
     ::EnumThreadWindows(thread, CollectWindow, reinterpret_cast<LPARAM>(&state));
+    return state.found;
+}
+
+std::vector<HWND> ChildWindows(HWND parent, const char* className, bool visibleOnly) {
+    EnumState state{className, visibleOnly, {}};
+    ::EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&state));
     return state.found;
 }
 
@@ -153,16 +161,27 @@ Image Crop(const Image& image, int x, int y, int width, int height) {
     return out;
 }
 
+namespace {
+
+// The live GDI objects by kind (GetObjectType's codes 1..14). Wine keeps no
+// count, but it resolves a handle given by its table index alone to the live
+// object at that index.
+std::array<int, 15> LiveGdiObjectsByKind() {
+    std::array<int, 15> counts{};
+    for (ULONG_PTR index = 1; index < 0x10000; ++index) {
+        const DWORD type = ::GetObjectType(reinterpret_cast<HGDIOBJ>(index));
+        if (type > 0 && type < counts.size()) ++counts[type];
+    }
+    return counts;
+}
+
+} // namespace
+
 int CountGdiObjects() {
     const DWORD counted = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
     if (counted > 0) return static_cast<int>(counted);
-    // Wine keeps no count, but it resolves a handle given by its table index
-    // alone to the live object at that index.
-    int live = 0;
-    for (ULONG_PTR index = 1; index < 0x10000; ++index) {
-        if (::GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0) ++live;
-    }
-    return live;
+    const std::array<int, 15> counts = LiveGdiObjectsByKind();
+    return std::accumulate(counts.begin(), counts.end(), 0);
 }
 
 std::string GdiObjectKinds() {
@@ -170,13 +189,9 @@ std::string GdiObjectKinds() {
     static const char* const kNames[] = {
         "",       "PEN",      "BRUSH", "DC",     "METADC",    "PAL",         "FONT",      "BITMAP",
         "REGION", "METAFILE", "MEMDC", "EXTPEN", "ENHMETADC", "ENHMETAFILE", "COLORSPACE"};
-    int counts[15] = {};
-    for (ULONG_PTR index = 1; index < 0x10000; ++index) {
-        const DWORD type = ::GetObjectType(reinterpret_cast<HGDIOBJ>(index));
-        if (type > 0 && type < 15) ++counts[type];
-    }
+    const std::array<int, 15> counts = LiveGdiObjectsByKind();
     std::string text;
-    for (int type = 1; type < 15; ++type)
+    for (size_t type = 1; type < counts.size(); ++type)
         if (counts[type] > 0)
             text += std::string(text.empty() ? "" : " ") + kNames[type] + " " +
                     std::to_string(counts[type]);

@@ -20,6 +20,9 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs, bool pump = 
 std::vector<HWND> ThreadWindows(DWORD thread, const char* className = "#32770",
                                 bool visibleOnly = true);
 
+// Descendant windows of parent, optionally of one class and visible only.
+std::vector<HWND> ChildWindows(HWND parent, const char* className, bool visibleOnly = true);
+
 // The window with the keyboard focus on thread (null when none).
 HWND FocusOf(DWORD thread);
 
