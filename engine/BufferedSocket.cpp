@@ -176,7 +176,9 @@ void BufferedSocketTcpAdaptor::DoConnect() {
     Create(0);
     SetNonBlocking();
     const DWORD start = GetTickCount();
-    Socket::Connect(host, port);
+    // On the socket just made: an owner's close since then ends the attempt
+    // (WSAENOTSOCK) instead of starting it again on a new, blocking socket.
+    ConnectOpen(host, port);
     for (;;) {
         if (Wait(1, kWaitConnect) != 0) {
             SetConnected(true);

@@ -43,7 +43,10 @@ void Socket::Connect(const std::string& host, unsigned short port) {
         open = m_handle != INVALID_SOCKET;
     }
     if (!open) Create(0);
+    ConnectOpen(host, port);
+}
 
+void Socket::ConnectOpen(const std::string& host, unsigned short port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

@@ -33,6 +33,12 @@ public:
     // Starts a connect to a dotted address or a host name; on a non-blocking
     // socket it returns while the connect is under way.
     virtual void Connect(const std::string& host, unsigned short port);
+    // The same on the socket already open, never on a new one: closed
+    // meanwhile by another thread, it raises WSAENOTSOCK. A connect attempt
+    // that made its socket non-blocking uses this, so that a close coming
+    // between the two never leaves it connecting on a new, blocking socket
+    // (which would hold the handle lock for as long as the connect takes).
+    void ConnectOpen(const std::string& host, unsigned short port);
     // Switches the socket to non-blocking mode.
     void SetNonBlocking();
     // Sends the whole buffer, waiting out full send buffers in 1 ms steps.

@@ -1,6 +1,7 @@
 // The socket adaptor on its own: stopping a stuck worker, disconnecting during
 // a connect, and the order of buffers queued while there was no connection.
 #include "BufferedSocket.h"
+#include "Exception.h"
 #include "FramePeer.h"
 #include "ProcessCounters.h"
 
@@ -154,6 +155,38 @@ TEST(Adaptor, DisconnectDuringAConnectEndsTheAttemptRaisesOnClosedAndEnds) {
     const bool error = Signalled(s.error, 0);
     const bool gaveUp = s.connectResults == 1 && !s.lastConnectSucceeded;
     EXPECT_TRUE(error != gaveUp) << "error " << error << " connect results " << s.connectResults;
+    host.Stop(stall);
+}
+
+// A connect attempt makes its socket, switches it to non-blocking and then
+// connects on it. An owner's close may land between the last two steps: the
+// connect must then end at once on the closed socket, never make a new one,
+// which would be blocking and would hang on a listener that never answers
+// while holding the handle lock that the owner's next close waits for.
+TEST(Adaptor, AConnectAfterTheOwnersCloseNeverMakesANewBlockingSocket) {
+    testpeers::PeerHost host;
+    const testpeers::Peer stall = host.Start("stall_peer.py");
+    struct CountingSocket : Socket {
+        int creates = 0;
+        void Create(int type) override {
+            ++creates;
+            Socket::Create(type);
+        }
+    } socket;
+    socket.Create(0);
+    socket.SetNonBlocking();
+    socket.Close(); // the owner's, from its own thread
+    int code = 0;
+    const DWORD start = GetTickCount();
+    try {
+        socket.ConnectOpen("127.0.0.1", static_cast<unsigned short>(stall.port));
+    } catch (const SocketException& e) {
+        code = e.Code();
+    }
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(code, WSAENOTSOCK);
+    EXPECT_EQ(socket.creates, 1);
+    socket.Close();
     host.Stop(stall);
 }
 

@@ -72,6 +72,12 @@ POINT OnItem(HWND tree, HTREEITEM item, int depth) {
     return at;
 }
 
+// "(left,top)-(right,bottom)" on the screen.
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
 } // namespace
 
 CMainRoad::CMainRoad(const std::string& outDir, int seed, bool packets, bool seat)
@@ -337,21 +343,40 @@ bool CMainRoad::TakeSeat() {
     HWND seat = ::GetDlgItem(::GetDlgItem(page, kDeskViewId), kFirstSeatId);
     // The seat is what a press at its middle reaches: laid out, and no longer
     // under the waiting page, which closes after the room page came.
-    if (!lobbydriver::WaitUntil(
-            [&] {
-                return seat && ::IsWindowVisible(seat) &&
-                       ::WindowFromPoint(roadinput::CentreOf(seat)) == seat;
-            },
-            10000))
-        return Fail("the room page shows no free seat");
+    const auto atPoint = [&] {
+        return seat && ::IsWindowVisible(seat) &&
+               ::WindowFromPoint(roadinput::CentreOf(seat)) == seat;
+    };
+    // The panes are laid out more than once while the page comes: closing
+    // the waiting page selects the main page first (left pane shown, right
+    // pane hidden), and the room page's own selection then hides the one and
+    // shows the other, each step moving the desks. A seat seen in its place
+    // stays there once the lobby's thread has finished what it was doing
+    // when it was seen: it answers a sent message only then.
+    const auto settled = [&] {
+        if (!atPoint()) return false;
+        RECT before{}, after{};
+        ::GetWindowRect(seat, &before);
+        DWORD_PTR answer = 0;
+        if (!::SendMessageTimeoutA(seat, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer)) return false;
+        ::GetWindowRect(seat, &after);
+        return ::EqualRect(&before, &after) && atPoint();
+    };
+    if (!lobbydriver::WaitUntil(settled, 20000)) return Fail("the room page shows no free seat");
     Settle(500);
     Keep("room.png");
     // A press on the seat, as a player gives it.
+    RECT pressed{};
+    ::GetWindowRect(seat, &pressed);
     roadinput::Click(seat);
     // The game server seats the player (the seat's button goes, the player
     // is drawn there) and confirms the seat, which starts the client.
-    if (!lobbydriver::WaitUntil([&] { return !::IsWindowVisible(seat); }, 20000))
-        return Fail("the seat was not taken");
+    if (!lobbydriver::WaitUntil([&] { return !::IsWindowVisible(seat); }, 20000)) {
+        RECT now{};
+        ::GetWindowRect(seat, &now);
+        return Fail("the seat was not taken (pressed at " + Describe(pressed) +
+                    ", the seat now at " + Describe(now) + ")");
+    }
     Keep("seated.png");
     if (!m_listener.AttachClient(60000)) return Fail("the lobby started no client");
     return true;
