@@ -43,6 +43,10 @@ const char kLoginTitle[] = "Tovarin";
 const char kMainTitle[] = "游戏大厅";
 const char kTableTitle[] = "Vesk斗地主";
 const char kWaitTitle[] = "等  待";
+// How long a room page may take from the double click: the lobby's request,
+// the server's desk list and the page with its desks. Quiet, 1 to 3 s; with a
+// busy process on every core beside the tests, up to 17 s was measured.
+const int kRoomPageWait = 40000;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -480,7 +484,8 @@ TEST_P(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
     HTREEITEM group = m_tree->Find(FirstGroup());
     ASSERT_TRUE(group);
     m_tree->DoubleClick(group);
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main); }, 15000)) << Describe();
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main); }, kRoomPageWait))
+        << Describe();
     EXPECT_TRUE(
         lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); }, 10000))
         << "the waiting page closes";
@@ -579,7 +584,8 @@ TEST_P(LobbyProgram, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
     ASSERT_TRUE(group);
     m_tree->DoubleClick(group);
     HWND page = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)); }, 15000));
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)); }, kRoomPageWait));
     const int port = m_server.port;
     const std::vector<std::string> first = m_host.Stop(m_server);
     EXPECT_EQ(1, std::count(first.begin(), first.end(), "RECV text RequestRoomList"));
@@ -702,7 +708,8 @@ TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     ASSERT_TRUE(group);
     m_tree->DoubleClick(group);
     HWND page = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)); }, 15000));
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)); }, kRoomPageWait));
     ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); },
                                        10000));
 
@@ -841,7 +848,7 @@ TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
             again = FindRoomPage(m_main);
             return !::IsWindow(page) && again && again != page;
         },
-        15000))
+        kRoomPageWait))
         << "a new room page";
     lobbydriver::WaitUntil([] { return false; }, 800);
     lobbydriver::SaveShot(m_main, "wiring-room-again.png");
@@ -985,7 +992,8 @@ protected:
         m_tree->DoubleClick(item);
         HWND page = nullptr;
         const DWORD start = ::GetTickCount();
-        lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)) != nullptr; }, 15000);
+        lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)) != nullptr; },
+                               kRoomPageWait);
         std::printf("room page of %s after %lu ms%s\n", group,
                     static_cast<unsigned long>(::GetTickCount() - start),
                     page ? "" : (" (none); " + Describe()).c_str());
@@ -1184,6 +1192,8 @@ INSTANTIATE_TEST_SUITE_P(Text, RoomConnection, ::testing::Values(false),
 namespace {
 
 const char kRoomLost[] = "错误";
+// The lobby's box: the label that counts down beside its button.
+const int kCountdownId = 1020;
 
 // The whole screen, for pictures of boxes over the lobby.
 void SaveWholeScreen(const char* name) {
@@ -1356,21 +1366,34 @@ TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
     m_tree->DoubleClick(group);
     size_t mostBoxes = 0;
     HWND first = nullptr, last = nullptr;
-    // The first box comes at once and closes itself after 5 seconds; the
-    // last, another window, comes after the retries (2 + 4 + 8 seconds),
-    // with no page. On a busy machine the first may still be up after 12 s.
+    // The first box comes after the first failure and counts down from 5
+    // seconds (its countdown shows); the last comes after the retries (2 + 4
+    // + 8 seconds), with no countdown and no page. They are told apart by
+    // the countdown, not by when they come: on a busy machine the first may
+    // come only after 12 s, or still be up then.
+    const auto countsDown = [](HWND box) {
+        HWND label = ::GetDlgItem(box, kCountdownId);
+        return label && ::IsWindowVisible(label);
+    };
     ASSERT_TRUE(lobbydriver::WaitUntil(
         [&] {
             const size_t boxes = Boxes(kRoomLost).size() + Boxes("提示").size();
             mostBoxes = std::max(mostBoxes, boxes);
-            if (!first && (first = LobbyBox(*m_lobby, kRoomLost)))
-                SaveWholeScreen("room-refused-first.png");
-            last = LobbyBox(*m_lobby, kRoomLost);
-            return ::GetTickCount() - asked > 12000 && !FindRoomPage(m_main) && last &&
-                   last != first;
+            HWND box = LobbyBox(*m_lobby, kRoomLost);
+            if (!box) return false;
+            if (countsDown(box)) {
+                if (!first) SaveWholeScreen("room-refused-first.png");
+                first = box;
+                return false;
+            }
+            last = box;
+            return !FindRoomPage(m_main);
         },
-        60000))
+        // The retries' waits and four rounds of entering.
+        14000 + 4 * kRoomPageWait))
         << "no last box; " << Describe();
+    EXPECT_TRUE(first) << "no first box with its countdown";
+    EXPECT_GE(::GetTickCount() - asked, 14000u) << "the last box before the retries' waits";
     EXPECT_LE(mostBoxes, 1u) << "boxes stacked";
     lobbydriver::WaitUntil([] { return false; }, 500);
     SaveWholeScreen("room-refused-last.png");
@@ -1383,7 +1406,8 @@ TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
     HTREEITEM other = m_tree->Find("普通房(5人)");
     ASSERT_TRUE(other);
     m_tree->DoubleClick(other);
-    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main) != nullptr; }, 15000));
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return FindRoomPage(m_main) != nullptr; }, kRoomPageWait));
     const std::vector<std::string> lines = Close();
     m_host.Stop(refusing);
     // The entry and three retries, spaced 2, 4 and 8 seconds at least.
@@ -1395,8 +1419,7 @@ TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
     // Each gap is the wait plus one round of entering, building the room
     // page and failing to connect, which takes seconds on a busy machine
     // (up to 7 s seen with a busy process on each core): only the waits are
-    // the lobby's own. The whole series ended within the minute given to the
-    // last box (14 s of waits and four rounds).
+    // the lobby's own.
     for (size_t i = 1; i < at.size(); ++i) {
         const long long gap = at[i] - at[i - 1], wanted = 2000LL << (i - 1);
         EXPECT_GE(gap, wanted) << "retry " << i;
