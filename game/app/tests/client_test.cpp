@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -216,6 +217,10 @@ std::string SmallInstallation(const char* name, const std::map<std::string, std:
     ::GetTempPathA(MAX_PATH, temp);
     const std::string root =
         std::string(temp) + "qtz_client_" + name + "_" + std::to_string(::GetCurrentProcessId());
+    // Made anew: process ids come back, and a folder left by an earlier run
+    // may hold what that run put there ("110.txt").
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
     for (const char* sub :
          {"", "\\qtz", "\\qtz\\image", "\\qtz\\image\\desk", "\\qtz\\image\\button"})
         ::CreateDirectoryA((root + sub).c_str(), nullptr);
