@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -46,6 +47,10 @@ TEST(MissingStandinTest, CreateFailsWithoutTheDllAndWorksWithIt) {
     ::GetTempPathA(MAX_PATH, temp);
     std::string folder =
         std::string(temp) + "standin_probe_" + std::to_string(::GetCurrentProcessId()) + "\\";
+    // Made anew: process ids come back, and a run that stopped half-way
+    // leaves its folder with what it had copied.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
     auto copy = [&](const std::string& from, const char* file) {
         return ::CopyFileA((from + file).c_str(), (folder + file).c_str(), FALSE) != 0;
