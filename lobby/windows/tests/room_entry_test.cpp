@@ -591,9 +591,11 @@ TEST_P(LobbyProgram, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
     EXPECT_EQ(1, std::count(first.begin(), first.end(), "RECV text RequestRoomList"));
     EXPECT_EQ(1, std::count(first.begin(), first.end(), Entered(101)));
 
+    // Noticed at the next look of the lobby's 50 ms pump, which may still be
+    // busy with the new room page: on a loaded machine that takes seconds.
     HWND lost = nullptr;
     ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] { return (lost = LobbyBox(*m_lobby, "错误")) != nullptr; }, 5000))
+        [&] { return (lost = LobbyBox(*m_lobby, "错误")) != nullptr; }, kRoomPageWait))
         << "the lobby did not notice the server's close";
     lobbydriver::SaveScreenShot({m_main, lost}, "server-lost.png");
 
