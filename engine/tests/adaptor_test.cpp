@@ -186,7 +186,6 @@ TEST(Adaptor, AConnectAfterTheOwnersCloseNeverMakesANewBlockingSocket) {
     EXPECT_LT(GetTickCount() - start, 1000u);
     EXPECT_EQ(code, WSAENOTSOCK);
     EXPECT_EQ(socket.creates, 1);
-    socket.Close();
     host.Stop(stall);
 }
 
