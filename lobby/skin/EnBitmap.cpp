@@ -1,5 +1,7 @@
 #include "EnBitmap.h"
 
+#include "DibPixels.h"
+
 #include <ole2.h>
 #include <olectl.h>
 
@@ -41,7 +43,12 @@ IStream* StreamOf(const std::vector<BYTE>& bytes) {
     return stream;
 }
 
-// The picture rendered into a new screen-compatible bitmap, or null.
+// The picture rendered into a new bitmap in the screen's true-colour form,
+// or null. A 32-bit section rather than a device-dependent bitmap: every
+// plain copy selects the bitmap into a new memory context, and under Wine
+// each selection of a device-dependent bitmap asks the server for the
+// screen's depth, some thousands of times a second while a room page is
+// laid out. The pixels drawn are the same.
 HBITMAP Render(IPicture* picture, COLORREF background) {
     OLE_XSIZE_HIMETRIC himetricWidth = 0;
     OLE_YSIZE_HIMETRIC himetricHeight = 0;
@@ -50,8 +57,12 @@ HBITMAP Render(IPicture* picture, COLORREF background) {
     HDC screen = ::GetDC(nullptr);
     const int width = ::MulDiv(himetricWidth, ::GetDeviceCaps(screen, LOGPIXELSX), 2540);
     const int height = ::MulDiv(himetricHeight, ::GetDeviceCaps(screen, LOGPIXELSY), 2540);
-    HBITMAP bitmap =
-        width > 0 && height > 0 ? ::CreateCompatibleBitmap(screen, width, height) : nullptr;
+    HBITMAP bitmap = nullptr;
+    if (width > 0 && height > 0) {
+        const BITMAPINFO format = loom::TopDownDib32(width, height);
+        void* bits = nullptr;
+        bitmap = ::CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    }
     HDC memory = bitmap ? ::CreateCompatibleDC(screen) : nullptr;
     bool rendered = false;
     if (memory) {

@@ -314,10 +314,7 @@ bool CMainRoad::EnterRoom() {
         return Fail("the double click did not select the room group");
     HWND waiting = nullptr;
     if (!lobbydriver::WaitUntil(
-            [&] {
-                return (waiting = lobbydriver::FindDescendant(m_main, nullptr, kWaitTitle)) !=
-                       nullptr;
-            },
+            [&] { return (waiting = lobbydriver::FindPage(m_main, kWaitTitle)) != nullptr; },
             10000))
         return Fail("no waiting page");
     Settle(300);
@@ -326,8 +323,7 @@ bool CMainRoad::EnterRoom() {
     // The lobby starts the client when the server is ready; the client's
     // first record closes the waiting page.
     if (!m_listener.AttachClient(60000)) return Fail("the lobby started no client");
-    if (!lobbydriver::WaitUntil(
-            [&] { return !lobbydriver::FindDescendant(m_main, nullptr, kWaitTitle); }, 30000))
+    if (!lobbydriver::WaitUntil([&] { return !lobbydriver::FindPage(m_main, kWaitTitle); }, 30000))
         return Fail("the waiting page stayed after the client had started");
     return true;
 }
@@ -335,10 +331,8 @@ bool CMainRoad::EnterRoom() {
 bool CMainRoad::TakeSeat() {
     HWND page = nullptr;
     if (!lobbydriver::WaitUntil(
-            [&] {
-                return (page = lobbydriver::FindDescendant(m_main, nullptr, kRoomTitle)) != nullptr;
-            },
-            20000))
+            [&] { return (page = lobbydriver::FindPage(m_main, kRoomTitle)) != nullptr; },
+            lobbydriver::kRoomPageWait))
         return Fail("no room page");
     HWND seat = ::GetDlgItem(::GetDlgItem(page, kDeskViewId), kFirstSeatId);
     // The seat is what a press at its middle reaches: laid out, and no longer

@@ -276,6 +276,25 @@ HWND FindDescendant(HWND parent, const char* className, const char* text) {
     return search.found;
 }
 
+std::vector<HWND> Pages(HWND main, const char* title) {
+    std::vector<HWND> found;
+    for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        for (HWND page = ::GetWindow(child, GW_CHILD); page;
+             page = ::GetWindow(page, GW_HWNDNEXT)) {
+            // The caption as GetWindowText reads it without a message.
+            char caption[256] = "";
+            ::GetWindowTextA(page, caption, sizeof(caption));
+            if (std::string(caption) == title) found.push_back(page);
+        }
+    return found;
+}
+
+HWND FindPage(HWND main, const char* title) {
+    for (HWND page : Pages(main, title))
+        if (::IsWindowVisible(page)) return page;
+    return nullptr;
+}
+
 void EndProgramsIn(const std::string& folder) {
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return;

@@ -82,6 +82,18 @@ void SaveShot(HWND window, const char* name);
 // A visible descendant window of the class and text given (either null:
 // any), or null.
 HWND FindDescendant(HWND parent, const char* className, const char* text);
+// How long a room page may take from the double click: the lobby's request,
+// the server's desk list and the page with its desks. Quiet, 1 to 3 s; with a
+// busy process on every core beside the tests, up to 17 s was measured.
+const int kRoomPageWait = 40000;
+
+// The pages of the main window's tab strip with that title, shown or not.
+// The pages lie two levels down; unlike FindDescendant, the search does not
+// go into them, so a look costs a few dozen windows, not the room page's
+// four hundred.
+std::vector<HWND> Pages(HWND main, const char* title);
+// The first visible one of them, or null.
+HWND FindPage(HWND main, const char* title);
 // The main window's right pane (room chat and players): the parent of the
 // chat's rich edit (control 1016); null when there is none.
 HWND RightPane(HWND main);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,16 +23,18 @@ const char kRoomTitle[] = "游戏房间";
 const int kViewId = 10200;
 const int kFirstDeskId = 10000;
 
-BOOL CALLBACK CollectRoomPage(HWND child, LPARAM data) {
-    if (lobbydriver::TextOf(child) == kRoomTitle)
-        reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
-    return TRUE;
+std::vector<HWND> RoomPages(HWND main) {
+    return lobbydriver::Pages(main, kRoomTitle);
 }
 
-std::vector<HWND> RoomPages(HWND main) {
-    std::vector<HWND> found;
-    ::EnumChildWindows(main, &CollectRoomPage, reinterpret_cast<LPARAM>(&found));
-    return found;
+// The first room page's desk view once the page is made whole and shown:
+// the desks come after the page's window, in the same message of the
+// lobby's, and the tab strip shows the page last.
+HWND DeskView(HWND main) {
+    const std::vector<HWND> pages = RoomPages(main);
+    if (pages.empty() || !::IsWindowVisible(pages[0])) return nullptr;
+    HWND view = ::GetDlgItem(pages[0], kViewId);
+    return view && ::GetDlgItem(view, kFirstDeskId) ? view : nullptr;
 }
 
 // The parameter: the lobby speaks packets.
@@ -52,24 +55,47 @@ TEST_P(LobbyRoom, DeskListOpensTheRoomOnceAndGamesMarkTheirDesks) {
     Lobby lobby(install);
     HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
     ASSERT_TRUE(main);
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !RoomPages(main).empty(); }, 20000));
-    HWND page = RoomPages(main)[0];
-    HWND view = ::GetDlgItem(page, kViewId);
-    ASSERT_TRUE(view);
+    HWND view = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (view = DeskView(main)) != nullptr; },
+                                       lobbydriver::kRoomPageWait));
     // Desk 3 shows a game throughout and desk 2 none: desk 1 looks like
     // desk 3 from the game start and like desk 2 again from the game end.
     HWND desks[3] = {::GetDlgItem(view, kFirstDeskId), ::GetDlgItem(view, kFirstDeskId + 1),
                      ::GetDlgItem(view, kFirstDeskId + 2)};
     ASSERT_TRUE(desks[0] && desks[1] && desks[2]);
-    EXPECT_TRUE(::IsWindowVisible(page));
-    auto middle = [](HWND desk) {
-        RECT r;
-        ::GetWindowRect(desk, &r);
-        const wintest::Image image = wintest::CaptureScreen(r);
-        return image.width ? image.At(image.width / 2, image.height / 2) : CLR_INVALID;
+    // What the screen shows at the middle of each desk, from one picture of
+    // the view taken once the lobby has painted what it had to paint: the
+    // screen shows a page some time after the page is made, and a picture
+    // taken between two desks' paints would mix old and new looks.
+    auto middles = [&] {
+        ::RedrawWindow(view, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::SendMessageTimeoutA(view, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+        RECT all;
+        ::GetWindowRect(view, &all);
+        const wintest::Image image = wintest::CaptureScreen(all);
+        std::array<COLORREF, 3> found{};
+        for (int i = 0; i < 3; ++i) {
+            RECT r;
+            ::GetWindowRect(desks[i], &r);
+            const int x = (r.left + r.right) / 2 - all.left, y = (r.top + r.bottom) / 2 - all.top;
+            found[i] = x >= 0 && y >= 0 && x < image.width && y < image.height ? image.At(x, y)
+                                                                               : CLR_INVALID;
+        }
+        return found;
     };
-    ASSERT_NE(middle(desks[1]), middle(desks[2])) << "a game changes the look of a desk";
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return middle(desks[0]) == middle(desks[2]); }, 20000))
+    auto looks = [&](bool firstLikeThird) {
+        const std::array<COLORREF, 3> m = middles();
+        return m[1] != m[2] && (firstLikeThird ? m[0] == m[2] : m[0] == m[1]);
+    };
+    // Until the page is painted the desks look alike.
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            const std::array<COLORREF, 3> m = middles();
+            return m[1] != m[2];
+        },
+        20000))
+        << "a game changes the look of a desk";
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return looks(true); }, 20000))
         << "the game start shows on desk 1";
     lobbydriver::SaveShot(main, GetParam() ? "room-page-lobby-packet.png" : "room-page-lobby.png");
     // The game start comes after the second list, which has been handled.
@@ -78,7 +104,7 @@ TEST_P(LobbyRoom, DeskListOpensTheRoomOnceAndGamesMarkTheirDesks) {
     // The game ends once the start has been seen: a busy machine may take
     // longer than any fixed pause to show it.
     m_host.Tell(server, "gameover");
-    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return middle(desks[0]) == middle(desks[1]); }, 20000))
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return looks(false); }, 20000))
         << "the game end clears desk 1";
 
     ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -101,8 +127,10 @@ TEST_P(LobbyRoom, ASeatPressWithoutARoomConnectionTellsThePlayer) {
     Lobby lobby(install);
     HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
     ASSERT_TRUE(main);
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !RoomPages(main).empty(); }, 20000));
-    HWND seat = ::GetDlgItem(::GetDlgItem(RoomPages(main)[0], kViewId), 60000);
+    HWND view = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (view = DeskView(main)) != nullptr; },
+                                       lobbydriver::kRoomPageWait));
+    HWND seat = ::GetDlgItem(view, 60000);
     ASSERT_TRUE(seat && ::IsWindowVisible(seat));
     ::PostMessageA(seat, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     ::PostMessageA(seat, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));

@@ -36,17 +36,15 @@
 namespace {
 
 using lobbydriver::FindDescendant;
+using lobbydriver::FindPage;
 using lobbydriver::Installation;
+using lobbydriver::kRoomPageWait;
 using lobbydriver::Lobby;
 
 const char kLoginTitle[] = "Tovarin";
 const char kMainTitle[] = "游戏大厅";
 const char kTableTitle[] = "Vesk斗地主";
 const char kWaitTitle[] = "等  待";
-// How long a room page may take from the double click: the lobby's request,
-// the server's desk list and the page with its desks. Quiet, 1 to 3 s; with a
-// busy process on every core beside the tests, up to 17 s was measured.
-const int kRoomPageWait = 40000;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -188,7 +186,7 @@ protected:
             out += " [" + lobbydriver::TextOf(h) + (::IsWindowEnabled(h) ? "" : " disabled") + "]";
         HTREEITEM selected = m_tree->Next(nullptr, TVGN_CARET);
         out += "; selected: " + (selected ? m_tree->Text(selected) : std::string("none"));
-        out += FindDescendant(m_main, nullptr, kWaitTitle) ? "; waiting page" : "; no waiting page";
+        out += FindPage(m_main, kWaitTitle) ? "; waiting page" : "; no waiting page";
         return out;
     }
 
@@ -260,8 +258,7 @@ TEST_P(RoomEntry, GroupDoubleClickStartsTheClientWithTheTicket) {
     HTREEITEM group = tree.Find(FirstGroup());
     ASSERT_TRUE(group);
     tree.DoubleClick(group);
-    EXPECT_TRUE(
-        lobbydriver::WaitUntil([&] { return FindDescendant(main, nullptr, kWaitTitle); }, 10000));
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return FindPage(main, kWaitTitle); }, 10000));
     lobbydriver::SaveShot(main, Shot("waiting-page.png").c_str());
 
     const std::string lineFile = m_install.Folder() + "qtz-command-line.txt";
@@ -281,8 +278,7 @@ TEST_P(RoomEntry, GroupDoubleClickStartsTheClientWithTheTicket) {
     EXPECT_TRUE(lobbydriver::WaitUntil(
         [&] { return ReadFile(notices) == "2|0|斗地主\\新手场\\新手一房\n"; }, 20000))
         << ReadFile(notices);
-    EXPECT_TRUE(
-        lobbydriver::WaitUntil([&] { return !FindDescendant(main, nullptr, kWaitTitle); }, 10000));
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !FindPage(main, kWaitTitle); }, 10000));
 
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
@@ -310,7 +306,7 @@ TEST_P(RoomEntry, RefusedRoomsAreWalkedAndTheLastReasonShown) {
             return static_cast<HWND>(nullptr);
         },
         20000));
-    EXPECT_FALSE(FindDescendant(main, nullptr, kWaitTitle));
+    EXPECT_FALSE(FindPage(main, kWaitTitle));
     lobbydriver::SaveScreenShot(m_lobby->Windows(), Shot("room-refused.png").c_str());
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
     const std::vector<std::string> lines = Close();
@@ -381,8 +377,8 @@ TEST_P(RoomEntry, ListRepliesChangeTheTree) {
     HTREEITEM added = m_tree->Find("新房(4人)");
     ASSERT_TRUE(added);
     m_tree->DoubleClick(added);
-    EXPECT_TRUE(lobbydriver::WaitUntil(
-        [&] { return FindDescendant(m_main, nullptr, kWaitTitle) != nullptr; }, 10000))
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return FindPage(m_main, kWaitTitle) != nullptr; }, 10000))
         << Describe();
     const std::vector<std::string> lines = Close();
     const auto sent = [&](const char* name) {
@@ -468,7 +464,7 @@ TEST_P(RoomEntry, MissingCategoryFileIsReported) {
 namespace {
 
 HWND FindRoomPage(HWND main) {
-    return FindDescendant(main, nullptr, "游戏房间");
+    return FindPage(main, "游戏房间");
 }
 
 // A room that answers with its desks opens the room page and ends the walk
@@ -486,8 +482,7 @@ TEST_P(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
     m_tree->DoubleClick(group);
     ASSERT_TRUE(lobbydriver::WaitUntil([&] { return FindRoomPage(m_main); }, kRoomPageWait))
         << Describe();
-    EXPECT_TRUE(
-        lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); }, 10000))
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !FindPage(m_main, kWaitTitle); }, 10000))
         << "the waiting page closes";
     lobbydriver::WaitUntil([] { return false; }, 800);
     lobbydriver::SaveShot(m_main, Shot("room-page-titled.png").c_str());
@@ -495,12 +490,11 @@ TEST_P(RoomEntry, DeskListOpensTheRoomPageAndEndsTheWalk) {
     HTREEITEM other = m_tree->Find("普通房(5人)");
     ASSERT_TRUE(other);
     m_tree->DoubleClick(other);
-    EXPECT_TRUE(lobbydriver::WaitUntil(
-        [&] { return FindDescendant(m_main, nullptr, kWaitTitle) != nullptr; }, 10000))
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return FindPage(m_main, kWaitTitle) != nullptr; }, 10000))
         << Describe();
     m_host.Tell(m_server, "refuse");
-    EXPECT_TRUE(
-        lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); }, 15000))
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !FindPage(m_main, kWaitTitle); }, 15000))
         << "the refusal ends the walk: " << Describe();
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
@@ -712,8 +706,7 @@ TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     HWND page = nullptr;
     ASSERT_TRUE(
         lobbydriver::WaitUntil([&] { return (page = FindRoomPage(m_main)); }, kRoomPageWait));
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !FindDescendant(m_main, nullptr, kWaitTitle); },
-                                       10000));
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return !FindPage(m_main, kWaitTitle); }, 10000));
 
     // The tab strip (control 0xE900 of the middle pane) shows the skin's
     // tab background right of its tabs.
@@ -911,8 +904,7 @@ TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
     HTREEITEM group = m_tree->Find(FirstGroup());
     ASSERT_TRUE(group);
     m_tree->DoubleClick(group);
-    ASSERT_TRUE(
-        lobbydriver::WaitUntil([&] { return FindDescendant(m_main, nullptr, kWaitTitle); }, 10000));
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return FindPage(m_main, kWaitTitle); }, 10000));
     ASSERT_TRUE(lobbydriver::WaitUntil(newAlarm, wait + 4000))
         << "the lobby did not notice the unanswered room entry";
     // Back on a new connection, the waiting page asks for the room again
@@ -920,7 +912,7 @@ TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
     EXPECT_TRUE(
         lobbydriver::WaitUntil([&] { return LobbyBox(*m_lobby, "失败") != nullptr; }, 25000))
         << "the room entry is not asked again";
-    EXPECT_FALSE(FindDescendant(m_main, nullptr, kWaitTitle));
+    EXPECT_FALSE(FindPage(m_main, kWaitTitle));
 
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(3, std::count(lines.begin(), lines.end(), "VALIDATE text id=alice ok"));
@@ -1312,8 +1304,7 @@ TEST_P(LobbyFaults, ARoomAskedForDuringTheOutageWaitsForTheLogin) {
     HTREEITEM group = m_tree->Find("新手一房(5人)");
     ASSERT_TRUE(group);
     m_tree->DoubleClick(group);
-    EXPECT_TRUE(
-        lobbydriver::WaitUntil([&] { return FindDescendant(m_main, nullptr, kWaitTitle); }, 5000))
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return FindPage(m_main, kWaitTitle); }, 5000))
         << "the waiting page";
     HWND page = nullptr;
     EXPECT_TRUE(
@@ -1480,7 +1471,7 @@ TEST_P(LobbyFaults, ServerNumbersOutOfRangeAreRefused) {
             15000))
             << "no box";
         EXPECT_FALSE(pageSeen || FindRoomPage(m_main)) << "a room page without its server";
-        EXPECT_FALSE(FindDescendant(m_main, nullptr, kWaitTitle)) << "the waiting page stays";
+        EXPECT_FALSE(FindPage(m_main, kWaitTitle)) << "the waiting page stays";
         SaveWholeScreen(("bad-port-" + port + ".png").c_str());
         const std::vector<std::string> lines = Close();
         EXPECT_EQ(1, CountStarting(lines, "ENTER text id=alice room=101")) << "asked again";

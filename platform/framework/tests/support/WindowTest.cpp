@@ -14,19 +14,57 @@
 
 namespace wintest {
 
+namespace {
+
+// The longest pause between two cheap looks of a long wait.
+constexpr std::chrono::milliseconds kSlowLook(50);
+
+// Dispatches the calling thread's messages.
+void PumpMessages() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+} // namespace
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs, bool pump) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        const auto lookStart = Clock::now();
         if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        if (pump) {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
+        const auto lookEnd = Clock::now();
+        if (lookEnd >= end) return false;
+        // A look that asks another program's windows goes through the Wine
+        // server, which the programs under test share: looking without a
+        // pause would keep it busy answering the test. Each pause is at
+        // least twice the look, so the test asks a third of the time at
+        // most. A cheap look comes back every 5 ms at first; a wait that
+        // has lasted a while, and so waits for a slow step, looks every
+        // twentieth of the time waited so far, every 50 ms at most.
+        const auto waited = lookEnd - start;
+        const auto pause = std::max<Clock::duration>(
+            {std::chrono::milliseconds(5), std::min<Clock::duration>(waited / 20, kSlowLook),
+             2 * (lookEnd - lookStart)});
+        const auto pauseEnd = std::min(end, lookEnd + pause);
+        if (!pump) {
+            std::this_thread::sleep_until(pauseEnd);
+            continue;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Messages sent to this thread's windows are answered during the
+        // pause, not after it.
+        for (auto now = Clock::now(); now < pauseEnd; now = Clock::now()) {
+            PumpMessages();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(pauseEnd - now).count();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left) + 1,
+                                        QS_ALLINPUT);
+        }
+        PumpMessages();
     }
 }
 

@@ -11,8 +11,10 @@
 
 namespace wintest {
 
-// Polls condition every 5 ms until it holds or timeoutMs pass; with pump,
-// the calling thread's messages are dispatched meanwhile. Returns whether it
+// Polls condition until it holds or timeoutMs pass: every 5 ms at first,
+// less often as the wait goes on (every 50 ms after a second), and after
+// twice the time of the last look when that was longer. With pump, the
+// calling thread's messages are dispatched meanwhile. Returns whether it
 // held.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs, bool pump = false);
 
