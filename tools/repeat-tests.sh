@@ -17,7 +17,10 @@
 # build/<win>/repeat/first-failure/<test>.txt. A program that crashes leaves
 # a core file where the system puts them (core_pattern; "core" puts it in the
 # test's working folder); the files found under the build folder are listed
-# at the end. Exits 1 when any run failed.
+# at the end. Each run's line also counts the sockets that Wine's servers
+# still hold for programs that are gone (tools/wine-sockets-left.py): a test
+# that terminates a program in the middle of a socket wait leaves one, and
+# the server then polls it without pause. Exits 1 when any run failed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -71,7 +74,8 @@ for i in $(seq 1 "$runs"); do
   (cd "$build" &&
     ctest --output-on-failure -j "$jobs" --resource-spec-file screens.json \
       --output-junit "$out/run-$i.xml" "${select[@]}") > "$out/run-$i.log" 2>&1 || status=$?
-  echo "run $i of $runs: $(grep -E '^[0-9]+% tests passed' "$out/run-$i.log" || echo "ctest ended with $status") in $(( $(date +%s) - started )) s"
+  echo "run $i of $runs: $(grep -E '^[0-9]+% tests passed' "$out/run-$i.log" || echo "ctest ended with $status") in $(( $(date +%s) - started )) s;" \
+    "sockets left in Wine's servers: $(python3 tools/wine-sockets-left.py)"
 done
 
 cores=$(find "$build" -name 'core*' -type f -newer "$out/started" 2>/dev/null || true)

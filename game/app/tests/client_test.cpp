@@ -105,19 +105,6 @@ struct LobbyWindow {
 
 // ---- the client process
 
-struct WindowSearch {
-    DWORD pid;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectWindow(HWND h, LPARAM p) {
-    auto* search = reinterpret_cast<WindowSearch*>(p);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(h, &pid);
-    if (pid == search->pid) search->found.push_back(h);
-    return TRUE;
-}
-
 struct Client {
     PROCESS_INFORMATION pi{};
     bool started = false;
@@ -133,10 +120,8 @@ struct Client {
     }
     ~Client() {
         if (!started) return;
-        if (::WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
-            ::TerminateProcess(pi.hProcess, 1);
-            ::WaitForSingleObject(pi.hProcess, 10000);
-        }
+        if (::WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT)
+            wintest::EndProgram(pi.hProcess, pi.dwProcessId);
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
     }
@@ -147,11 +132,7 @@ struct Client {
             true);
         return ended;
     }
-    std::vector<HWND> Windows() const {
-        WindowSearch search{pi.dwProcessId, {}};
-        ::EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
+    std::vector<HWND> Windows() const { return wintest::ProcessWindows(pi.dwProcessId, false); }
     HWND Table() const {
         for (HWND h : Windows()) {
             char title[64] = "";

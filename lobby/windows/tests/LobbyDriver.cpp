@@ -32,21 +32,6 @@ std::string TestDir() {
     return d;
 }
 
-struct Search {
-    DWORD pid;
-    bool visibleOnly;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK Collect(HWND h, LPARAM p) {
-    auto* search = reinterpret_cast<Search*>(p);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(h, &pid);
-    if (pid == search->pid && (!search->visibleOnly || ::IsWindowVisible(h)))
-        search->found.push_back(h);
-    return TRUE;
-}
-
 } // namespace
 
 std::string Hex(const std::string& bytes) {
@@ -156,10 +141,7 @@ Lobby::~Lobby() {
 }
 
 void Lobby::Kill() {
-    if (::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT) {
-        ::TerminateProcess(m_pi.hProcess, 1);
-        ::WaitForSingleObject(m_pi.hProcess, 10000);
-    }
+    wintest::EndProgram(m_pi.hProcess, m_pi.dwProcessId);
 }
 
 bool Lobby::Ended(int ms) {
@@ -173,9 +155,7 @@ DWORD Lobby::ExitCode() const {
 }
 
 std::vector<HWND> Lobby::Windows(bool visibleOnly) const {
-    Search search{m_pi.dwProcessId, visibleOnly, {}};
-    ::EnumWindows(&Collect, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return wintest::ProcessWindows(m_pi.dwProcessId, visibleOnly);
 }
 
 HWND Lobby::Find(const char* title) const {
@@ -309,10 +289,8 @@ void EndProgramsIn(const std::string& folder) {
         char path[MAX_PATH] = "";
         DWORD size = sizeof(path);
         if (::QueryFullProcessImageNameA(process, 0, path, &size) &&
-            _strnicmp(path, folder.c_str(), folder.size()) == 0) {
-            ::TerminateProcess(process, 1);
-            ::WaitForSingleObject(process, 10000);
-        }
+            _strnicmp(path, folder.c_str(), folder.size()) == 0)
+            wintest::EndProgram(process, entry.th32ProcessID);
         ::CloseHandle(process);
     }
     ::CloseHandle(snapshot);

@@ -55,6 +55,7 @@ public:
     // A visible top-level window of the program with that title.
     HWND Find(const char* title) const;
     HWND WaitFor(const char* title, int ms) const;
+    // Ends the program (closed as a player would, terminated if it stays).
     void Kill();
 
 private:

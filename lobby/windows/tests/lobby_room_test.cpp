@@ -127,11 +127,15 @@ TEST_P(LobbyRoom, ASeatPressWithoutARoomConnectionTellsThePlayer) {
     Lobby lobby(install);
     HWND main = lobbydriver::LogIn(lobby, "alice", "secret");
     ASSERT_TRUE(main);
-    HWND view = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (view = DeskView(main)) != nullptr; },
-                                       lobbydriver::kRoomPageWait));
-    HWND seat = ::GetDlgItem(view, 60000);
-    ASSERT_TRUE(seat && ::IsWindowVisible(seat));
+    // The seat is shown once the view has laid out its desks.
+    HWND seat = nullptr;
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            HWND view = DeskView(main);
+            seat = view ? ::GetDlgItem(view, 60000) : nullptr;
+            return seat && ::IsWindowVisible(seat);
+        },
+        lobbydriver::kRoomPageWait));
     ::PostMessageA(seat, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     ::PostMessageA(seat, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     HWND box = nullptr;

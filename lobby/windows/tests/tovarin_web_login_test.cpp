@@ -43,8 +43,7 @@ protected:
     }
     void TearDown() override {
         if (m_process.hProcess) {
-            ::TerminateProcess(m_process.hProcess, 1);
-            ::WaitForSingleObject(m_process.hProcess, 10000);
+            wintest::EndProgram(m_process.hProcess, m_process.dwProcessId);
             ::CloseHandle(m_process.hProcess);
             ::CloseHandle(m_process.hThread);
         }

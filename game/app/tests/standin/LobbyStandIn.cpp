@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 #include "InstalledFolder.h"
+#include "WindowTest.h"
 
 const char CLobbyStandIn::kLobbyTitle[] = "游戏大厅";
 const char CLobbyStandIn::kTableTitle[] = "Vesk斗地主";
@@ -20,23 +21,8 @@ const char kClassName[] = "VeskLobbyStandIn";
 const size_t kStatusSize = 272;
 const size_t kNoticeSize = 1032;
 
-struct ProcessWindows {
-    DWORD process;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectProcessWindow(HWND h, LPARAM p) {
-    auto* search = reinterpret_cast<ProcessWindows*>(p);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(h, &pid);
-    if (pid == search->process) search->found.push_back(h);
-    return TRUE;
-}
-
 std::vector<HWND> WindowsOf(DWORD process) {
-    ProcessWindows search{process, {}};
-    if (process) ::EnumWindows(&CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return wintest::ProcessWindows(process, false);
 }
 
 std::string TitleOf(HWND h) {
@@ -264,10 +250,7 @@ int CLobbyStandIn::WaitClientEnd(int ms) {
 
 void CLobbyStandIn::KillClient() {
     if (!m_client) return;
-    if (ClientRunning()) {
-        ::TerminateProcess(m_client, 1);
-        ::WaitForSingleObject(m_client, 10000);
-    }
+    if (ClientRunning()) wintest::EndProgram(m_client, ::GetProcessId(m_client));
     ::CloseHandle(m_client);
     m_client = nullptr;
 }

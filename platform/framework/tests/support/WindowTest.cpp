@@ -70,6 +70,46 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs, bool pump) {
 
 namespace {
 
+struct ProgramWindows {
+    DWORD processId;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectProgramWindow(HWND hwnd, LPARAM lParam) {
+    auto* state = reinterpret_cast<ProgramWindows*>(lParam);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(hwnd, &owner);
+    if (owner == state->processId && (!state->visibleOnly || ::IsWindowVisible(hwnd)))
+        state->found.push_back(hwnd);
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<HWND> ProcessWindows(DWORD processId, bool visibleOnly) {
+    ProgramWindows windows{processId, visibleOnly, {}};
+    if (processId) ::EnumWindows(CollectProgramWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows.found;
+}
+
+bool EndProgram(HANDLE process, DWORD processId, int ms) {
+    const DWORD start = ::GetTickCount();
+    while (::WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        if (static_cast<int>(::GetTickCount() - start) >= ms) {
+            ::TerminateProcess(process, 1);
+            ::WaitForSingleObject(process, 10000);
+            return false;
+        }
+        for (HWND hwnd : ProcessWindows(processId))
+            ::PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        ::WaitForSingleObject(process, 500);
+    }
+    return true;
+}
+
+namespace {
+
 struct EnumState {
     const char* className;
     bool visibleOnly;
