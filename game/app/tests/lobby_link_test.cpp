@@ -117,9 +117,11 @@ TEST_F(LobbyLinkTest, WithTheSoundOffTheSoundOnButtonShows) {
         ASSERT_NE(StartSeated(lobby, folder, server.port), nullptr);
         EXPECT_TRUE(lobby.Ready(1058));
         EXPECT_FALSE(lobby.Shown(1047));
-        // Switching it on shows the other one.
+        // Switching it on shows the other one and then hides this one: wait
+        // for both, the pair turned, not for the first of the two steps.
         lobby.Click(1058);
-        EXPECT_TRUE(lobby.WaitFor([&] { return lobby.Ready(1047); }, 5000));
+        lobby.WaitFor([&] { return lobby.Ready(1047) && !lobby.Shown(1058); }, 5000);
+        EXPECT_TRUE(lobby.Ready(1047));
         EXPECT_FALSE(lobby.Shown(1058));
     }
     host.Stop(server);
