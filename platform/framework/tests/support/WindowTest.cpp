@@ -101,8 +101,17 @@ bool EndProgram(HANDLE process, DWORD processId, int ms) {
             ::WaitForSingleObject(process, 10000);
             return false;
         }
-        for (HWND hwnd : ProcessWindows(processId))
-            ::PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        for (HWND hwnd : ProcessWindows(processId)) {
+            // A box that asks whether to leave gets the player's yes (the
+            // table asks so when closed); closing the box would answer no.
+            HWND yes = ::GetDlgItem(hwnd, IDYES);
+            char kind[16] = "";
+            if (yes && ::IsWindowVisible(yes) && ::GetClassNameA(yes, kind, sizeof(kind)) &&
+                lstrcmpiA(kind, "Button") == 0)
+                ::PostMessageA(yes, BM_CLICK, 0, 0);
+            else
+                ::PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
         ::WaitForSingleObject(process, 500);
     }
     return true;

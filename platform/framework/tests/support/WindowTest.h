@@ -22,13 +22,15 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs, bool pump = 
 std::vector<HWND> ProcessWindows(DWORD processId, bool visibleOnly = true);
 
 // Ends a program that a test started: first as its player would, with the
-// system menu's Close on each of its shown top-level windows (again every
-// half second, for a window that took the place of a closed one) for up to
-// ms; only a program still running then is terminated. Returns whether it
-// ended by itself. A program terminated while one of its threads waits on
-// a socket leaves that socket behind in Wine's server, which, once the peer
-// has closed, polls it without pause for as long as it runs: the screen's
-// server then stays busy for every later test.
+// system menu's Close on each of its shown top-level windows, and Yes in a
+// box that asks whether to leave (again every half second, for a window that
+// took the place of a closed one) for up to ms; only a program still running
+// then is terminated. Returns whether it ended by itself. A program
+// terminated while one of its threads waits on a socket leaves that socket
+// behind in Wine's server, which, once the peer has closed, polls it without
+// pause for as long as it runs: the screen's server then stays busy for
+// every later test. A table that has asked its server to leave waits for the
+// answer, so a table whose server no longer answers is terminated.
 bool EndProgram(HANDLE process, DWORD processId, int ms = 10000);
 
 // Top-level windows of thread, optionally of one class and visible only.
