@@ -120,8 +120,7 @@ struct Client {
     }
     ~Client() {
         if (!started) return;
-        if (::WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT)
-            wintest::EndProgram(pi.hProcess, pi.dwProcessId);
+        wintest::EndProgram(pi.hProcess, pi.dwProcessId);
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
     }

@@ -250,7 +250,7 @@ int CLobbyStandIn::WaitClientEnd(int ms) {
 
 void CLobbyStandIn::KillClient() {
     if (!m_client) return;
-    if (ClientRunning()) wintest::EndProgram(m_client, ::GetProcessId(m_client));
+    wintest::EndProgram(m_client, ::GetProcessId(m_client));
     ::CloseHandle(m_client);
     m_client = nullptr;
 }
