@@ -400,6 +400,21 @@ bool CLobbyStandIn::ResultOnScreen() const {
 std::string CLobbyStandIn::OverlappingButtons() const {
     HWND table = Table();
     if (!table) return "";
+    // The table turns a pair of buttons in two steps within one message
+    // (shows the one, then hides the other), and paints after it. A look
+    // from here can fall between the two steps, which the player never sees:
+    // an overlap counts only when it is still there after the table's thread
+    // has finished the message it was in, three times over.
+    std::string overlap = OverlappingButtonsNow(table);
+    for (int round = 0; round < 3 && !overlap.empty(); ++round) {
+        DWORD_PTR answer = 0;
+        if (!::SendMessageTimeoutA(table, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer)) break;
+        overlap = OverlappingButtonsNow(table);
+    }
+    return overlap;
+}
+
+std::string CLobbyStandIn::OverlappingButtonsNow(HWND table) const {
     std::vector<HWND> children;
     ::EnumChildWindows(table, &CollectChild, reinterpret_cast<LPARAM>(&children));
     // What the player can see of the table: its client area on the screen

@@ -128,10 +128,12 @@ public:
     // installed in the client's folder.
     bool ResultOnScreen() const;
     // The table's visible buttons that overlap another visible button, as
-    // "id over id" ("" when none).
+    // "id over id" ("" when none), as the player sees them: between the
+    // table's messages.
     std::string OverlappingButtons() const;
 
 private:
+    std::string OverlappingButtonsNow(HWND table) const;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnStatus(HWND sender, const COPYDATASTRUCT* data);
     void SendNoticeTo(HWND table, const std::string& text, const std::string& targets, int kind,
