@@ -160,7 +160,7 @@ std::vector<HWND> Lobby::Windows(bool visibleOnly) const {
 
 HWND Lobby::Find(const char* title) const {
     for (HWND h : Windows())
-        if (TextOf(h) == title) return h;
+        if (CaptionOf(h) == title) return h;
     return nullptr;
 }
 
@@ -175,6 +175,12 @@ std::string TextOf(HWND window) {
     ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
                           SMTO_ABORTIFHUNG, 2000, nullptr);
     return text;
+}
+
+std::string CaptionOf(HWND window) {
+    char caption[1024] = "";
+    ::GetWindowTextA(window, caption, sizeof(caption));
+    return caption;
 }
 
 std::string ItemText(HWND dialog, int id) {

@@ -70,7 +70,14 @@ HWND LogIn(Lobby& lobby, const char* user, const char* pass);
 // Lower-case hexadecimal digits of the bytes (for the scripted servers'
 // "gbkhex=" texts).
 std::string Hex(const std::string& bytes);
+// The window's text, asked of the window itself: a control's contents. It
+// waits up to 2 s for a busy thread.
 std::string TextOf(HWND window);
+// The window's caption, as the system keeps it, without a message to the
+// window's thread: a box shows while its program's thread is busy (a modal
+// box lets the program go on with its work, a room page built for many
+// seconds on a busy machine), and a look that asks it sees nothing then.
+std::string CaptionOf(HWND window);
 std::string ItemText(HWND dialog, int id);
 void SetItemText(HWND dialog, int id, const char* text);
 // The button's command, as a click on it sends it.

@@ -60,7 +60,7 @@ HWND WaitBox(Lobby& lobby, const char* caption, int ms) {
     lobbydriver::WaitUntil(
         [&] {
             for (HWND h : lobby.Windows())
-                if (lobbydriver::TextOf(h) == caption && ::GetDlgItem(h, IDOK)) return (box = h);
+                if (lobbydriver::CaptionOf(h) == caption && ::GetDlgItem(h, IDOK)) return (box = h);
             return static_cast<HWND>(nullptr);
         },
         ms);
@@ -378,7 +378,7 @@ TEST_P(LobbyNotices, NoticesPopUpStackAndReachTheClient) {
     auto finalRects = [&] {
         popups.clear();
         for (HWND h : lobby.Windows())
-            if (lobbydriver::TextOf(h) == "Vesk系统消息") popups.push_back(h);
+            if (lobbydriver::CaptionOf(h) == "Vesk系统消息") popups.push_back(h);
         return popups.size() == 4;
     };
     ASSERT_TRUE(lobbydriver::WaitUntil(finalRects, 30000)) << popups.size();

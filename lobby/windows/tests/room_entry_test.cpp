@@ -302,11 +302,13 @@ TEST_P(RoomEntry, RefusedRoomsAreWalkedAndTheLastReasonShown) {
     ASSERT_TRUE(lobbydriver::WaitUntil(
         [&] {
             for (HWND h : m_lobby->Windows())
-                if (lobbydriver::TextOf(h) == "失败" && ::GetDlgItem(h, IDOK)) return (box = h);
+                if (lobbydriver::CaptionOf(h) == "失败" && ::GetDlgItem(h, IDOK)) return (box = h);
             return static_cast<HWND>(nullptr);
         },
         20000));
-    EXPECT_FALSE(FindPage(main, kWaitTitle));
+    // The box is asked for before the waiting page is closed, and each goes
+    // through the lobby's queue: the page goes as the box comes up.
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !FindPage(main, kWaitTitle); }, 5000));
     lobbydriver::SaveScreenShot(m_lobby->Windows(), Shot("room-refused.png").c_str());
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
     const std::vector<std::string> lines = Close();
@@ -334,7 +336,7 @@ TEST_P(RoomEntry, ClosedRoomIsRefused) {
     ASSERT_TRUE(lobbydriver::WaitUntil(
         [&] {
             for (HWND h : m_lobby->Windows())
-                if (lobbydriver::TextOf(h) == caption && ::GetDlgItem(h, IDOK)) return (box = h);
+                if (lobbydriver::CaptionOf(h) == caption && ::GetDlgItem(h, IDOK)) return (box = h);
             return static_cast<HWND>(nullptr);
         },
         20000));
@@ -430,7 +432,7 @@ TEST_P(RoomEntry, TicketThatIsNoWordStartsNothing) {
     ASSERT_TRUE(lobbydriver::WaitUntil(
         [&] {
             for (HWND h : m_lobby->Windows())
-                if (lobbydriver::TextOf(h) == "提示" && ::GetDlgItem(h, IDOK)) return (box = h);
+                if (lobbydriver::CaptionOf(h) == "提示" && ::GetDlgItem(h, IDOK)) return (box = h);
             return static_cast<HWND>(nullptr);
         },
         20000));
@@ -449,7 +451,7 @@ TEST_P(RoomEntry, MissingCategoryFileIsReported) {
     ASSERT_TRUE(lobbydriver::WaitUntil(
         [&] {
             for (HWND h : m_lobby->Windows())
-                if (lobbydriver::TextOf(h) == "错误") return (box = h);
+                if (lobbydriver::CaptionOf(h) == "错误") return (box = h);
             return static_cast<HWND>(nullptr);
         },
         20000));
@@ -517,7 +519,7 @@ class LobbyProgram : public RoomEntry {};
 // A visible box of the lobby with that caption (its skinned message box).
 HWND LobbyBox(const Lobby& lobby, const char* caption) {
     for (HWND h : lobby.Windows())
-        if (lobbydriver::TextOf(h) == caption && ::GetDlgItem(h, IDOK)) return h;
+        if (lobbydriver::CaptionOf(h) == caption && ::GetDlgItem(h, IDOK)) return h;
     return nullptr;
 }
 
@@ -1012,7 +1014,7 @@ protected:
     std::vector<HWND> Boxes(const char* title) const {
         std::vector<HWND> boxes;
         for (HWND h : m_lobby->Windows())
-            if (lobbydriver::TextOf(h) == title) boxes.push_back(h);
+            if (lobbydriver::CaptionOf(h) == title) boxes.push_back(h);
         return boxes;
     }
 
@@ -1088,7 +1090,8 @@ TEST_P(RoomConnection, ALostRoomServerIsNoticedAndTheRoomEnteredAgain) {
     ASSERT_TRUE(first);
     // The player keeps talking: the loss shows at the latest when a line
     // goes out on the dropped connection (where the engine does not report
-    // the reset itself).
+    // the reset itself). The line is handed over without waiting for a busy
+    // lobby, which would hold this look and so lengthen the pause after it.
     std::vector<HWND> boxes;
     DWORD lastLine = 0;
     ASSERT_TRUE(lobbydriver::WaitUntil(
@@ -1097,7 +1100,8 @@ TEST_P(RoomConnection, ALostRoomServerIsNoticedAndTheRoomEnteredAgain) {
             if (::GetTickCount() - lastLine > 1000) {
                 lastLine = ::GetTickCount();
                 HWND pane = lobbydriver::RightPane(m_main);
-                lobbydriver::SetItemText(pane, kInputId, "ping");
+                ::SendMessageTimeoutA(::GetDlgItem(pane, kInputId), WM_SETTEXT, 0,
+                                      reinterpret_cast<LPARAM>("ping"), SMTO_NORMAL, 100, nullptr);
                 lobbydriver::Click(pane, kSendId);
             }
             return false;
