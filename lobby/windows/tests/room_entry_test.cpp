@@ -455,7 +455,8 @@ TEST_P(RoomEntry, MissingCategoryFileIsReported) {
             return static_cast<HWND>(nullptr);
         },
         20000));
-    EXPECT_EQ("找不到QTZRoomTree.ini,请重新下载客户端!", lobbydriver::ItemText(box, 0xFFFF));
+    EXPECT_EQ("找不到QTZRoomTree.ini,请重新下载客户端!",
+              lobbydriver::CaptionOf(::GetDlgItem(box, 0xFFFF)));
     EXPECT_EQ(m_tree->Lines(), std::vector<std::string>{"斗地主"});
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
     Close();
@@ -914,7 +915,8 @@ TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
     EXPECT_TRUE(
         lobbydriver::WaitUntil([&] { return LobbyBox(*m_lobby, "失败") != nullptr; }, 25000))
         << "the room entry is not asked again";
-    EXPECT_FALSE(FindPage(m_main, kWaitTitle));
+    // The box is asked for just before the waiting page is closed.
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !FindPage(m_main, kWaitTitle); }, 5000));
 
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(3, std::count(lines.begin(), lines.end(), "VALIDATE text id=alice ok"));
