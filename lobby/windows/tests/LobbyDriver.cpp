@@ -164,6 +164,12 @@ HWND Lobby::Find(const char* title) const {
     return nullptr;
 }
 
+HWND Lobby::Box(const char* caption) const {
+    for (HWND h : Windows())
+        if (CaptionOf(h) == caption && ::GetDlgItem(h, IDOK)) return h;
+    return nullptr;
+}
+
 HWND Lobby::WaitFor(const char* title, int ms) const {
     HWND found = nullptr;
     WaitUntil([&] { return (found = Find(title)) != nullptr; }, ms);

@@ -54,6 +54,8 @@ public:
     std::vector<HWND> Windows(bool visibleOnly = true) const;
     // A visible top-level window of the program with that title.
     HWND Find(const char* title) const;
+    // A visible box of the program with that caption and an OK button.
+    HWND Box(const char* caption) const;
     HWND WaitFor(const char* title, int ms) const;
     // Ends the program (closed as a player would, terminated if it stays).
     void Kill();

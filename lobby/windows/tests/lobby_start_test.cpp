@@ -57,13 +57,7 @@ void TypeAndStart(HWND login, const char* user, const char* pass) {
 // A box of the lobby: a visible dialog with that caption and an OK button.
 HWND WaitBox(Lobby& lobby, const char* caption, int ms) {
     HWND box = nullptr;
-    lobbydriver::WaitUntil(
-        [&] {
-            for (HWND h : lobby.Windows())
-                if (lobbydriver::CaptionOf(h) == caption && ::GetDlgItem(h, IDOK)) return (box = h);
-            return static_cast<HWND>(nullptr);
-        },
-        ms);
+    lobbydriver::WaitUntil([&] { return (box = lobby.Box(caption)) != nullptr; }, ms);
     return box;
 }
 

@@ -299,13 +299,8 @@ TEST_P(RoomEntry, RefusedRoomsAreWalkedAndTheLastReasonShown) {
     tree.DoubleClick(group);
 
     HWND box = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] {
-            for (HWND h : m_lobby->Windows())
-                if (lobbydriver::CaptionOf(h) == "失败" && ::GetDlgItem(h, IDOK)) return (box = h);
-            return static_cast<HWND>(nullptr);
-        },
-        20000));
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return (box = m_lobby->Box("失败")) != nullptr; }, 20000));
     // The box is asked for before the waiting page is closed, and each goes
     // through the lobby's queue: the page goes as the box comes up.
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !FindPage(main, kWaitTitle); }, 5000));
@@ -334,12 +329,7 @@ TEST_P(RoomEntry, ClosedRoomIsRefused) {
     const std::string caption = Packets() ? "失败" : "提示信息";
     HWND box = nullptr;
     ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] {
-            for (HWND h : m_lobby->Windows())
-                if (lobbydriver::CaptionOf(h) == caption && ::GetDlgItem(h, IDOK)) return (box = h);
-            return static_cast<HWND>(nullptr);
-        },
-        20000));
+        [&] { return (box = m_lobby->Box(caption.c_str())) != nullptr; }, 20000));
     lobbydriver::SaveScreenShot(m_lobby->Windows(), Shot("room-closed.png").c_str());
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
     const std::vector<std::string> lines = Close();
@@ -429,13 +419,8 @@ TEST_P(RoomEntry, TicketThatIsNoWordStartsNothing) {
     ASSERT_TRUE(group);
     m_tree->DoubleClick(group);
     HWND box = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] {
-            for (HWND h : m_lobby->Windows())
-                if (lobbydriver::CaptionOf(h) == "提示" && ::GetDlgItem(h, IDOK)) return (box = h);
-            return static_cast<HWND>(nullptr);
-        },
-        20000));
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return (box = m_lobby->Box("提示")) != nullptr; }, 20000));
     EXPECT_FALSE(std::filesystem::exists(m_install.Folder() + "qtz-command-line.txt"));
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
     const std::vector<std::string> lines = Close();
@@ -448,13 +433,8 @@ TEST_P(RoomEntry, MissingCategoryFileIsReported) {
     std::filesystem::remove(m_install.Folder() + "QTZRoomTree.ini");
     ASSERT_NO_FATAL_FAILURE(Open("", false));
     HWND box = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] {
-            for (HWND h : m_lobby->Windows())
-                if (lobbydriver::CaptionOf(h) == "错误") return (box = h);
-            return static_cast<HWND>(nullptr);
-        },
-        20000));
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return (box = m_lobby->Find("错误")) != nullptr; }, 20000));
     EXPECT_EQ("找不到QTZRoomTree.ini,请重新下载客户端!",
               lobbydriver::CaptionOf(::GetDlgItem(box, 0xFFFF)));
     EXPECT_EQ(m_tree->Lines(), std::vector<std::string>{"斗地主"});
@@ -516,13 +496,6 @@ INSTANTIATE_TEST_SUITE_P(Forms, RoomEntry, ::testing::Values(false, true),
 
 // Tests of the lobby as a whole that speak the text form only.
 class LobbyProgram : public RoomEntry {};
-
-// A visible box of the lobby with that caption (its skinned message box).
-HWND LobbyBox(const Lobby& lobby, const char* caption) {
-    for (HWND h : lobby.Windows())
-        if (lobbydriver::CaptionOf(h) == caption && ::GetDlgItem(h, IDOK)) return h;
-    return nullptr;
-}
 
 // The account values that the left pane draws (money, name and the three
 // others), each read from the screen once two readings agree.
@@ -591,8 +564,8 @@ TEST_P(LobbyProgram, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
     // Noticed at the next look of the lobby's 50 ms pump, which may still be
     // busy with the new room page: on a loaded machine that takes seconds.
     HWND lost = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] { return (lost = LobbyBox(*m_lobby, "错误")) != nullptr; }, kRoomPageWait))
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (lost = m_lobby->Box("错误")) != nullptr; },
+                                       kRoomPageWait))
         << "the lobby did not notice the server's close";
     lobbydriver::SaveScreenShot({m_main, lost}, "server-lost.png");
 
@@ -601,8 +574,8 @@ TEST_P(LobbyProgram, ALostServerIsNoticedAndRejoinedWhenItComesBack) {
                             std::to_string(port) + " --push count:101|9" + rooms);
     ASSERT_EQ(m_server.port, port);
     HWND back = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] { return (back = LobbyBox(*m_lobby, "提示")) != nullptr; }, 30000))
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return (back = m_lobby->Box("提示")) != nullptr; }, 30000))
         << "no reconnection";
     std::vector<std::string> fresh = kScriptedTree;
     fresh[2] = "    新手一房(11人)"; // 9 in room 101, 2 in room 102
@@ -883,22 +856,22 @@ TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
                                  "--list-delay 2500 --enter *:fail:full",
                                  false));
     HWND lost = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] { return (lost = LobbyBox(*m_lobby, "错误")) != nullptr; }, wait + 4000))
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (lost = m_lobby->Box("错误")) != nullptr; },
+                                       wait + 4000))
         << "the lobby did not notice the silence";
     EXPECT_GE(::GetTickCount() - started, wait) << "noticed before the wait was over";
     lobbydriver::SaveScreenShot({m_main, lost}, "server-silent.png");
 
     HWND back = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] { return (back = LobbyBox(*m_lobby, "提示")) != nullptr; }, 15000))
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return (back = m_lobby->Box("提示")) != nullptr; }, 15000))
         << "no reconnection";
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == ScriptedTree(); }, 10000))
         << ::testing::PrintToString(m_tree->Lines());
     lobbydriver::SaveScreenShot(m_lobby->Windows(), "server-silent-back.png");
     // Idle for longer than the wait: no second alarm.
     auto newAlarm = [&] {
-        HWND box = LobbyBox(*m_lobby, "错误");
+        HWND box = m_lobby->Box("错误");
         return box && box != lost;
     };
     EXPECT_FALSE(lobbydriver::WaitUntil(newAlarm, wait + 1500)) << "a false alarm";
@@ -912,8 +885,7 @@ TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
         << "the lobby did not notice the unanswered room entry";
     // Back on a new connection, the waiting page asks for the room again
     // (every ten seconds) and the walk goes on: both rooms refuse.
-    EXPECT_TRUE(
-        lobbydriver::WaitUntil([&] { return LobbyBox(*m_lobby, "失败") != nullptr; }, 25000))
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_lobby->Box("失败") != nullptr; }, 25000))
         << "the room entry is not asked again";
     // The box is asked for just before the waiting page is closed.
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !FindPage(m_main, kWaitTitle); }, 5000));
@@ -1215,7 +1187,7 @@ protected:
     }
     // Waits for the lobby's box that says the lobby server is lost.
     bool LobbyLost() {
-        return lobbydriver::WaitUntil([&] { return LobbyBox(*m_lobby, "错误") != nullptr; }, 10000);
+        return lobbydriver::WaitUntil([&] { return m_lobby->Box("错误") != nullptr; }, 10000);
     }
     std::string RoomArgs() const {
         return "--enter *:desks:false --game-port " + std::to_string(m_game.port);
@@ -1262,7 +1234,7 @@ TEST_P(LobbyFaults, TheRoomKeepsItsMessagesWhileTheLobbyReconnects) {
         << Chat();
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !SeatShown(page, 1, 2); }, 5000))
         << "the desk does not show the player";
-    EXPECT_TRUE(LobbyBox(*m_lobby, "提示") == nullptr) << "reconnected without a server";
+    EXPECT_TRUE(m_lobby->Box("提示") == nullptr) << "reconnected without a server";
     lobbydriver::WaitUntil([&] { return !ReadFile(lineFile).empty(); }, 5000);
     const std::vector<std::string> fields = Words(ReadFile(lineFile));
     ASSERT_EQ(fields.size(), 11u) << ReadFile(lineFile);
@@ -1273,8 +1245,7 @@ TEST_P(LobbyFaults, TheRoomKeepsItsMessagesWhileTheLobbyReconnects) {
     EndClient();
 
     ASSERT_NO_FATAL_FAILURE(RestartStrict(port, RoomArgs()));
-    ASSERT_TRUE(
-        lobbydriver::WaitUntil([&] { return LobbyBox(*m_lobby, "提示") != nullptr; }, 30000))
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return m_lobby->Box("提示") != nullptr; }, 30000))
         << "no reconnection";
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == ScriptedTree(); }, 20000))
         << ::testing::PrintToString(m_tree->Lines());
@@ -1342,8 +1313,8 @@ TEST_P(LobbyFaults, ASilenceAfterAnUnrelatedFrameIsNoticed) {
     EXPECT_TRUE(lobbydriver::WaitUntil([&] { return m_tree->Lines() == counted; }, wait))
         << "the unrelated frame: " << ::testing::PrintToString(m_tree->Lines());
     HWND lost = nullptr;
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] { return (lost = LobbyBox(*m_lobby, "错误")) != nullptr; }, wait + 4000))
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return (lost = m_lobby->Box("错误")) != nullptr; },
+                                       wait + 4000))
         << "the lobby did not notice the silence";
     EXPECT_GE(::GetTickCount() - asked, wait) << "noticed before the wait was over";
     SaveWholeScreen("silent-after-count.png");
@@ -1378,7 +1349,7 @@ TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
         [&] {
             const size_t boxes = Boxes(kRoomLost).size() + Boxes("提示").size();
             mostBoxes = std::max(mostBoxes, boxes);
-            HWND box = LobbyBox(*m_lobby, kRoomLost);
+            HWND box = m_lobby->Box(kRoomLost);
             if (!box) return false;
             if (countsDown(box)) {
                 if (!first) SaveWholeScreen("room-refused-first.png");
