@@ -1340,10 +1340,17 @@ TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
     // seconds (its countdown shows); the last comes after the retries (2 + 4
     // + 8 seconds), with no countdown and no page. They are told apart by
     // the countdown, not by when they come: on a busy machine the first may
-    // come only after 12 s, or still be up then.
-    const auto countsDown = [](HWND box) {
+    // come only after 12 s, or still be up then. The countdown label's own
+    // style says which: the last box hides its label, the first keeps it
+    // shown until it goes. A box that ends is hidden, and its label with
+    // it, at any moment between two looks, so a box counts only if it is
+    // still shown after its label was read.
+    enum class Kind { Gone, CountsDown, Last };
+    const auto kindOf = [](HWND box) {
         HWND label = ::GetDlgItem(box, kCountdownId);
-        return label && ::IsWindowVisible(label);
+        const bool shown = label && (::GetWindowLongA(label, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (!label || !::IsWindowVisible(box)) return Kind::Gone;
+        return shown ? Kind::CountsDown : Kind::Last;
     };
     ASSERT_TRUE(lobbydriver::WaitUntil(
         [&] {
@@ -1351,7 +1358,9 @@ TEST_P(LobbyFaults, ARefusingRoomServerIsRetriedSpacedThenLeft) {
             mostBoxes = std::max(mostBoxes, boxes);
             HWND box = m_lobby->Box(kRoomLost);
             if (!box) return false;
-            if (countsDown(box)) {
+            const Kind kind = kindOf(box);
+            if (kind == Kind::Gone) return false;
+            if (kind == Kind::CountsDown) {
                 if (!first) SaveWholeScreen("room-refused-first.png");
                 first = box;
                 return false;
