@@ -519,10 +519,12 @@ class Lobby:
 
 def serve_lobby(args):
     lobby = Lobby(args)
+    # The port is shared: the peer host holds it once this server is
+    # stopped, and a server started again on it (--port) binds beside that
+    # hold and beside this server's connections that are still closing.
     srv = socket.socket()
-    if args.port:
-        # A server started again on the port of one that has ended.
-        srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEPORT, 1)
     srv.bind(("127.0.0.1", args.port))
     port = srv.getsockname()[1]
     fillers = []

@@ -19,6 +19,15 @@ asks this host over a TCP connection, one line per request:
 A peer is a script in this folder that prints "READY <port> ..." on its first
 line of standard output once it listens, and keeps printing one line per
 event it wants to report. Every peer listens on 127.0.0.1 only.
+
+A test may stop a peer and start one again on its port (--port N), as a
+server that goes away and comes back. In between, the port is free for any
+other socket on the machine: a listener of another test, or a connection's
+local end. So the host holds it: a peer that shares its port (its listener
+has SO_REUSEADDR and SO_REUSEPORT, as this host's sockets do) gets, when
+stopped, a socket of the host's bound to its port and not listening, so a
+connection is refused as if the port were free. The hold ends once a peer
+started with --port N is ready, or when the host ends.
 """
 import os
 import shlex
@@ -33,6 +42,50 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # would hold ctest's output pipe and make it wait for its time-out.
 ALL_PEERS = []
 ALL_LOCK = threading.Lock()
+# Ports of stopped peers, held until a peer is started on them again.
+HELD = {}
+HELD_LOCK = threading.Lock()
+
+
+def shared_socket():
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEPORT, 1)
+    return s
+
+
+def hold_port(ready):
+    """Binds a socket to the port of a peer's READY line, beside the peer's
+    own listener; a peer that does not share its port is left alone."""
+    words = ready.split()
+    if len(words) < 2 or not words[1].isdigit():
+        return
+    port = int(words[1])
+    s = shared_socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        s.close()
+        return
+    with HELD_LOCK:
+        old = HELD.pop(port, None)
+        HELD[port] = s
+    if old:
+        old.close()
+
+
+def release_port(argv):
+    """Lets go of the port a peer was started on with --port N."""
+    if "--port" not in argv[:-1]:
+        return
+    try:
+        port = int(argv[argv.index("--port") + 1])
+    except ValueError:
+        return
+    with HELD_LOCK:
+        s = HELD.pop(port, None)
+    if s:
+        s.close()
 
 
 class Peer:
@@ -86,6 +139,7 @@ def serve_client(conn):
                     f.write("ERR no peer %s\n" % script)
                 else:
                     p = Peer([script, *words[2:]])
+                    release_port(words[2:])
                     if not p.ready.startswith("READY"):
                         p.stop()
                         f.write("ERR peer did not start: %s\n" % p.ready)
@@ -102,6 +156,7 @@ def serve_client(conn):
                     f.write("ERR peer did not take the line: %s\n" % e)
             elif words[0] == "STOP" and len(words) == 2 and int(words[1]) in peers:
                 p = peers.pop(int(words[1]))
+                hold_port(p.ready)
                 rc = p.stop()
                 f.write("OK %d %d\n" % (rc, len(p.lines)))
                 for l in p.lines:
