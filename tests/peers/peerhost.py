@@ -23,11 +23,11 @@ event it wants to report. Every peer listens on 127.0.0.1 only.
 A test may stop a peer and start one again on its port (--port N), as a
 server that goes away and comes back. In between, the port is free for any
 other socket on the machine: a listener of another test, or a connection's
-local end. So the host holds it: a peer that shares its port (its listener
-has SO_REUSEADDR and SO_REUSEPORT, as this host's sockets do) gets, when
-stopped, a socket of the host's bound to its port and not listening, so a
-connection is refused as if the port were free. The hold ends once a peer
-started with --port N is ready, or when the host ends.
+local end. So the host holds it: when a peer that shares its port (its
+listener has SO_REUSEADDR and SO_REUSEPORT) is stopped, the host binds a
+socket of its own, sharing the same way, to that port first, and does not
+listen on it, so a connection is refused as if the port were free. The hold
+ends once a peer started with --port N is ready, or when the host ends.
 """
 import os
 import shlex
