@@ -7,8 +7,14 @@ CStandInPlayer::CStandInPlayer(CLobbyStandIn& lobby, const std::string& outDir)
 
 void CStandInPlayer::CheckPanel(const char* name) {
     // The right-hand panel is a window of its own, owned by the table: it
-    // must show over the table whatever took the foreground meanwhile.
-    if (m_lobby.PanelOnScreen() || m_panelHidden.find(name) != std::string::npos) return;
+    // must show over the table whatever took the foreground meanwhile. What
+    // the panel paints, and where the table and the panel stand, reach the
+    // screen a moment after the program has done them, and on a busy
+    // machine that moment may fall in a look: the panel counts as hidden
+    // only if the screen does not show it within 3 s.
+    if (m_panelHidden.find(name) != std::string::npos ||
+        m_lobby.WaitFor([&] { return m_lobby.PanelOnScreen(); }, 3000))
+        return;
     m_panelHidden += std::string(m_panelHidden.empty() ? "" : " ") + name;
     if (!m_panelZOrder.empty()) return;
     const HWND table = m_lobby.Table(), panel = m_lobby.Panel();
