@@ -28,7 +28,8 @@
 // Threads: no shared state; one thread uses a reader or writer at a time.
 #pragma once
 
-#include <deque>
+#include "RecordBlocks.h"
+
 #include <exception>
 #include <string>
 #include <vector>
@@ -209,7 +210,7 @@ private:
 
     void Clear();
     void Parse(const char* text, int length);
-    void ReadAttributes(unsigned from, unsigned end);
+    void ReadAttributes(unsigned from, unsigned end, bool keep);
     void BuildElements();
     void InsertNewElement(XMLElement* element) { m_elements.push_back(element); }
     Node* Current();
@@ -226,11 +227,11 @@ private:
     // The document; attribute values decoded in place.
     std::string m_text;
     // Every element in the order of its start tag, and every attribute. In
-    // blocks that are never moved: growing costs no second copy, and no
-    // room is reserved on a guess, so the records never take more than what
-    // the text holds needs.
-    std::deque<Node> m_nodes;
-    std::deque<Attribute> m_attributes;
+    // blocks that are never moved, sized from the text: growing costs no
+    // second copy, and the room taken beyond the records is at most one
+    // block of each, a small part of the text's length.
+    RecordBlocks<Node> m_nodes;
+    RecordBlocks<Attribute> m_attributes;
     std::vector<XMLElement*> m_elements; // built by GetRoot
     size_t m_cursor = 0;
     int m_state = kAfter;

@@ -52,8 +52,8 @@ void XMLTextReader::Clear() {
         delete e;
     m_elements.clear();
     m_text.clear();
-    m_nodes.clear();
-    m_attributes.clear();
+    m_nodes.Clear();
+    m_attributes.Clear();
     m_cursor = 0;
     m_state = kAfter;
 }
@@ -109,10 +109,25 @@ void XMLTextReader::Parse(const char* text, int length) {
     if (!text || length <= 0) return;
     if (std::memchr(text, '\0', static_cast<size_t>(length))) Fail(-1);
     m_text.assign(text, static_cast<size_t>(length));
+    // A block holds at most a 64th of the text's length in records: a game
+    // list takes a few blocks, and the room taken beyond the records the
+    // text needs is at most one block of each kind, under 0.7 times the
+    // text's length in bytes.
+    m_nodes.SetBlockSize(static_cast<size_t>(length) / 64);
+    m_attributes.SetBlockSize(static_cast<size_t>(length) / 64);
 
     unsigned open = 0; // elements whose end tag is still to come
     int pos = 0;
+    // Each open element needs an end tag of at least 3 characters ("</>")
+    // in the rest of the text. Once the rest cannot hold them all, the text
+    // is bound to fail: its tags are still checked, so that it fails with
+    // the same code, but kept no longer, since a text of tags that are never
+    // closed ("<>" after "<>") would otherwise take records many times its
+    // length.
+    bool keep = true;
+    Node discarded;
     for (;;) {
+        keep = keep && static_cast<size_t>(open) * 3 <= static_cast<size_t>(length - pos);
         // Tags mostly follow each other directly.
         const int lt = text[pos] == '<' ? pos : find_first_of(text, '<', pos, length - pos);
         const int gt = find_first_of(text, '>', pos, length - pos);
@@ -130,7 +145,7 @@ void XMLTextReader::Parse(const char* text, int length) {
             --open;
             // Below 2^30: every end tag takes at least 3 of the text's
             // fewer than 2^31 characters.
-            ++m_nodes.back().endTagsAfter;
+            if (keep) ++m_nodes.Back().endTagsAfter;
         } else {
             // The first blank, '"' and '/' of the content, in one scan that
             // stops once a quote has been seen after a blank.
@@ -146,14 +161,14 @@ void XMLTextReader::Parse(const char* text, int length) {
             }
             const bool hasQuote = quote >= 0;
             // Filled in place, as the attributes are (see ReadAttributes).
-            m_nodes.emplace_back();
-            Node& node = m_nodes.back();
-            const unsigned firstAttribute = static_cast<unsigned>(m_attributes.size());
+            if (!keep) discarded = Node();
+            Node& node = keep ? m_nodes.Add() : discarded;
+            const unsigned firstAttribute = static_cast<unsigned>(m_attributes.Size());
             node.first = firstAttribute;
             if (hasQuote) {
                 if (blank < 0) Fail(-1);
                 node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(blank)};
-                ReadAttributes(static_cast<unsigned>(cb + blank), static_cast<unsigned>(ce));
+                ReadAttributes(static_cast<unsigned>(cb + blank), static_cast<unsigned>(ce), keep);
             } else if (slash < 0) {
                 node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(clen)};
                 // Text up to the next '<', when it does not follow at once.
@@ -174,7 +189,7 @@ void XMLTextReader::Parse(const char* text, int length) {
                 node.name = {static_cast<unsigned>(cb), static_cast<unsigned>(nameEnd)};
             }
             if (!node.hasText)
-                node.count = static_cast<unsigned>(m_attributes.size()) - firstAttribute;
+                node.count = static_cast<unsigned>(m_attributes.Size()) - firstAttribute;
             node.closesItself = clen > 0 && c[clen - 1] == '/';
             if (!node.closesItself) ++open;
         }
@@ -189,9 +204,9 @@ void XMLTextReader::Parse(const char* text, int length) {
 }
 
 // The attributes of a start tag whose content runs to end, from just after
-// the element name at from. One forward scan: attributes are short, so plain
-// loops beat a library search per quote.
-void XMLTextReader::ReadAttributes(unsigned from, unsigned end) {
+// the element name at from; checked only, not kept, unless keep. One forward
+// scan: attributes are short, so plain loops beat a library search per quote.
+void XMLTextReader::ReadAttributes(unsigned from, unsigned end, bool keep) {
     char* text = &m_text[0];
     const unsigned n = end;
     unsigned p = from;
@@ -229,8 +244,8 @@ void XMLTextReader::ReadAttributes(unsigned from, unsigned end) {
         const unsigned valueLength = close - valueStart;
         // Filled in place: a record built aside and copied in would be
         // stored piecewise and read back whole, which stalls the processor.
-        m_attributes.emplace_back();
-        Attribute& a = m_attributes.back();
+        Attribute discarded;
+        Attribute& a = keep ? m_attributes.Add() : discarded;
         a.name.offset = p;
         a.name.length =
             static_cast<unsigned>(trim_right(text, static_cast<int>(p), static_cast<int>(eq))) - p;
@@ -254,8 +269,9 @@ void XMLTextReader::ReadAttributes(unsigned from, unsigned end) {
 // name is the innermost open name, otherwise its next sibling; after an end
 // tag the previous element is the latest element of the name it closed.
 void XMLTextReader::BuildElements() {
-    m_elements.reserve(m_nodes.size());
-    for (const Node& n : m_nodes) {
+    m_elements.reserve(m_nodes.Size());
+    for (size_t node = 0; node < m_nodes.Size(); ++node) {
+        const Node& n = m_nodes[node];
         XMLElement* e = XMLElement::CreateNewElement(m_text.data() + n.name.offset, n.name.length);
         const Span value = n.Value();
         if (value.length) e->SetValue(m_text.data() + value.offset, value.length);
@@ -276,7 +292,7 @@ void XMLTextReader::BuildElements() {
     std::unordered_map<std::string_view, unsigned> latest;
     std::vector<unsigned> open;
     XMLElement* previous = nullptr;
-    for (unsigned node = 0; node < m_nodes.size(); ++node) {
+    for (unsigned node = 0; node < m_nodes.Size(); ++node) {
         XMLElement* e = m_elements[node];
         if (previous && !open.empty()) {
             if (previous->m_name == nameOf(open.back()))
@@ -295,13 +311,13 @@ void XMLTextReader::BuildElements() {
 }
 
 XMLElement* XMLTextReader::GetRoot() {
-    if (m_nodes.empty()) return nullptr;
+    if (m_nodes.Empty()) return nullptr;
     if (m_elements.empty()) BuildElements();
     return m_elements.front();
 }
 
 XMLTextReader::Node* XMLTextReader::Current() {
-    if ((m_state == kOnElement || m_state == kOnAttribute) && m_cursor < m_nodes.size())
+    if ((m_state == kOnElement || m_state == kOnAttribute) && m_cursor < m_nodes.Size())
         return &m_nodes[m_cursor];
     return nullptr;
 }
@@ -309,7 +325,7 @@ XMLTextReader::Node* XMLTextReader::Current() {
 bool XMLTextReader::Read() {
     switch (m_state) {
     case kBefore:
-        if (m_nodes.empty()) {
+        if (m_nodes.Empty()) {
             m_state = kAfter;
             return false;
         }
@@ -318,7 +334,7 @@ bool XMLTextReader::Read() {
         return true;
     case kOnElement:
     case kOnAttribute:
-        if (m_cursor + 1 < m_nodes.size()) {
+        if (m_cursor + 1 < m_nodes.Size()) {
             ++m_cursor;
             m_state = kOnElement;
             return true;

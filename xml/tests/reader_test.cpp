@@ -64,6 +64,9 @@ const ReadCase kAccepted[] = {
     {"< a >< /a >", "a"},
     {"<a/>", "a"},
     {"<a />", "a"},
+    // The rest of the text is just long enough for the end tags: every
+    // element is still kept.
+    {"<a><a><a><a><a><b/></></></></></>", "a|a|a|a|a|b"},
     {"<a x=\"&quot;q&quot; &lt;t&gt; &amp;lt; &#65; &\"/>", "a(x=\"q\" <t> &lt; &#65; &)"},
     // Single quotes are not quotes: the first attribute's name runs to the
     // first '=', its value sits between the next two double quotes.
