@@ -234,5 +234,6 @@ private:
     RecordBlocks<Attribute> m_attributes;
     std::vector<XMLElement*> m_elements; // built by GetRoot
     size_t m_cursor = 0;
+    Node* m_current = nullptr; // m_nodes[m_cursor] once Read has moved there
     int m_state = kAfter;
 };

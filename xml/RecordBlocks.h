@@ -46,9 +46,11 @@ public:
 
     // Gives every block back.
     void Clear() {
-        for (T* block : m_blocks)
-            delete[] block;
-        m_blocks.clear();
+        for (size_t b = 0; b < m_blockCount; ++b)
+            delete[] m_blocks[b];
+        m_more.clear();
+        m_blocks = m_first;
+        m_blockCount = 0;
         m_next = m_end = nullptr;
         m_size = 0;
     }
@@ -58,15 +60,32 @@ private:
     // Shifts and masks stay within 32 bits.
     static const unsigned kLargestShift = 30;
 
+    // The first kFirstBlocks blocks are listed here, the list moves to the
+    // heap beyond them: a short text takes no allocation for its list.
+    static const size_t kFirstBlocks = 8;
+
     void NewBlock() {
-        if (m_blocks.empty()) m_blocks.reserve(8);
+        // Room in the list first, so that no block taken is lost.
+        if (m_blockCount == kFirstBlocks) m_more.assign(m_first, m_first + kFirstBlocks);
+        if (m_blockCount >= kFirstBlocks) {
+            if (m_more.size() == m_more.capacity()) m_more.reserve(2 * m_more.size());
+            m_blocks = m_more.data();
+        }
         const size_t records = m_mask + 1;
-        m_blocks.push_back(new T[records]);
-        m_next = m_blocks.back();
-        m_end = m_next + records;
+        T* block = new T[records];
+        if (m_blockCount >= kFirstBlocks)
+            m_more.push_back(block);
+        else
+            m_first[m_blockCount] = block;
+        ++m_blockCount;
+        m_next = block;
+        m_end = block + records;
     }
 
-    std::vector<T*> m_blocks;
+    T* m_first[kFirstBlocks];
+    std::vector<T*> m_more;
+    T** m_blocks = m_first; // m_first, or m_more's array beyond kFirstBlocks blocks
+    size_t m_blockCount = 0;
     T* m_next = nullptr; // where the next record goes
     T* m_end = nullptr;  // end of the last block
     size_t m_size = 0;

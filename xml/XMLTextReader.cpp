@@ -39,6 +39,35 @@ unsigned DecodeValue(const char* in, unsigned length, char* out) {
     return n;
 }
 
+// The characters the scans over a start tag's attributes stop at. Every
+// scan also stops at '>'.
+enum : unsigned char { kQuote = 1, kEquals = 2, kAmpersand = 4, kTagEnd = 8 };
+
+struct CharClasses {
+    unsigned char of[256];
+};
+
+constexpr CharClasses MakeCharClasses() {
+    CharClasses c{};
+    c.of[static_cast<unsigned char>('"')] = kQuote;
+    c.of[static_cast<unsigned char>('=')] = kEquals;
+    c.of[static_cast<unsigned char>('&')] = kAmpersand;
+    c.of[static_cast<unsigned char>('>')] = kTagEnd;
+    return c;
+}
+
+constexpr CharClasses kCharClasses = MakeCharClasses();
+
+// The first position from i of a character of the classes in stops or '>';
+// a '>' must follow.
+inline unsigned Scan(const char* text, unsigned i, unsigned stops) {
+    stops |= kTagEnd;
+    const char* c = text + i;
+    while (!(kCharClasses.of[static_cast<unsigned char>(*c)] & stops))
+        ++c;
+    return static_cast<unsigned>(c - text);
+}
+
 } // namespace
 
 XMLTextReader::XMLTextReader() = default;
@@ -55,6 +84,7 @@ void XMLTextReader::Clear() {
     m_nodes.Clear();
     m_attributes.Clear();
     m_cursor = 0;
+    m_current = nullptr;
     m_state = kAfter;
 }
 
@@ -205,41 +235,42 @@ void XMLTextReader::Parse(const char* text, int length) {
 
 // The attributes of a start tag whose content runs to end, from just after
 // the element name at from; checked only, not kept, unless keep. One forward
-// scan: attributes are short, so plain loops beat a library search per quote.
+// scan, by character classes: the scans need no bound, since the tag's own
+// '>' follows its content and stops each of them (only blanks lie between
+// the two, and no '>' comes before).
 void XMLTextReader::ReadAttributes(unsigned from, unsigned end, bool keep) {
     char* text = &m_text[0];
     const unsigned n = end;
+    // A quote follows, so a non-blank comes before n.
     unsigned p = from;
     // Found while looking for the end of the previous value's tail: the next
     // '"' (n: none) and the first '=' before it (n: none).
     unsigned quoteAfter = n;
     unsigned eqAfter = n;
     for (;;) {
-        while (p < n && text[p] == kBlank)
+        while (text[p] == kBlank)
             ++p;
         unsigned eq = eqAfter;
         if (eq == n) {
-            eq = quoteAfter < n ? quoteAfter + 1 : p;
-            while (eq < n && text[eq] != '=')
-                ++eq;
-            if (eq == n) Fail(-1);
+            eq = Scan(text, quoteAfter < n ? quoteAfter + 1 : p, kEquals);
+            if (text[eq] != '=') Fail(-1);
         }
         unsigned open;
         if (quoteAfter < n && eq < quoteAfter) {
             open = quoteAfter;
         } else {
-            open = eq + 1;
-            while (open < n && text[open] != '"')
-                ++open;
-            if (open == n) Fail(-1);
+            open = Scan(text, eq + 1, kQuote);
+            if (text[open] != '"') Fail(-1);
         }
         unsigned close = open + 1;
         bool reference = false;
-        while (close < n && text[close] != '"') {
-            reference |= text[close] == '&';
+        for (;;) {
+            close = Scan(text, close, kQuote | kAmpersand);
+            if (text[close] != '&') break;
+            reference = true;
             ++close;
         }
-        if (close == n) Fail(-1);
+        if (text[close] != '"') Fail(-1);
         const unsigned valueStart = open + 1;
         const unsigned valueLength = close - valueStart;
         // Filled in place: a record built aside and copied in would be
@@ -253,13 +284,16 @@ void XMLTextReader::ReadAttributes(unsigned from, unsigned end, bool keep) {
         a.value.length = reference ? DecodeValue(text + valueStart, valueLength, text + valueStart)
                                    : valueLength;
         // The value that ends at the content's last '"' is the last attribute.
+        // Decoding only wrote before close, so no '>' it made is scanned.
         eqAfter = n;
         quoteAfter = close + 1;
-        while (quoteAfter < n && text[quoteAfter] != '"') {
-            if (eqAfter == n && text[quoteAfter] == '=') eqAfter = quoteAfter;
+        for (;;) {
+            quoteAfter = Scan(text, quoteAfter, kQuote | kEquals);
+            if (text[quoteAfter] != '=') break;
+            if (eqAfter == n) eqAfter = quoteAfter;
             ++quoteAfter;
         }
-        if (quoteAfter == n) break;
+        if (text[quoteAfter] != '"') break;
         p = close + 1;
     }
 }
@@ -317,9 +351,7 @@ XMLElement* XMLTextReader::GetRoot() {
 }
 
 XMLTextReader::Node* XMLTextReader::Current() {
-    if ((m_state == kOnElement || m_state == kOnAttribute) && m_cursor < m_nodes.Size())
-        return &m_nodes[m_cursor];
-    return nullptr;
+    return m_state == kOnElement || m_state == kOnAttribute ? m_current : nullptr;
 }
 
 bool XMLTextReader::Read() {
@@ -330,12 +362,14 @@ bool XMLTextReader::Read() {
             return false;
         }
         m_cursor = 0;
+        m_current = &m_nodes[0];
         m_state = kOnElement;
         return true;
     case kOnElement:
     case kOnAttribute:
         if (m_cursor + 1 < m_nodes.Size()) {
             ++m_cursor;
+            m_current = &m_nodes[m_cursor];
             m_state = kOnElement;
             return true;
         }
