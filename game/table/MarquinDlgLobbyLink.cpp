@@ -61,7 +61,11 @@ void CMarquinDlg::TakeLobbyNotice(const LobbyNotice& notice) {
             AppendChat(notice.text + "\r\n", 0x00FF00);
         }
     }
-    if (notice.kind == 2) context->m_roomName = notice.text;
+    if (notice.kind == 2 && context->m_roomName != notice.text) {
+        context->m_roomName = notice.text;
+        // The status line shows it from the next composition on.
+        InvalidateAll();
+    }
 }
 
 void CMarquinDlg::ReportQuitting() {
