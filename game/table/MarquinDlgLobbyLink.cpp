@@ -63,8 +63,9 @@ void CMarquinDlg::TakeLobbyNotice(const LobbyNotice& notice) {
     }
     if (notice.kind == 2 && context->m_roomName != notice.text) {
         context->m_roomName = notice.text;
-        // The status line shows it from the next composition on.
-        InvalidateAll();
+        // The next tick draws the status line again with it (dirty marks
+        // made between ticks are cleared before the tick composes).
+        m_logic->m_recompose = 1;
     }
 }
 
