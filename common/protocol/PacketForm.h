@@ -114,10 +114,11 @@ private:
 
 // The XML text of a received message, in the form XMLTextWriter gives it: no
 // declaration, no blanks between tags, an element closed before anything was
-// started inside it written as <name .../>, and '"', '<', '>' in values
-// written as &quot; &lt; &gt;. Built here rather than through the writer
-// because the writer stops at 9,999 characters, and a large message must not
-// be lost on its way in.
+// started inside it written as <name .../>, '"', '<', '>' in values written
+// as &quot; &lt; &gt;, and an '&' written as &amp; only where it would read
+// back as one of those references or &amp; (any other '&' stays as it is).
+// Built here rather than through the writer because the writer stops at
+// 9,999 characters, and a large message must not be lost on its way in.
 class PacketReplyText {
 public:
     void Start(const char* name);

@@ -68,9 +68,8 @@ bool KeepInFront(HWND owner) {
         (passedOwner ? behind : front).push_back(h);
     }
     if (behind.empty()) return false;
-    // The wanted order, top first: those in front, then those behind.
-    std::vector<HWND> order(front);
-    order.insert(order.end(), behind.begin(), behind.end());
+    std::vector<HWND> owned(front);
+    owned.insert(owned.end(), behind.begin(), behind.end());
     // They go just above the owner, not over other programs' windows that
     // lie above it and cover part of them: right under the nearest such
     // shown window (topmost ones do not count: they stay above anyway). With
@@ -81,11 +80,22 @@ bool KeepInFront(HWND owner) {
     HWND above = HWND_TOP;
     for (HWND h = ::GetWindow(owner, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV)) {
         if (!::IsWindowVisible(h) || (::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ||
-            std::find(order.begin(), order.end(), h) != order.end() || !CoversAny(h, order))
+            std::find(owned.begin(), owned.end(), h) != owned.end() || !CoversAny(h, owned))
             continue;
         above = h;
         break;
     }
+    // Only those between that window and the owner move, then those behind
+    // the owner, in this order, top first: an owned window that lies above
+    // the covering window stays where it is.
+    std::vector<HWND> order;
+    bool passedAbove = above == HWND_TOP;
+    for (HWND h = ::GetTopWindow(nullptr); h && h != owner; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (h == above) passedAbove = true;
+        if (passedAbove && std::find(front.begin(), front.end(), h) != front.end())
+            order.push_back(h);
+    }
+    order.insert(order.end(), behind.begin(), behind.end());
     // From the bottom up, each placed under the same window: the later one
     // lands over the earlier.
     for (auto it = order.rbegin(); it != order.rend(); ++it)

@@ -61,7 +61,9 @@ enum GameMessageType : int {
     kMsgPlayerMoneyNew = 44,
 };
 
-// True for the codes the table handles ahead of the normal queue.
+// True for the codes that go to the immediate queue, which the table takes
+// ahead of the normal one (a change of auto-play still waits there for the
+// normal records that arrived before it, below).
 bool IsImmediateMessageType(int type);
 // True for the immediate codes that change who plays a seat's turns
 // (auto-play and its end). Such a record is taken only once every normal

@@ -138,12 +138,13 @@ void CImageSet::LoadAll() {
 }
 
 void CImageSet::PrepareDrawing() {
-    // Each picture keeps a premultiplied copy (a DIB section) from its first
-    // draw on. Drawing every picture once here, into a one-pixel section,
-    // makes all of them while the table loads: were they made at their first
-    // draw, the client's GDI objects and memory would keep growing over the
-    // games, each new card turned for a side seat adding one, up to a copy of
-    // every picture.
+    // A picture makes its premultiplied copy (a DIB section) at its first
+    // draw and keeps it until its pixels or its key colour change. Drawing
+    // every picture once here, into a one-pixel section, makes all of them
+    // while the table loads: were they made at their first draw in a game,
+    // the client's GDI objects and memory would keep growing over the games,
+    // each new card turned for a side seat adding one, up to a copy of every
+    // picture.
     const BITMAPINFO info = loom::TopDownDib32(1, 1);
     HDC dc = ::CreateCompatibleDC(nullptr);
     void* bits = nullptr;

@@ -119,9 +119,7 @@ CMarquinDlg::CMarquinDlg(CWnd* parent)
     : CDialog(kTemplateId, parent),
       m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(128))), m_rightTop(0, 0),
       m_link(GetGameContext()) {
-    CGameContext* context = GetGameContext();
-    m_myId = context->m_playerId;
-    m_playerName = context->m_playerId;
+    m_playerName = GetGameContext()->m_playerId;
     CreateTable();
 }
 
@@ -165,6 +163,8 @@ BOOL CMarquinDlg::DestroyWindow() {
 }
 
 BOOL CMarquinDlg::PreTranslateMessage(MSG* msg) {
+    // The Flash player's own menu never opens over the group pane.
+    if (msg->message == WM_RBUTTONDOWN && IsGroupPaneWindow(msg->hwnd)) return TRUE;
     if (msg->message == 0x036A) return TRUE;
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_F1))
         return TRUE;
@@ -199,7 +199,6 @@ BOOL CMarquinDlg::OnInitDialog() {
         // Every picture of the window first: a missing one ends the set-up
         // before the loader starts.
         LoadWindowImages();
-        m_loading.Start(this);
     } catch (...) {
         ShowError(kMissingFilesText);
         QuitTable();
@@ -214,7 +213,10 @@ BOOL CMarquinDlg::OnInitDialog() {
     if (!ReadSettings()) return FALSE;
     m_logic->SetPingText(std::string(m_pingText));
     m_logic->SetTimeLimits(m_time1, m_time2);
-    m_logic->SetSoundOn(m_soundOn);
+    // The loader starts once the settings are read: its report never comes
+    // inside a missing setting's box, so set-up shows one box and ends the
+    // table once.
+    m_loading.Start(this);
     // The tick runs on the settings: it starts once they are read, so that
     // a missing setting's box has no tick behind it.
     SetTimer(kTickTimer, 25);
@@ -227,7 +229,7 @@ BOOL CMarquinDlg::OnInitDialog() {
     if (GetGameContext()->m_vip == 0 && GetGameContext()->m_match) {
         ShowGroupPane();
     } else {
-        CXImgButton* shown = Button(m_soundOn == 1 ? 1047 : 1058);
+        CXImgButton* shown = Button(m_logic->m_soundOn == 1 ? 1047 : 1058);
         shown->EnableButton(TRUE);
         shown->ShowWindow(SW_SHOW);
     }
@@ -264,7 +266,6 @@ bool CMarquinDlg::ReadSettings() {
         return false;
     }
     m_pingText = value;
-    m_resultFlag = 0;
     const int time1 =
         static_cast<int>(::GetPrivateProfileIntA("SYSTEM", "time1", -1, config.c_str()));
     if (time1 < 0) {
@@ -288,7 +289,7 @@ bool CMarquinDlg::ReadSettings() {
         QuitTable();
         return false;
     }
-    m_soundOn = soundOn;
+    m_logic->SetSoundOn(soundOn);
     return true;
 }
 

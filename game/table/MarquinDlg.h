@@ -86,7 +86,6 @@ public:
 
     // The image button of a control id, or null.
     CXImgButton* Button(int id);
-    int SoundSwitch() const { return m_soundOn; }
 
     // ---- table logic and drawing (MarquinDlgView.cpp, MarquinDlgPaint.cpp,
     // MarquinDlgFilms.cpp)
@@ -228,14 +227,10 @@ private:
     CString m_pingText;
     int m_time1 = 0;
     int m_time2 = 0;
-    int m_soundOn = 1;
-    std::string m_myId;
     std::string m_playerName; // the player id as the lobby report carries it
-    std::string m_gameInfo;
     CDlgRight* m_pRight = nullptr;
     int m_groupCount = 0; // players waiting to be arranged, for the group pane
     CPoint m_rightTop;
-    int m_resultFlag = 0;
 
     // ---- lobby link, result window, group pane and window plumbing
     BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
@@ -256,6 +251,8 @@ private:
     void StepNotice();
     // The group pane and the result window, at the table's end.
     void DestroyLinkWindows();
+    // Whether window is the group pane's or one inside it.
+    bool IsGroupPaneWindow(HWND window) const;
     CReslutDlg* m_pResult = nullptr;
     CShockwaveflash* m_pGroupPane = nullptr;
     int m_noticeOffset = 0;

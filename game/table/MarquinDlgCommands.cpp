@@ -57,7 +57,6 @@ void CMarquinDlg::ShowSoundPair() {
 }
 
 void CMarquinDlg::SetSoundSwitch(int on) {
-    m_soundOn = on;
     m_logic->SetSoundOn(on);
     ShowSoundPair();
 }

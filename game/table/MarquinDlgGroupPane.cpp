@@ -36,6 +36,11 @@ bool CMarquinDlg::IsGroupPaneShown() {
     return m_pGroupPane != nullptr;
 }
 
+bool CMarquinDlg::IsGroupPaneWindow(HWND window) const {
+    HWND pane = m_pGroupPane ? m_pGroupPane->GetSafeHwnd() : nullptr;
+    return pane && window && (window == pane || ::IsChild(pane, window));
+}
+
 void CMarquinDlg::ShowGroupPane() {
     if (!InMatchMode()) return;
     CloseResultWindow();

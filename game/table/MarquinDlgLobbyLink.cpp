@@ -61,7 +61,12 @@ void CMarquinDlg::TakeLobbyNotice(const LobbyNotice& notice) {
             AppendChat(notice.text + "\r\n", 0x00FF00);
         }
     }
-    if (notice.kind == 2) context->m_roomName = notice.text;
+    if (notice.kind == 2 && context->m_roomName != notice.text) {
+        context->m_roomName = notice.text;
+        // The next tick draws the status line again with it (dirty marks
+        // made between ticks are cleared before the tick composes).
+        m_logic->m_recompose = 1;
+    }
 }
 
 void CMarquinDlg::ReportQuitting() {

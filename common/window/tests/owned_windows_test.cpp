@@ -80,3 +80,35 @@ TEST(OwnedWindows, TheOwnedWindowComesBackJustAboveItsOwner) {
         ::DestroyWindow(owner);
     }
 }
+
+// An owned window that lies above the covering window stays there: only
+// those between the covering window and the owner, and those behind the
+// owner, move.
+TEST(OwnedWindows, AnOwnedWindowAboveTheCoveringWindowStaysAboveIt) {
+    HWND owner = Popup(nullptr, 40);
+    HWND behind = Popup(owner, 120);
+    HWND high = Popup(owner, 160);
+    Pump(200);
+    ::SetForegroundWindow(behind);
+    Pump(200);
+    ::SetForegroundWindow(owner);
+    Pump(300);
+    if (ZPosition(behind) < ZPosition(owner)) {
+        ::DestroyWindow(owner);
+        GTEST_SKIP() << "owned windows stay in front of their owner here";
+    }
+    HWND covering = Popup(nullptr, 200);
+    Raise(covering);
+    Raise(high);
+    Pump(100);
+    ASSERT_LT(ZPosition(high), ZPosition(covering));
+    ASSERT_LT(ZPosition(covering), ZPosition(owner));
+    ASSERT_GT(ZPosition(behind), ZPosition(owner));
+
+    EXPECT_TRUE(ownedwindows::KeepInFront(owner));
+    EXPECT_LT(ZPosition(high), ZPosition(covering)) << "the window above was pushed under";
+    EXPECT_LT(ZPosition(covering), ZPosition(behind));
+    EXPECT_EQ(ZPosition(behind), ZPosition(owner) - 1);
+    ::DestroyWindow(covering);
+    ::DestroyWindow(owner);
+}

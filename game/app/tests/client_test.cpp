@@ -445,6 +445,47 @@ TEST_F(ClientTest, AMissingSettingsBoxStandsAloneBeforeTheTickRuns) {
     host.Stop(server);
 }
 
+// Set-up shows one box and ends the table once: the loader starts only
+// after the settings have been read, so its report (here a load whose
+// settings lack "advulr", which would end the table with a box of its own)
+// never comes inside a missing setting's box. The lobby hears one -1.0.
+TEST_F(ClientTest, SetUpShowsOneBoxAndSendsOneReport) {
+    testpeers::Peer server = host.Start("game_server.py");
+    LobbyWindow lobby;
+    const std::string folder = SmallInstallation("onebox", {{"ping", ""}, {"advulr", ""}});
+    Client client(Arguments(server.port), folder);
+    ASSERT_TRUE(client.started);
+    HWND box =
+        BoxSizedFor(client, "错误:\n打开config.ini文件时缺少了ping字段,\n强烈建议您重新安装!");
+    ASSERT_NE(box, nullptr);
+    // A small installation loads within a second: long enough for a
+    // second box to come.
+    std::vector<HWND> boxes{box};
+    wintest::WaitFor(
+        [&] {
+            HWND now = client.Box();
+            if (now && std::find(boxes.begin(), boxes.end(), now) == boxes.end())
+                boxes.push_back(now);
+            return false;
+        },
+        4000, true);
+    EXPECT_EQ(boxes.size(), 1u) << "a second box came over the first";
+    // OK to whatever box is open, until the table has ended.
+    const bool ended = wintest::WaitFor(
+        [&] {
+            if (HWND open = client.Box()) AnswerOk(open);
+            return ::WaitForSingleObject(client.pi.hProcess, 0) == WAIT_OBJECT_0;
+        },
+        15000, true);
+    ASSERT_TRUE(ended);
+    int quits = 0;
+    for (const Report& r : g_reports)
+        quits += r.money == -1.0;
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(g_reports.size(), 1u);
+    host.Stop(server);
+}
+
 TEST_F(ClientTest, AMissingDeskPictureShowsTheReinstallText) {
     LobbyWindow lobby;
     testpeers::Peer server = host.Start("game_server.py");

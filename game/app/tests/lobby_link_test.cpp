@@ -102,6 +102,41 @@ TEST_F(LobbyLinkTest, TheScrollingNoticeMovesBetweenTicks) {
         EXPECT_TRUE(lobby.SaveShot(out + "notice-scrolling-1.png"));
         lobby.WaitFor([] { return false; }, 50);
         EXPECT_TRUE(lobby.SaveShot(out + "notice-scrolling-2.png"));
+
+        // A chat notice for this room (the targets name the room "5", or
+        // "0" for every room) is a line of the chat history; one for
+        // another room is not.
+        HWND chat = lobby.Panel() ? ::GetDlgItem(lobby.Panel(), 1097) : nullptr;
+        ASSERT_NE(chat, nullptr);
+        auto chatText = [&] {
+            char text[4096] = "";
+            DWORD_PTR got = 0;
+            ::SendMessageTimeoutA(chat, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
+                                  SMTO_ABORTIFHUNG, 2000, &got);
+            return std::string(text);
+        };
+        ASSERT_TRUE(lobby.SendNotice("别的房间的消息", "12,7", 1, 0));
+        ASSERT_TRUE(lobby.SendNotice("本房间的消息", "3,5", 1, 0));
+        ASSERT_TRUE(lobby.SendNotice("大家好", "0", 1, 0));
+        EXPECT_TRUE(lobby.WaitFor(
+            [&] {
+                const std::string t = chatText();
+                return t.find("本房间的消息") != std::string::npos &&
+                       t.find("大家好") != std::string::npos;
+            },
+            3000))
+            << chatText();
+        EXPECT_EQ(chatText().find("别的房间的消息"), std::string::npos);
+
+        // A room notice names the room in the status line at the top left,
+        // whatever its targets.
+        const RECT name{10, 0, 40, 100};
+        const wintest::Image before = CLobbyStandIn::ClientShot(table, name);
+        ASSERT_TRUE(lobby.SendNotice("冠军赛场", "12", 2, 0));
+        EXPECT_TRUE(lobby.WaitFor(
+            [&] { return !SamePixels(before, CLobbyStandIn::ClientShot(table, name)); }, 3000))
+            << "the room name did not change";
+        EXPECT_TRUE(lobby.SaveShot(out + "notice-room-name.png"));
     }
     host.Stop(server);
 }

@@ -137,6 +137,38 @@ int Opens(const std::string& log, const std::string& file) {
     return n;
 }
 
+// Lines "OPEN <name>" of the file watch's log, whatever the file.
+int AllOpens(const std::string& log) {
+    std::ifstream in(log);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += line.compare(0, 5, "OPEN ") == 0;
+    return n;
+}
+
+// A copy of the installation of this run's own, with the program files beside
+// its data, and a watch on its sound folder: the client opens its sounds in
+// its own copy, and the log tells which. An empty folder when it failed.
+struct SoundWatch {
+    std::string folder;
+    std::string log;
+    testpeers::Peer watch;
+};
+
+std::string StartSoundWatch(testpeers::PeerHost& host, const std::string& name, SoundWatch& w) {
+    // A folder of this run's own: one of an earlier process with the same
+    // id may hold links to files that are in use and cannot be replaced.
+    w.folder = CLobbyStandIn::CopyInstallation(name + "_" + std::to_string(::GetTickCount()));
+    if (w.folder.empty()) return "no copy of the installation";
+    const std::string failed = AddProgramFiles(w.folder);
+    if (!failed.empty()) return "program files not copied:" + failed;
+    const std::string sounds = UnixPath(w.folder + "\\qtz\\sound");
+    w.log = w.folder + "\\sound-opens.txt";
+    if (sounds.empty()) return "no Wine path mapping";
+    w.watch = host.Start("file_watch.py '" + sounds + "' '" + UnixPath(w.log) + "'");
+    return "";
+}
+
 // A card element of the game's messages.
 std::string Card(int number, int suit) {
     return "<card number=\"" + std::to_string(number) + "\" suit=\"" + std::to_string(suit) +
@@ -154,6 +186,22 @@ const char kDesk[] =
     R"(<player id="2002" seat="1" money="1000" ready="True" ip="16777343" IPLocation="loopback" IPDetail="127.0.0.1" sex="1" nickName="p2002"/>)"
     R"(<player id="2003" seat="2" money="1000" ready="True" ip="16777343" IPLocation="loopback" IPDetail="127.0.0.1" sex="1" nickName="p2003"/>)"
     R"(</Message></GameMessage>)";
+
+// The desk, the game's start and my 17 cards (no nine among them).
+std::string DeskAndDeal() {
+    const int cards[17][2] = {{3, 0},  {3, 1},  {4, 2},  {5, 0},  {6, 3},  {7, 1},
+                              {8, 0},  {8, 2},  {10, 3}, {10, 1}, {11, 0}, {12, 1},
+                              {12, 2}, {13, 0}, {14, 3}, {15, 1}, {16, 0}};
+    std::string hand;
+    for (const auto& card : cards)
+        hand += Card(card[0], card[1]);
+    return std::string(kDesk) +
+           ";; send <GameMessage game=\"QTZ\"><Message name=\"GameStart\" type=\"Request\">"
+           "<player RoomID=\"test\" DeskID=\"1\"/></Message></GameMessage>"
+           ";; send <GameMessage game=\"QTZ\"><Message name=\"SendCard\" type=\"Request\">"
+           "<player id=\"tester\"/>" +
+           hand + "</Message></GameMessage>";
+}
 
 } // namespace
 
@@ -283,33 +331,15 @@ TEST_F(TableSceneTest, AHoverPictureKeepsItsKeyColourTransparent) {
 // "qtz\\sound\\bomb.wav" in its own installation copy, which it does for
 // every play whether a device takes the sound or not.
 TEST_F(TableSceneTest, ABombFilmCutByALostLinkLeavesTheNextOneWhole) {
-    // A folder of this run's own: one of an earlier process with the same
-    // id may hold links to files that are in use and cannot be replaced.
-    const std::string folder =
-        CLobbyStandIn::CopyInstallation("films_" + std::to_string(::GetTickCount()));
-    ASSERT_FALSE(folder.empty());
-    ASSERT_EQ(AddProgramFiles(folder), "");
-    const std::string sounds = UnixPath(folder + "\\qtz\\sound");
-    const std::string log = folder + "\\sound-opens.txt";
-    ASSERT_FALSE(sounds.empty()) << "no Wine path mapping";
-    testpeers::Peer watch = host.Start("file_watch.py '" + sounds + "' '" + UnixPath(log) + "'");
+    SoundWatch sound;
+    ASSERT_EQ(StartSoundWatch(host, "films", sound), "");
+    const std::string& folder = sound.folder;
+    const std::string& log = sound.log;
 
     // Every connection: a desk, a deal, p2002's bomb of four nines, then the
     // test's go-ahead, and the server closes the connection.
-    const int cards[17][2] = {{3, 0},  {3, 1},  {4, 2},  {5, 0},  {6, 3},  {7, 1},
-                              {8, 0},  {8, 2},  {10, 3}, {10, 1}, {11, 0}, {12, 1},
-                              {12, 2}, {13, 0}, {14, 3}, {15, 1}, {16, 0}};
-    std::string hand;
-    for (const auto& card : cards)
-        hand += Card(card[0], card[1]);
     const std::string script =
-        std::string("expect RequestDesk;; ") + kDesk +
-        ";; send <GameMessage game=\"QTZ\"><Message name=\"GameStart\" type=\"Request\">"
-        "<player RoomID=\"test\" DeskID=\"1\"/></Message></GameMessage>"
-        ";; send <GameMessage game=\"QTZ\"><Message name=\"SendCard\" type=\"Request\">"
-        "<player id=\"tester\"/>" +
-        hand +
-        "</Message></GameMessage>"
+        "expect RequestDesk;; " + DeskAndDeal() +
         ";; send <GameMessage game=\"QTZ\"><Message name=\"ChuPai\" type=\"Request\">"
         "<player id=\"2002\"/><card number=\"9\" suit=\"0\"/><card number=\"9\" suit=\"1\"/>"
         "<card number=\"9\" suit=\"2\"/><card number=\"9\" suit=\"3\"/></Message></GameMessage>"
@@ -335,6 +365,9 @@ TEST_F(TableSceneTest, ABombFilmCutByALostLinkLeavesTheNextOneWhole) {
         const DWORD noticed = ::GetTickCount() - started;
         std::cout << "the lost link was noticed " << noticed << " ms into the film\n";
         EXPECT_TRUE(lobby.SaveShot(out + "bomb-cut.png"));
+        // Only a loss inside the film (1.2 s) cuts it: one noticed later
+        // proves nothing about the next film.
+        ASSERT_LT(noticed, 1200u) << "the link was lost after the film had ended";
         const int before = Opens(log, "bomb.wav");
 
         // The table connects again and the next desk's bomb comes.
@@ -344,5 +377,172 @@ TEST_F(TableSceneTest, ABombFilmCutByALostLinkLeavesTheNextOneWhole) {
                                "went on from the frame where the cut one stopped";
     }
     host.Stop(server);
-    host.Stop(watch);
+    host.Stop(sound.watch);
+}
+
+namespace {
+
+// The desk and the deal, then p2003 (the seat before mine) plays the three
+// of diamonds and the turn is mine.
+std::string DealAndMyTurn() {
+    return DeskAndDeal() +
+           ";; send <GameMessage game=\"QTZ\"><Message name=\"ChuPai\" type=\"Request\">"
+           "<player id=\"2003\"/>" +
+           Card(3, 2) +
+           "</Message></GameMessage>"
+           ";; send <GameMessage game=\"QTZ\"><Message name=\"BeginChuPai\" type=\"Request\">"
+           "<player id=\"tester\" remainTime=\"30\"/></Message></GameMessage>";
+}
+
+int CountLines(const std::vector<std::string>& lines, const std::string& start) {
+    int n = 0;
+    for (const std::string& l : lines)
+        n += l.compare(0, start.size(), start) == 0;
+    return n;
+}
+
+} // namespace
+
+// The server refuses my play ("ChuPaiFailed") and accepts my next one in
+// the same turn: the refusal's box says why, the play, pass and hint buttons
+// come back with my card still raised, and my second press plays it.
+TEST_F(TableSceneTest, ARefusedPlayGivesTheTurnBackAndTheNextPressPlays) {
+    const std::string script =
+        "expect RequestDesk;; " + DealAndMyTurn() +
+        ";; expect ChuPai;; send <GameMessage game=\"QTZ\"><Message name=\"ChuPaiFailed\" "
+        "type=\"Request\"><player id=\"tester\"/></Message></GameMessage>"
+        ";; expect ChuPai 2;; send <GameMessage game=\"QTZ\"><Message name=\"ChuPai\" "
+        "type=\"Request\"><player id=\"tester\"/>" +
+        Card(4, 2) +
+        "</Message></GameMessage>"
+        ";; send <GameMessage game=\"QTZ\"><Message name=\"BeginChuPai\" type=\"Request\">"
+        "<player id=\"2002\" remainTime=\"20\"/></Message></GameMessage>";
+    testpeers::Peer server = host.Start("game_server.py --do '" + script + "'");
+    const std::string out = wintest::OutputDir("qtz");
+    const int kPlay = 1004, kPass = 1005, kHint = 1006;
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(DistDir(), DistDir(), Fields(server.port)));
+        ASSERT_NE(lobby.WaitTable(30000), nullptr);
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(kPlay) && lobby.Ready(kHint); }, 40000))
+            << "my turn never came";
+        EXPECT_TRUE(lobby.Ready(kPass));
+        // The hint raises the lowest single that beats the three: my four.
+        lobby.Click(kHint);
+        lobby.Click(kPlay);
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Box(1) != nullptr; }, 20000))
+            << "no box for the refusal";
+        EXPECT_TRUE(lobby.SaveShot(out + "refused-play-box.png"));
+        // The box closes itself after 2 s; the turn is mine again.
+        const bool back = lobby.WaitFor(
+            [&] {
+                return lobby.Box(1) == nullptr && lobby.Ready(kPlay) && lobby.Ready(kPass) &&
+                       lobby.Ready(kHint);
+            },
+            10000);
+        lobby.WaitFor([] { return false; }, 300);
+        EXPECT_TRUE(lobby.SaveShot(out + "refused-play-buttons-back.png"));
+        ASSERT_TRUE(back) << "the play, pass and hint buttons did not come back";
+        // The same card, still raised, goes out with one press.
+        lobby.Click(kPlay);
+        EXPECT_TRUE(
+            lobby.WaitFor([&] { return !lobby.Shown(kPlay) && !lobby.Shown(kHint); }, 10000))
+            << "the game did not go on";
+        lobby.WaitFor([] { return false; }, 300);
+        EXPECT_TRUE(lobby.SaveShot(out + "refused-play-then-played.png"));
+    }
+    const std::vector<std::string> lines = host.Stop(server);
+    EXPECT_EQ(CountLines(lines, "RECV text ChuPai tester,4,2"), 2);
+    EXPECT_EQ(CountLines(lines, "RECV text ChuPai"), 2);
+}
+
+// My pass by hand, then the next player's bomb: its film starts with its
+// sound, and once it ends the multiple shown under my hand has doubled.
+TEST_F(TableSceneTest, AfterMyPassTheNextPlayersBombHasItsFilmAndCounts) {
+    SoundWatch sound;
+    ASSERT_EQ(StartSoundWatch(host, "passbomb", sound), "");
+    const std::string script =
+        "expect RequestDesk;; " + DealAndMyTurn() +
+        ";; expect ChuPai;; send <GameMessage game=\"QTZ\"><Message name=\"ChuPai\" "
+        "type=\"Request\"><player id=\"tester\"/></Message></GameMessage>"
+        ";; send <GameMessage game=\"QTZ\"><Message name=\"ChuPai\" type=\"Request\">"
+        "<player id=\"2002\"/>" +
+        Card(9, 0) + Card(9, 1) + Card(9, 2) + Card(9, 3) + "</Message></GameMessage>";
+    testpeers::Peer server = host.Start("game_server.py --do '" + script + "'");
+    const std::string out = wintest::OutputDir("qtz");
+    const int kPass = 1005;
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(sound.folder, sound.folder, Fields(server.port)));
+        HWND table = lobby.WaitTable(30000);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(kPass); }, 40000))
+            << "my turn never came";
+        lobby.WaitFor([] { return false; }, 300);
+        // The multiple, drawn under the middle of my hand.
+        RECT client;
+        ::GetClientRect(table, &client);
+        const int mx = (client.right - 200) / 2;
+        const RECT multiple{mx - 60, client.bottom - 60, mx + 60, client.bottom - 5};
+        const wintest::Image before = CLobbyStandIn::ClientShot(table, multiple);
+        const int bombs = Opens(sound.log, "bomb.wav");
+        lobby.Click(kPass);
+        if (!lobby.WaitFor([&] { return Opens(sound.log, "bomb.wav") > bombs; }, 20000)) {
+            lobby.SaveShot(out + "pass-then-bomb.png");
+            FAIL() << "the bomb after my pass had no film";
+        }
+        // The film lasts 1.2 s; the bomb counts when it ends.
+        wintest::Image after;
+        const bool counted = lobby.WaitFor(
+            [&] {
+                after = CLobbyStandIn::ClientShot(table, multiple);
+                return DifferingPixels(before, after) > 0;
+            },
+            8000);
+        EXPECT_TRUE(lobby.SaveShot(out + "pass-then-bomb.png"));
+        EXPECT_TRUE(wintest::SavePng(before, out + "pass-then-bomb-multiple-before.png"));
+        EXPECT_TRUE(wintest::SavePng(after, out + "pass-then-bomb-multiple-after.png"));
+        EXPECT_TRUE(counted) << "the multiple shown did not take the bomb";
+    }
+    host.Stop(server);
+    host.Stop(sound.watch);
+}
+
+// With the sound switched off, a lost link and the reconnection to a desk
+// that is no match: no sound file is opened after the switch, and the
+// button that switches the sound on still shows, the other one not.
+TEST_F(TableSceneTest, AReconnectionKeepsTheSoundOff) {
+    SoundWatch sound;
+    ASSERT_EQ(StartSoundWatch(host, "mute", sound), "");
+    // Every connection: the deal and my turn, then the test's go-ahead, and
+    // the server closes the connection.
+    const std::string script = "expect RequestDesk;; " + DealAndMyTurn() + ";; await;; close";
+    testpeers::Peer server = host.Start("game_server.py --do '" + script + "'");
+    const std::string out = wintest::OutputDir("qtz");
+    const int kPlay = 1004, kSoundOff = 1047, kSoundOn = 1058;
+    {
+        CLobbyStandIn lobby;
+        ASSERT_TRUE(lobby.StartClient(sound.folder, sound.folder, Fields(server.port)));
+        ASSERT_NE(lobby.WaitTable(30000), nullptr);
+        ASSERT_TRUE(lobby.WaitFor([&] { return lobby.Ready(kPlay); }, 40000))
+            << "my turn never came";
+        ASSERT_TRUE(lobby.Ready(kSoundOff));
+        lobby.Click(kSoundOff);
+        ASSERT_TRUE(
+            lobby.WaitFor([&] { return lobby.Ready(kSoundOn) && !lobby.Shown(kSoundOff); }, 5000));
+        const int opened = AllOpens(sound.log);
+        host.Tell(server, "go");
+        ASSERT_TRUE(lobby.WaitFor([&] { return !lobby.Ready(kPlay); }, 20000))
+            << "the lost link was not noticed";
+        // Back at the desk: the second deal and my turn again.
+        const bool again = lobby.WaitFor([&] { return lobby.Ready(kPlay); }, 60000);
+        lobby.WaitFor([] { return false; }, 300);
+        EXPECT_TRUE(lobby.SaveShot(out + "mute-after-reconnection.png"));
+        ASSERT_TRUE(again) << "my turn did not come back after the reconnection";
+        EXPECT_EQ(AllOpens(sound.log), opened) << "sounds played after the switch";
+        EXPECT_TRUE(lobby.Ready(kSoundOn));
+        EXPECT_FALSE(lobby.Shown(kSoundOff));
+    }
+    host.Stop(server);
+    host.Stop(sound.watch);
 }

@@ -131,6 +131,7 @@ void CTableLogic::OnPlay() {
             ShowPlayButtons(0);
             unsigned length = 0;
             SendRequest(m_protocol->BuildChuPai(m_myId, play, &length), length);
+            m_playPending = 1;
         }
     } else if (!selection.IsEmpty()) {
         Box("不是可以出的牌型\n，请重新选择出牌", "提示", kBoxOk, 2);
@@ -152,7 +153,8 @@ void CTableLogic::OnPass() {
     m_view->InvalidateAll();
     if (m_clockRunning) m_myTimeouts = 0;
     StopClock();
-    m_soundSuppressed = 1;
+    // A pass plays no sound of its own here (its echo plays it): the next
+    // play, another player's, keeps its sound and its film.
 }
 
 // Starts the candidate search over my hand and puts its first candidate into

@@ -201,6 +201,9 @@ public:
     std::string m_stake = "0";
     int m_gameStarted = 0;
     int m_myTimeouts = 0;
+    // 1 from my play going out until the server's answer to it (my ChuPai,
+    // ChuPaiFailed) or the next turn.
+    int m_playPending = 0;
     std::unique_ptr<CCardRule> m_rule;
     std::unique_ptr<CComboFinder> m_finder;
     CCardSet m_firstAnswer;

@@ -413,6 +413,11 @@ void CTableLogic::OnBeginChuPai(CMessage* message) {
         if (m_playTurn == 1) ClearRefusals();
         StartTurnClock(20000, m->remainTime);
     }
+    // A new turn: no play waits for its answer, and a hint cycle of the
+    // turn before ends (the next press starts with the first candidate).
+    m_playPending = 0;
+    m_hintFlag = 0;
+    ClearHint();
     if (m->id != m_myId) {
         SetGameState(kStateOtherPlay);
         return;
@@ -424,9 +429,7 @@ void CTableLogic::OnBeginChuPai(CMessage* message) {
     m_firstAnswer.Clear();
     CCardSet* previous = CardsToBeat();
     if (previous && m_myHand) {
-        m_rule->Classify(previous);
-        m_finder->Start(previous, m_myHand, 0);
-        m_finder->Next(m_firstAnswer);
+        StartSearch(previous, false);
         if (m_firstAnswer.IsEmpty()) m_view->EnableButton(kBtnPlay, false);
     }
 }
@@ -467,6 +470,7 @@ void CTableLogic::OnChuPai(CMessage* message) {
         m_hintFlag = 0;
         ClearHint();
         ShowPlayButtons(0);
+        m_playPending = 0;
     }
     CPlayerSeat* seat = FindSeatByName(m->id);
     if (!seat) {
@@ -534,7 +538,18 @@ void CTableLogic::OnChuPai(CMessage* message) {
     m_recompose = 1;
 }
 
-void CTableLogic::OnChuPaiFailed(CMessage*) {
+void CTableLogic::OnChuPaiFailed(CMessage* message) {
+    auto* m = static_cast<CRejectCardOutMsg*>(message);
+    // The server refused the play I sent, and the turn is still mine: it
+    // goes on as before the play. The cards stay selected and the clock
+    // runs on; a later turn from the server decides as usual. Before the
+    // box, whose wait may take such a turn.
+    if (m_playPending && m->id == m_myId && m_state == kStateMyPlay && m_turnPlayer == m_myId) {
+        m_playPending = 0;
+        CPlayerSeat* me = MySeat();
+        if (!me || !me->m_autoPlay) ShowPlayButtons(1);
+        m_view->InvalidateAll();
+    }
     Box("您出牌超时或者不符合规则！", "斗地主", kBoxOk | kBoxWarning, 2);
 }
 

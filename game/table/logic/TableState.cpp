@@ -83,6 +83,7 @@ void CTableLogic::ResetRound() {
     m_highestScore = 0;
     m_doubles = 0;
     m_hintFlag = 0;
+    m_playPending = 0;
     m_bottomPlaces = 0;
     m_playTurn = -1;
     m_someoneFinished = 0;
@@ -110,8 +111,9 @@ void CTableLogic::ResetTable() {
     m_bottomPlaces = 0;
     m_sortMode = 0;
     m_gameStarted = 0;
-    m_soundOn = 1;
+    // The sound switch is the player's setting: a reconnection keeps it.
     m_soundSuppressed = 0;
+    m_playPending = 0;
     m_highestScore = 0;
     m_doubles = 0;
     m_playerCount = 0;
@@ -207,17 +209,19 @@ int CTableLogic::Box(const std::string& text, const char* caption, int type, int
 
 void CTableLogic::ReportToLobby() {
     CPlayerSeat* me = MySeat();
+    // A game of kind "3" leaves the lobby's figures alone.
+    const bool figures = me && m_gameInfo != "3";
     // The lobby writes a result's second amount whatever it is: a result
-    // that named no total of mine reports as the table does outside a
-    // result, which leaves the lobby's figure as it stands.
-    const bool total = me && me->m_totalKnown;
+    // that named no total of mine, or whose figures the lobby keeps,
+    // reports as the table does outside a result, which leaves the lobby's
+    // figure as it stands.
+    const bool total = figures && me->m_totalKnown;
     TableStatusReport report;
     report.kind = m_state == kStateResult && total ? 2 : (m_view->IsLaidOut() ? 0 : 1);
     // The name the table started with: a desk's memberId does not change it.
     report.name = m_link->PlayerId();
     report.money = -1.0;
-    // A game of kind "3" leaves the lobby's figures alone.
-    if (me && m_gameInfo != "3") {
+    if (figures) {
         report.money = me->m_money;
         report.second = me->m_totalScore;
     }

@@ -135,7 +135,7 @@ public:
     virtual void SetGroupCount(int count) = 0;
 
     // A deal begins: the drawing places its anchors.
-    virtual void PrepareDeal() {}
+    virtual void PrepareDeal() = 0;
     // The table is reset after a reconnection: the films start afresh.
-    virtual void ResetFilms() {}
+    virtual void ResetFilms() = 0;
 };

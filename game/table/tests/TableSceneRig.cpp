@@ -110,6 +110,10 @@ void CTableSceneRig::PrepareDeal() {
     m_scene->PrepareDeal();
 }
 
+void CTableSceneRig::ResetFilms() {
+    m_scene->ResetFilms();
+}
+
 bool CTableSceneRig::Compose(CDC* target) {
     CDC screen(m_screen);
     CDC& like = target ? *target : screen;

@@ -80,6 +80,7 @@ public:
     void FilmSteps() override;
     void DealFilmStep() override;
     void PrepareDeal() override;
+    void ResetFilms() override;
     void OpenWebAddress(const std::string&) override {}
     bool RunAndWait(const std::string&) override { return false; }
     bool HasRightPanel() override { return false; }

@@ -57,6 +57,8 @@ public:
     void FilmCleanUp() override {}
     void FilmSteps() override {}
     void DealFilmStep() override {}
+    void PrepareDeal() override { ++m_dealsPrepared; }
+    void ResetFilms() override { ++m_filmResets; }
     void OpenWebAddress(const std::string& address) override { m_opened.push_back(address); }
     bool RunAndWait(const std::string& commandLine) override {
         m_runs.push_back(commandLine);
@@ -85,7 +87,7 @@ public:
     std::vector<TableRect> m_dirty;
     bool m_groupPane = false;
     int m_invalidations = 0, m_flashes = 0, m_drags = 0, m_continues = 0, m_cancels = 0,
-        m_quits = 0, m_composes = 0;
+        m_quits = 0, m_composes = 0, m_dealsPrepared = 0, m_filmResets = 0;
     bool m_captured = false;
     bool m_foreground = true;
     bool m_laidOut = true;

@@ -115,7 +115,101 @@ TEST_F(Actions, HintWithNothingToBeatPasses) {
     m_table.OnHint();
     EXPECT_EQ(1, m_link.CountSent("ChuPai"));
     EXPECT_EQ(std::string::npos, m_link.m_sent.back().find("card"));
-    EXPECT_EQ(1, m_table.m_soundSuppressed);
+    // A pass plays nothing here: nothing is left to silence.
+    EXPECT_EQ(0, m_table.m_soundSuppressed);
+}
+
+// A "BeginChuPai" for me again while a hint cycle is under way starts the
+// turn afresh: the next press shows the first candidate, none is skipped.
+// The search reads copies of the play and the hand.
+TEST_F(Actions, ARepeatedTurnDuringAHintCycleStartsTheHintsAgain) {
+    MyTurn({{6, 1}, {9, 1}, {4, 2}}, {{5, 0}});
+    m_table.m_myId = "1001";
+    m_table.OnHint();
+    EXPECT_EQ("6 ", SelectedValues());
+    auto* turn = WithId<CNotifyCardOutMsg>("1001");
+    turn->remainTime = 20;
+    Handle(turn);
+    EXPECT_EQ(0, m_table.m_hintFlag);
+    EXPECT_EQ(1, m_table.m_searchPlay.GetCardCount());
+    EXPECT_EQ(3, m_table.m_searchHand.GetCardCount());
+    const char* expected[] = {"6 ", "9 ", "", "6 "};
+    for (const char* e : expected) {
+        m_table.OnHint();
+        EXPECT_EQ(e, SelectedValues());
+    }
+}
+
+// The server refuses the play I sent while the turn is still mine: the
+// selection stays, the play, pass and hint buttons come back as they were
+// and the clock runs on; the box says why. My next play goes out. A refusal
+// that comes after a later turn, or that answers no play of mine, gives
+// nothing back.
+TEST_F(Actions, ARefusedPlayGivesTheTurnBack) {
+    enum After { kNothing, kAnotherTurn, kNoPlay };
+    struct Case {
+        After after;
+        const char* name;
+    };
+    const Case cases[] = {{kNothing, "refused at once"},
+                          {kAnotherTurn, "refused after the next turn"},
+                          {kNoPlay, "refused without a play"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const After after = c.after;
+        m_table.ResetTable();
+        m_view.m_boxes.clear();
+        m_link.m_sent.clear();
+        MyTurn({{6, 1}, {9, 1}, {4, 2}}, {{5, 0}});
+        m_table.m_myId = "1001";
+        m_table.m_turnPlayer = "1001";
+        const bool passEnabled = m_view.Enabled(kBtnPass);
+        ASSERT_TRUE(passEnabled);
+        Select({{9, 1}});
+        if (after != kNoPlay) {
+            m_table.OnPlay();
+            ASSERT_EQ(1, m_link.CountSent("ChuPai"));
+            EXPECT_FALSE(m_view.Shown(kBtnPlay));
+        }
+        m_clock.Advance(3000);
+        m_table.OnClockTick();
+        const int remaining = m_table.m_clockRemaining;
+        if (after == kAnotherTurn) {
+            auto* turn = WithId<CNotifyCardOutMsg>("1002");
+            turn->remainTime = 20;
+            Handle(turn);
+        }
+        Handle(WithId<CRejectCardOutMsg>("1001"));
+        ASSERT_EQ(1u, m_view.m_boxes.size());
+        EXPECT_EQ("您出牌超时或者不符合规则！", m_view.m_boxes[0].text);
+        if (after == kAnotherTurn) {
+            // The later turn decides: nothing comes back.
+            EXPECT_FALSE(m_view.Shown(kBtnPlay));
+            EXPECT_FALSE(m_view.Shown(kBtnHint));
+            EXPECT_EQ(kStateOtherPlay, m_table.m_state);
+            continue;
+        }
+        if (after == kNoPlay) {
+            // Nothing was waiting for an answer: the turn stays as it stood.
+            EXPECT_EQ(0, m_link.CountSent("ChuPai"));
+            EXPECT_EQ(kStateMyPlay, m_table.m_state);
+            EXPECT_EQ(0, m_table.m_playPending);
+            continue;
+        }
+        EXPECT_TRUE(m_view.Shown(kBtnPlay) && m_view.Enabled(kBtnPlay));
+        EXPECT_TRUE(m_view.Shown(kBtnPass) && m_view.Enabled(kBtnPass));
+        EXPECT_TRUE(m_view.Shown(kBtnHint) && m_view.Enabled(kBtnHint));
+        EXPECT_EQ("9 ", SelectedValues());
+        EXPECT_EQ(1, m_table.m_clockRunning);
+        EXPECT_EQ(remaining, m_table.m_clockRemaining) << "the clock goes on where it was";
+        m_table.OnPlay();
+        EXPECT_EQ(2, m_link.CountSent("ChuPai"));
+        EXPECT_NE(std::string::npos, m_link.m_sent.back().find("number=\"9\""));
+        // My play's echo: the game goes on.
+        Handle(Play("1001", {{9, 1}}));
+        EXPECT_EQ(2, m_table.m_myHand->GetCardCount());
+        EXPECT_FALSE(m_view.Shown(kBtnPlay));
+    }
 }
 
 TEST_F(Actions, ScoreButtonsByHighestScore) {

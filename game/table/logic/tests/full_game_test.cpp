@@ -114,6 +114,8 @@ public:
     void FilmCleanUp() override {}
     void FilmSteps() override {}
     void DealFilmStep() override {}
+    void PrepareDeal() override {}
+    void ResetFilms() override {}
     void OpenWebAddress(const std::string&) override {}
     bool RunAndWait(const std::string&) override { return false; }
     bool HasRightPanel() override { return false; }

@@ -310,11 +310,12 @@ TEST_F(Messages, ShownCardCorrection) {
 namespace {
 
 // The lobby hears the name the table started with and my figures, except
-// in a game of kind "3", which reports -1.0 and 0. The result's score is
-// this game's win or loss: it goes into the money; the total score is the
-// result's "Score" when it names one. A result without one reports as the
-// table does outside a result (kind 0), which leaves the lobby's total as it
-// stands.
+// in a game of kind "3", which reports -1.0 and 0 as the table does outside a
+// result (kind 0), whether the result names a total or not. The result's
+// score is this game's win or loss: it goes into the money; the total score
+// is the result's "Score" when it names one. A result without one reports as
+// the table does outside a result (kind 0), which leaves the lobby's total as
+// it stands.
 TEST_F(TableTest, LobbyReportsCarryTheStartNameAndKeepFiguresOfGameKindThree) {
     struct Case {
         const char* gameType;
@@ -324,7 +325,7 @@ TEST_F(TableTest, LobbyReportsCarryTheStartNameAndKeepFiguresOfGameKindThree) {
     };
     const Case cases[] = {{"1", true, 2, 140, 260.5},
                           {"1", false, 0, 140, 0},
-                          {"3", true, 2, -1.0, 0},
+                          {"3", true, 0, -1.0, 0},
                           {"3", false, 0, -1.0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.gameType) + (c.total ? " with a total" : " without"));

@@ -211,6 +211,34 @@ TEST_F(Tick, ReconnectsEveryTenSecondsDroppingQueuedMessages) {
     EXPECT_EQ(nullptr, m_table.FindSeatByName("1002"));
 }
 
+// The sound switch is the player's: a reconnection keeps it, off or on, and
+// with it off the desk that comes back plays nothing.
+TEST_F(Tick, AReconnectionKeepsTheSoundSetting) {
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        m_table.ResetTable();
+        m_table.m_state = kStateNoDesk;
+        m_table.m_online = 1;
+        m_link.m_alive = true;
+        m_link.m_connState = kLinkConnected;
+        m_table.SetSoundOn(on);
+        SeatThree();
+        m_link.m_alive = false;
+        m_link.m_connState = kLinkConnecting;
+        Step();
+        ASSERT_EQ(kStateOffline, m_table.m_state);
+        m_link.m_connState = kLinkConnected;
+        Step();
+        ASSERT_EQ(1, m_table.m_online);
+        EXPECT_EQ(on, m_table.m_soundOn);
+        m_view.m_sounds.clear();
+        SeatThree();
+        Handle(new CStartGameMsg);
+        Handle(Play("1002", {{9, 1}}));
+        EXPECT_EQ(on ? 2u : 0u, m_view.m_sounds.size());
+    }
+}
+
 TEST_F(Tick, MalformedVersionSendsAnEmptyVersion) {
     for (const char* setting : {"<v a=\"1\"", "<<<", "", "<v/>"}) {
         m_link.m_sent.clear();

@@ -61,6 +61,95 @@ TEST_F(FilmsTest, NoBombIsCountedAtTheResult) {
     EXPECT_EQ(table.m_bombCount, 0);
 }
 
+// A pass of mine, however it was made, plays no sound of its own, so it
+// silences nothing: the next play, another player's bomb, has its film with
+// its sound, and the bomb count and the multiple drawn include it once the
+// film ends. A score call's echo stays silent after the sound its press
+// played, and the next player's call is heard.
+TEST_F(FilmsTest, AfterMyPassAnotherPlayersBombHasItsFilmAndCounts) {
+    enum How { kByHand, kByHint, kByTimeOut, kByAutoMove };
+    for (How how : {kByHand, kByHint, kByTimeOut, kByAutoMove}) {
+        SCOPED_TRACE(how == kByHand      ? "a pass by hand"
+                     : how == kByHint    ? "the hint's pass"
+                     : how == kByTimeOut ? "the first time-out's pass"
+                                         : "auto-play's pass");
+        view.m_sounds.clear();
+        table.m_effectQueue.clear();
+        table.m_bombCount = 0;
+        table.m_myTimeouts = 0;
+        table.m_soundSuppressed = 0;
+        for (CPlayerSeat* seat : table.m_seats) {
+            seat->DeleteLastPlay();
+            seat->m_cardsLeft = 17;
+            seat->m_grabAnswer = -1;
+            seat->m_doubleMark = 0;
+        }
+        table.m_myHand->Clear();
+        table.m_myHand->AddCard(Card(4, 1));
+        table.m_myHand->AddCard(Card(5, 2));
+        // The left seat played the ace of spades; nothing of mine beats it.
+        Left()->m_lastPlay = new CCardSet;
+        Left()->m_lastPlay->AddCard(Card(14, 0));
+        table.m_myId = "1001";
+        table.m_state = kStateMyPlay;
+        table.m_turnPlayer = "1001";
+        table.StartClock(20000);
+        table.ShowPlayButtons(1);
+        if (how == kByHand) {
+            table.OnPass();
+        } else if (how == kByHint) {
+            table.OnHint();
+        } else if (how == kByTimeOut) {
+            clock.Advance(20001);
+            table.OnClockTick();
+        } else {
+            table.AutoMove();
+        }
+        ASSERT_EQ(link.CountSent("ChuPai"), 1);
+        link.m_sent.clear();
+        // The server's echo of my pass, then the right seat's bomb.
+        table.HandleServerMessage(Play("1001", {}));
+        table.HandleServerMessage(Play("1002", {{9, 0}, {9, 1}, {9, 2}, {9, 3}}));
+        ASSERT_EQ(table.m_effectQueue.size(), 1u) << "the bomb's film was not queued";
+        EXPECT_EQ(table.m_effectQueue.front(), 0);
+        EXPECT_EQ(Right()->m_filmPending, 1);
+        scene.StepFilm();
+        RunFront();
+        EXPECT_EQ(table.m_bombCount, 1);
+        EXPECT_EQ(std::count(view.m_sounds.begin(), view.m_sounds.end(), "qtz\\sound\\bomb.wav"),
+                  1);
+        const int noGrabs[3] = {-1, -1, -1};
+        EXPECT_EQ(GameMultiple(noGrabs, 0, table.m_bombCount), 2 * GameMultiple(noGrabs, 0, 0));
+        // The multiple drawn holds the bomb: the digits of 2.
+        table.m_state = kStateOtherPlay;
+        const RecordingSurface drawn = Redraw();
+        const std::vector<Drawn> digits = drawn.Slots(kSlotMultipleDigits);
+        ASSERT_EQ(digits.size(), 1u);
+        EXPECT_EQ(digits[0].clip.left - digits[0].x,
+                  DigitColumnLeft(view.Size(kSlotMultipleDigits).cx, 2));
+    }
+
+    // The score call: my press plays its sound, its echo nothing; the next
+    // player's call is heard.
+    view.m_sounds.clear();
+    table.m_state = kStateMyScore;
+    table.SendScore(2);
+    table.HandleServerMessage([] {
+        auto* m = new CCallScoreResultMsg;
+        m->id = "1001";
+        m->score = 2;
+        return m;
+    }());
+    table.HandleServerMessage([] {
+        auto* m = new CCallScoreResultMsg;
+        m->id = "1002";
+        m->score = 3;
+        return m;
+    }());
+    EXPECT_EQ(view.m_sounds,
+              (std::vector<std::string>{"qtz\\sound\\2_f.wav", "qtz\\sound\\3_f.wav"}));
+}
+
 TEST_F(FilmsTest, ThePlaneRisesFromTheBottomEdgeUntilPastTheTop) {
     table.m_state = kStateOtherPlay;
     // The logic queues the plane with the play type.
