@@ -99,6 +99,18 @@ public:
         ::ReadProcessMemory(m_process, m_remote + 1024, text, sizeof(text) - 1, &done);
         return text;
     }
+    // The item's picture in the tree's image list.
+    int Image(HTREEITEM item) const {
+        TVITEMA tvi{};
+        tvi.mask = TVIF_IMAGE;
+        tvi.hItem = item;
+        tvi.iImage = -1;
+        SIZE_T done = 0;
+        ::WriteProcessMemory(m_process, m_remote, &tvi, sizeof(tvi), &done);
+        ::SendMessageA(m_tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(m_remote));
+        ::ReadProcessMemory(m_process, m_remote, &tvi, sizeof(tvi), &done);
+        return tvi.iImage;
+    }
     // Every caption, depth first, each indented by two blanks a level.
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
@@ -218,6 +230,10 @@ protected:
     void Open(const std::string& serverArguments, bool scriptedTree = true) {
         m_server = m_host.Start("lobby_server.py --user alice:secret --rooms " + serverArguments);
         m_install.UseServer(m_server.port, Packets());
+        StartLobby(scriptedTree);
+    }
+    // A lobby of the installation, logged in, with its game tree.
+    void StartLobby(bool scriptedTree = true) {
         m_lobby.reset(new Lobby(m_install));
         m_main = LogIn(*m_lobby);
         ASSERT_TRUE(m_main);
@@ -898,6 +914,60 @@ TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "RECV text RequestEnterRoom muted"));
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(102)));
+}
+
+// The game's picture in the tree without its client (2 with it).
+const int kGameMissing = 1;
+
+// The lobby ended (its process killed) while the downloaded client archive
+// is being unpacked: started again, it does not count the client as
+// installed, and opening the game offers the download again. The archive's
+// first entry is "qtz.exe".
+TEST_P(LobbyProgram, ALobbyEndedWhileTheClientIsUnpackedOffersItAgain) {
+    namespace fs = std::filesystem;
+    const fs::path folder = m_install.Folder();
+    fs::remove(folder / "qtz.exe");
+    // The lobby built with the tests' update key, which signs the archive.
+    fs::copy_file(lobbydriver::TestProgram("lobby_tovarin_testkey.exe"), folder / "Tovarin.exe",
+                  fs::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const testpeers::Peer update = m_host.Start("update_server.py --file many.zip");
+    ::WritePrivateProfileStringA("system", "system",
+                                 ("<config><value ip=\"127.0.0.1\" port=\"" +
+                                  std::to_string(update.port) + "\" comport=\"1\"/></config>")
+                                     .c_str(),
+                                 (folder / "Updater" / "config.ini").string().c_str());
+    HTREEITEM game = m_tree->Find("斗地主");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(m_tree->Image(game), kGameMissing);
+    m_tree->DoubleClick(game);
+    HWND offer = nullptr;
+    ASSERT_TRUE(
+        lobbydriver::WaitUntil([&] { return (offer = m_lobby->Box("提示")) != nullptr; }, 20000));
+    lobbydriver::Click(offer, IDOK);
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return fs::exists(folder / "~update" / "many" / "0100.txt"); }, 60000))
+        << "the unpacking did not start";
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(m_main, &pid);
+    HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    ASSERT_TRUE(process);
+    ::TerminateProcess(process, 1);
+    EXPECT_EQ(::WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
+    ::CloseHandle(process);
+    m_host.Stop(update);
+
+    ASSERT_NO_FATAL_FAILURE(StartLobby());
+    game = m_tree->Find("斗地主");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(m_tree->Image(game), kGameMissing) << "the broken-off unpacking counts as installed";
+    m_tree->DoubleClick(game);
+    offer = nullptr;
+    EXPECT_TRUE(
+        lobbydriver::WaitUntil([&] { return (offer = m_lobby->Box("提示")) != nullptr; }, 20000))
+        << "the game opened without offering the download";
+    if (offer) lobbydriver::Click(offer, IDCANCEL);
+    Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, LobbyProgram, ::testing::Values(false),
