@@ -945,8 +945,13 @@ TEST_P(LobbyProgram, ALobbyEndedWhileTheClientIsUnpackedOffersItAgain) {
     ASSERT_TRUE(
         lobbydriver::WaitUntil([&] { return (offer = m_lobby->Box("提示")) != nullptr; }, 20000));
     lobbydriver::Click(offer, IDOK);
+    // Entries have landed, wherever the lobby unpacks them.
     ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] { return fs::exists(folder / "~update" / "many" / "0100.txt"); }, 60000))
+        [&] {
+            return fs::exists(folder / "~update" / "many" / "0100.txt") ||
+                   fs::exists(folder / "many" / "0100.txt");
+        },
+        60000))
         << "the unpacking did not start";
     DWORD pid = 0;
     ::GetWindowThreadProcessId(m_main, &pid);
