@@ -14,7 +14,6 @@
 // clang-format on
 
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -270,20 +269,6 @@ TEST_F(DownloadDialog, CancelWhileTheConnectHangsLeavesTheWindowFree) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-// The threads of this process.
-int ThreadCount() {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return -1;
-    int count = 0;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Thread32First(snapshot, &entry); more;
-         more = ::Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
-    ::CloseHandle(snapshot);
-    return count;
-}
-
 // Every file and folder below folder with its size (folders -1).
 std::map<std::string, long long> Snapshot(const fs::path& folder) {
     std::map<std::string, long long> entries;
@@ -340,7 +325,7 @@ TEST_F(DownloadDialog, CancelWhileTheArchiveIsWrittenOrUnpackedLeavesTheFolderAs
             ASSERT_NE(held, INVALID_HANDLE_VALUE);
         }
         const testpeers::Peer peer = StartService("--file many.zip");
-        const int threadsBefore = ThreadCount();
+        const int threadsBefore = wintest::ThreadCount(::GetCurrentProcessId());
         bool installedAtCancel = false;
         const CancelTimes times = RunAndCancel(peer.port, [&](CDlgDownload& dialog) {
             if (stage.holdFile) {
@@ -365,8 +350,10 @@ TEST_F(DownloadDialog, CancelWhileTheArchiveIsWrittenOrUnpackedLeavesTheFolderAs
         EXPECT_LT(times.destroyed - times.pressed, 3000u)
             << "the dialog waited for a step that ignored the cancel";
         // No thread of the download is left.
-        EXPECT_TRUE(PumpUntil([&] { return ThreadCount() <= threadsBefore; }, 3000))
-            << ThreadCount() << " threads, " << threadsBefore << " before";
+        EXPECT_TRUE(PumpUntil(
+            [&] { return wintest::ThreadCount(::GetCurrentProcessId()) <= threadsBefore; }, 3000))
+            << wintest::ThreadCount(::GetCurrentProcessId()) << " threads, " << threadsBefore
+            << " before";
         EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
         if (held != INVALID_HANDLE_VALUE) {
             ::CloseHandle(held);

@@ -919,43 +919,67 @@ TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
 // The game's picture in the tree without its client (2 with it).
 const int kGameMissing = 1;
 
+// The client download through the lobby program, built with the tests'
+// update key (which signs the served archives) and copied over the scratch
+// installation's Tovarin.exe; no client is installed.
+class LobbyDownload : public RoomEntry {
+protected:
+    void SetUp() override {
+        RoomEntry::SetUp();
+        std::filesystem::remove(Folder() / "qtz.exe");
+        std::filesystem::copy_file(lobbydriver::TestProgram("lobby_tovarin_testkey.exe"),
+                                   Folder() / "Tovarin.exe",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::path Folder() const { return m_install.Folder(); }
+    // The update service for the file, named in the updater's settings.
+    testpeers::Peer ServeUpdate(const char* file) {
+        const testpeers::Peer update = m_host.Start(std::string("update_server.py --file ") + file);
+        ::WritePrivateProfileStringA("system", "system",
+                                     ("<config><value ip=\"127.0.0.1\" port=\"" +
+                                      std::to_string(update.port) + "\" comport=\"1\"/></config>")
+                                         .c_str(),
+                                     (Folder() / "Updater" / "config.ini").string().c_str());
+        return update;
+    }
+    // The game node shows no client; a double click offers the download,
+    // which is answered with button (null when no offer came).
+    HWND OpenGameAndAnswer(int button) {
+        HTREEITEM game = m_tree->Find("斗地主");
+        if (!game) return nullptr;
+        EXPECT_EQ(m_tree->Image(game), kGameMissing) << "the client counts as installed";
+        m_tree->DoubleClick(game);
+        HWND offer = nullptr;
+        lobbydriver::WaitUntil([&] { return (offer = m_lobby->Box("提示")) != nullptr; }, 20000);
+        if (offer) lobbydriver::Click(offer, button);
+        return offer;
+    }
+    // Entries of the archive have landed, wherever the lobby unpacks them.
+    bool WaitForUnpacking() {
+        return lobbydriver::WaitUntil(
+            [&] {
+                return std::filesystem::exists(Folder() / "~update" / "many" / "0100.txt") ||
+                       std::filesystem::exists(Folder() / "many" / "0100.txt");
+            },
+            60000);
+    }
+    DWORD LobbyProcess() const {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(m_main, &pid);
+        return pid;
+    }
+};
+
 // The lobby ended (its process killed) while the downloaded client archive
 // is being unpacked: started again, it does not count the client as
 // installed, and opening the game offers the download again. The archive's
 // first entry is "qtz.exe".
-TEST_P(LobbyProgram, ALobbyEndedWhileTheClientIsUnpackedOffersItAgain) {
-    namespace fs = std::filesystem;
-    const fs::path folder = m_install.Folder();
-    fs::remove(folder / "qtz.exe");
-    // The lobby built with the tests' update key, which signs the archive.
-    fs::copy_file(lobbydriver::TestProgram("lobby_tovarin_testkey.exe"), folder / "Tovarin.exe",
-                  fs::copy_options::overwrite_existing);
+TEST_P(LobbyDownload, ALobbyEndedWhileTheClientIsUnpackedOffersItAgain) {
     ASSERT_NO_FATAL_FAILURE(Open(""));
-    const testpeers::Peer update = m_host.Start("update_server.py --file many.zip");
-    ::WritePrivateProfileStringA("system", "system",
-                                 ("<config><value ip=\"127.0.0.1\" port=\"" +
-                                  std::to_string(update.port) + "\" comport=\"1\"/></config>")
-                                     .c_str(),
-                                 (folder / "Updater" / "config.ini").string().c_str());
-    HTREEITEM game = m_tree->Find("斗地主");
-    ASSERT_TRUE(game);
-    EXPECT_EQ(m_tree->Image(game), kGameMissing);
-    m_tree->DoubleClick(game);
-    HWND offer = nullptr;
-    ASSERT_TRUE(
-        lobbydriver::WaitUntil([&] { return (offer = m_lobby->Box("提示")) != nullptr; }, 20000));
-    lobbydriver::Click(offer, IDOK);
-    // Entries have landed, wherever the lobby unpacks them.
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] {
-            return fs::exists(folder / "~update" / "many" / "0100.txt") ||
-                   fs::exists(folder / "many" / "0100.txt");
-        },
-        60000))
-        << "the unpacking did not start";
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(m_main, &pid);
-    HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    const testpeers::Peer update = ServeUpdate("many.zip");
+    ASSERT_TRUE(OpenGameAndAnswer(IDOK));
+    ASSERT_TRUE(WaitForUnpacking()) << "the unpacking did not start";
+    HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, LobbyProcess());
     ASSERT_TRUE(process);
     ::TerminateProcess(process, 1);
     EXPECT_EQ(::WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
@@ -963,17 +987,57 @@ TEST_P(LobbyProgram, ALobbyEndedWhileTheClientIsUnpackedOffersItAgain) {
     m_host.Stop(update);
 
     ASSERT_NO_FATAL_FAILURE(StartLobby());
-    game = m_tree->Find("斗地主");
-    ASSERT_TRUE(game);
-    EXPECT_EQ(m_tree->Image(game), kGameMissing) << "the broken-off unpacking counts as installed";
-    m_tree->DoubleClick(game);
-    offer = nullptr;
-    EXPECT_TRUE(
-        lobbydriver::WaitUntil([&] { return (offer = m_lobby->Box("提示")) != nullptr; }, 20000))
-        << "the game opened without offering the download";
-    if (offer) lobbydriver::Click(offer, IDCANCEL);
+    EXPECT_TRUE(OpenGameAndAnswer(IDCANCEL)) << "the game opened without offering the download";
     Close();
 }
+
+// The download window cancelled while the client is unpacked: the window
+// goes, every thread the download started has ended, nothing of the client
+// is in the program folder, and a new download then installs it.
+TEST_P(LobbyDownload, ACancelWhileTheClientIsUnpackedLeavesNoClientAndAFreshDownloadWorks) {
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const testpeers::Peer update = ServeUpdate("many.zip");
+    const int threadsBefore = wintest::ThreadCount(LobbyProcess());
+    const std::vector<HWND> before = m_lobby->Windows();
+    ASSERT_TRUE(OpenGameAndAnswer(IDOK));
+    ASSERT_TRUE(WaitForUnpacking()) << "the unpacking did not start";
+    HWND download = nullptr;
+    for (HWND h : m_lobby->Windows())
+        if (std::find(before.begin(), before.end(), h) == before.end() && ::GetDlgItem(h, IDCANCEL))
+            download = h;
+    ASSERT_TRUE(download);
+    lobbydriver::Click(download, IDCANCEL);
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !::IsWindow(download); }, 5000))
+        << "the window waited for a step that ignored the cancel";
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] { return wintest::ThreadCount(LobbyProcess()) <= threadsBefore; }, 5000))
+        << wintest::ThreadCount(LobbyProcess()) << " threads, " << threadsBefore << " before";
+    for (const char* name : {"qtz.exe", "many", "~update", "many.zip"})
+        EXPECT_FALSE(fs::exists(Folder() / name)) << name;
+    m_host.Stop(update);
+
+    const testpeers::Peer again = ServeUpdate("good.zip");
+    HWND offer = OpenGameAndAnswer(IDOK);
+    ASSERT_TRUE(offer);
+    // The box that tells the download is complete.
+    HWND done = nullptr;
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            done = m_lobby->Box("提示");
+            return done && done != offer;
+        },
+        30000))
+        << (m_lobby->Box("错误") ? "the download failed" : "no box");
+    if (done) lobbydriver::Click(done, IDOK);
+    EXPECT_TRUE(fs::exists(Folder() / "readme.txt"));
+    EXPECT_FALSE(fs::exists(Folder() / "~update"));
+    m_host.Stop(again);
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, LobbyDownload, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Text"; });
 
 INSTANTIATE_TEST_SUITE_P(Text, LobbyProgram, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool>&) { return "Text"; });
