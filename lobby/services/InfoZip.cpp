@@ -62,7 +62,16 @@ uint32_t CInfoZip::QueryUnzipVersion() {
     return m_getUnzDllVersion();
 }
 
-void CInfoZip::FillUnzipParams(const char* archive) {
+namespace {
+char* Copy(const char* text) {
+    const size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+} // namespace
+
+void CInfoZip::FillUnzipParams(const char* archive, const char* folder) {
     FreeUnzipParams();
     std::memset(m_params, 0, sizeof *m_params);
     m_params->m_version = QueryUnzipVersion();
@@ -70,9 +79,8 @@ void CInfoZip::FillUnzipParams(const char* archive) {
     m_params->m_extract = 1;
     m_params->m_overwrite = 1;
     m_params->m_specCount = 1;
-    const size_t length = std::strlen(archive);
-    m_params->m_archive = new char[length + 1];
-    std::memcpy(m_params->m_archive, archive, length + 1);
+    m_params->m_archive = Copy(archive);
+    m_params->m_folder = Copy(folder);
     m_params->m_options = 7;
     m_params->m_specs[0] = new char[kSpecBytes]();
     std::strcpy(m_params->m_specs[0], "*.*");
@@ -81,25 +89,25 @@ void CInfoZip::FillUnzipParams(const char* archive) {
 void CInfoZip::FreeUnzipParams() {
     delete[] m_params->m_archive;
     m_params->m_archive = nullptr;
+    delete[] m_params->m_folder;
+    m_params->m_folder = nullptr;
+    m_params->m_stop = nullptr;
     for (char*& spec : m_params->m_specs) {
         delete[] spec;
         spec = nullptr;
     }
 }
 
-int CInfoZip::Extract(const char* archive, const char* folder) {
+int CInfoZip::Extract(const char* archive, const char* folder, const volatile long* stop) {
     // Without the library nothing is tried.
     if (!m_unzDllExec || !archive || !folder) return 0;
-    char previous[MAX_PATH + 1] = {};
-    if (!GetCurrentDirectoryA(sizeof previous, previous)) return 0;
-    if (!SetCurrentDirectoryA(folder)) return 0;
-    FillUnzipParams(archive);
+    FillUnzipParams(archive, folder);
+    m_params->m_stop = const_cast<volatile long*>(stop);
     m_reported = 0;
     t_extracting = this;
     const int failures = m_unzDllExec(m_params);
     t_extracting = nullptr;
     FreeUnzipParams();
-    SetCurrentDirectoryA(previous);
     return failures == 0 && m_reported == 0 ? 1 : 0;
 }
 

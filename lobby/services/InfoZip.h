@@ -28,12 +28,14 @@ public:
     int FreeUnzipLibrary();
     // The library's version; 0 with LastError 3 when it is not loaded.
     uint32_t QueryUnzipVersion();
-    void FillUnzipParams(const char* archive);
+    void FillUnzipParams(const char* archive, const char* folder);
     void FreeUnzipParams();
-    // Unpacks every entry of archive into folder. 1 when the library
-    // reported no failure; 0 when it did, when the folder cannot be entered
-    // or when the library is not loaded (then nothing is tried).
-    int Extract(const char* archive, const char* folder);
+    // Unpacks every entry of archive into folder, which the library is told
+    // by name: the process's working directory is left alone. 1 when the
+    // library reported no failure; 0 when it did, when it stopped because
+    // stop was set (from another thread, looked at between entries), or when
+    // the library is not loaded (then nothing is tried).
+    int Extract(const char* archive, const char* folder, const volatile long* stop = nullptr);
     // The library's error callback.
     static int __stdcall ShowZipError(UnzipErrorRecord* record);
 

@@ -307,13 +307,16 @@ CLoading::CLoading() : m_owner(nullptr), m_reportCount(0), m_closing(false) {
 
 CLoading::~CLoading() {
     m_owner = nullptr;
-    {
-        // Under the sequence lock, so that no advance is between its check
-        // and the start of the next step.
-        CAutoLock hold(&m_lock);
-        m_closing = true;
-    }
+    // A step's pause is woken first: an advance pauses under the sequence
+    // lock, which is taken next.
+    m_closing = true;
     if (m_stopEvent) SetEvent(m_stopEvent);
+    {
+        // Waits out an advance in progress: one that looked at the closing
+        // flag before it was set has started its step by now, and no later
+        // one starts a step.
+        CAutoLock hold(&m_lock);
+    }
     m_noticeStep.Abort();
     // The engine step's thread may still start the notice step (it checks
     // the closing flag under the lock), so wait for it first.

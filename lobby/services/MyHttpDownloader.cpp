@@ -5,8 +5,7 @@
 #include "Loomreader.h"
 #include "UpdateSignature.h"
 
-#include <process.h>
-
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -34,10 +33,12 @@ bool HasZipExtension(const std::string& name) {
     return _stricmp(ext, ".zip") == 0;
 }
 
-// Creates folder and every folder above it (but the drive).
-void MakeFolder(const std::string& folder) {
+// Creates folder and every folder above it (but the drive); true when it
+// exists afterwards.
+bool MakeFolder(const std::string& folder) {
     const DWORD attributes = GetFileAttributesA(folder.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
     size_t at = folder.find('\\');
     while (at != std::string::npos) {
         at = folder.find('\\', at + 1);
@@ -45,36 +46,76 @@ void MakeFolder(const std::string& folder) {
         if (CreateDirectoryA(prefix.c_str(), nullptr))
             SetFileAttributesA(prefix.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+    const DWORD made = GetFileAttributesA(folder.c_str());
+    return made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// An unpacking on a thread of its own: it holds copies of all it needs and
-// tells the window itself, so the downloader may go while the library works
-// (it cannot be broken off).
-struct UnpackJob {
-    HWND window;
-    std::string archive; // full path
-    std::string folder;
-    DWORD length;
-};
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder;
+}
 
-bool UnpackArchive(HWND window, const std::string& archive, const std::string& folder) {
-    MakeFolder(folder);
-    CInfoZip zip(window);
-    if (!zip.LoadUnzipLibrary()) return false;
-    const bool ok = zip.Extract(archive.c_str(), folder.c_str()) == 1;
-    zip.FreeUnzipLibrary();
-    if (ok) DeleteFileA(archive.c_str());
+// Calls each(name, is folder) for every entry of folder (ends in a
+// backslash) but "." and "..".
+template <class Each> void ForEntries(const std::string& folder, Each each) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        each(name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+// Removes folder (ends in a backslash) and everything in it, as far as it
+// can.
+void RemoveTree(const std::string& folder) {
+    ForEntries(folder, [&](const std::string& name, bool isFolder) {
+        if (isFolder)
+            RemoveTree(folder + name + "\\");
+        else {
+            SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA((folder + name).c_str());
+        }
+    });
+    RemoveDirectoryA(folder.c_str());
+}
+
+// Moves everything in from into to (both end in a backslash), replacing
+// files of the same name; false when anything stayed behind.
+bool MoveTree(const std::string& from, const std::string& to) {
+    bool ok = true;
+    ForEntries(from, [&](const std::string& name, bool isFolder) {
+        if (isFolder) {
+            const std::string target = to + name + "\\";
+            ok = MakeFolder(target) && MoveTree(from + name + "\\", target) && ok;
+        } else {
+            ok = MoveFileExA((from + name).c_str(), (to + name).c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
+                 ok;
+        }
+    });
     return ok;
 }
 
-unsigned __stdcall RunUnpackJob(void* argument) {
-    const std::unique_ptr<UnpackJob> job(static_cast<UnpackJob*>(argument));
-    const bool ok = UnpackArchive(job->window, job->archive, job->folder);
-    if (job->window)
-        PostMessageA(job->window, CMyHttpDownloader::kNotifyMessage, ok ? 3 : 4,
-                     ok ? static_cast<LPARAM>(job->length)
-                        : static_cast<LPARAM>(CMyHttpDownloader::kFailLocal));
-    return 0;
+bool IsHeldElsewhere(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
+}
+
+// The piece written between two looks at the cancel.
+const DWORD kWritePiece = 256u * 1024u;
+// The pause between two tries at a file held by another program.
+const DWORD kRetryPause = 50;
+
+// The machine-wide name of the unpacking into a staging folder.
+std::string UnpackMutexName(const std::string& staging) {
+    std::string name = "Local\\TovarinUnpack:";
+    for (char c : staging)
+        name += c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.size() < MAX_PATH ? name : name.substr(0, MAX_PATH);
 }
 
 } // namespace
@@ -84,25 +125,16 @@ CMyHttpDownloader::CMyHttpDownloader()
       m_frames(kMaxReply), m_cancelled(false), m_replied(false), m_requestSent(0) {}
 
 CMyHttpDownloader::~CMyHttpDownloader() {
-    // Every thread ends before the object goes: none may use it afterwards.
-    // After the cancel each of them ends within milliseconds: the connect
-    // looks at the cancel every 20 ms, the receive thread polls every 10 ms
-    // and handles each receive in time linear in its bytes, the download
-    // waits on the cancel and writes nothing once cancelled; an unpacking
-    // runs on a thread of its own that needs nothing of this object.
+    // Every thread ends before any part of the object goes, however long
+    // that takes: none may use it afterwards. After the cancel each of them
+    // ends promptly (see the header).
     Cancel();
-    const DWORD start = GetTickCount();
-    const auto left = [start]() -> DWORD {
-        const DWORD spent = GetTickCount() - start;
-        return spent < kStopLimit ? kStopLimit - spent : 0;
-    };
-    bool ended = CMyConnectThread::Join(left());
+    CMyConnectThread::Join();
     // A connect that ended just as the cancel came may have started the
     // receive thread after the cancel's stop: stop it again.
     CClientSocket::Stop();
-    ended = CClientSocket::Join(left()) && ended;
-    ended = JoinDownload(left()) && ended;
-    if (!ended) OutputDebugStringA("update downloader: a thread outlived the stop limit");
+    CClientSocket::Join();
+    JoinDownload();
 }
 
 int CMyHttpDownloader::SetNotifyWindow(HWND window, int unzip) {
@@ -118,14 +150,14 @@ int CMyHttpDownloader::Start(const char* host, int port, const char* application
     m_appName = application ? application : "";
     m_destFolder = folder ? folder : "";
     m_version = "0.0.0.0";
-    m_cancelled = false;
+    InterlockedExchange(&m_cancelled, 0);
     AllowConnect();
     CMyConnectThread::Start(100);
     return 1;
 }
 
 void CMyHttpDownloader::Cancel() {
-    m_cancelled = true;
+    InterlockedExchange(&m_cancelled, 1);
     AbandonConnect();
     CClientSocket::Stop();
     CMyConnectThread::Stop();
@@ -159,7 +191,7 @@ void CMyHttpDownloader::ConnectRun() {
         m_replied = false;
         m_requestSent = GetTickCount();
         // After a cancel the receive thread is not started again.
-        if (!m_cancelled) CClientSocket::Start(10);
+        if (!Cancelled()) CClientSocket::Start(10);
         const std::string frame = RequestFrame(m_appName, m_version);
         Send(frame.data(), static_cast<int>(frame.size()));
     }
@@ -169,7 +201,7 @@ void CMyHttpDownloader::ConnectRun() {
 void CMyHttpDownloader::OnSocketError(int) {
     // The update connection ended before a usable reply: nothing more can
     // come, so the window hears of it.
-    if (!m_replied && !m_cancelled) Post(4, kFailTransfer);
+    if (!m_replied && !Cancelled()) Post(4, kFailTransfer);
 }
 
 void CMyHttpDownloader::OnQuiet() {
@@ -177,7 +209,7 @@ void CMyHttpDownloader::OnQuiet() {
 }
 
 void CMyHttpDownloader::CheckReplyTime() {
-    if (m_replied || m_cancelled || GetTickCount() - m_requestSent < m_replyLimit) return;
+    if (m_replied || Cancelled() || GetTickCount() - m_requestSent < m_replyLimit) return;
     m_replied = true;
     CClientSocket::Stop();
     Post(4, kFailTimeout);
@@ -235,52 +267,126 @@ void CMyHttpDownloader::OnError(int code) {
     Post(4, code);
 }
 
+std::string CMyHttpDownloader::StagingFolder(const std::string& destination) {
+    return WithSlash(destination) + "~update\\";
+}
+
+bool CMyHttpDownloader::IsUnpackingLeft(const std::string& destination) {
+    return GetFileAttributesA(StagingFolder(destination).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void CMyHttpDownloader::OnComplete(char* body) {
     const DWORD length = m_totalLength;
     // A cancel that came with the last bytes: nothing is written.
-    if (m_cancelled) {
+    if (Cancelled()) {
         Post(4, kFailCancelled);
         return;
     }
     // Nothing is written or unpacked before the data passes the check.
-    if (!VerifyUpdateSignature(m_fileName, body, length, m_signature)) {
-        Post(4, kFailSignature);
+    if (!VerifyUpdateSignature(m_fileName, body, length, m_signature, &m_cancelled)) {
+        Post(4, Cancelled() ? kFailCancelled : kFailSignature);
         return;
     }
-    HANDLE file = CreateFileA(m_fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        Post(4, kFailLocal);
-        return;
-    }
-    DWORD written = 0;
-    const bool ok = WriteFile(file, body, length, &written, nullptr) && written == length;
-    CloseHandle(file);
-    if (!ok) {
-        DeleteFileA(m_fileName.c_str());
-        Post(4, kFailLocal);
+    const int failed = WriteWhole(m_fileName, body, length);
+    if (failed != 0) {
+        Post(4, failed);
         return;
     }
     if (m_unzip == 1 && HasZipExtension(m_fileName)) {
-        StartUnpack(length);
+        Install(m_fileName, length);
         return;
     }
     Post(3, static_cast<LPARAM>(length));
 }
 
-void CMyHttpDownloader::StartUnpack(DWORD length) {
-    // The library runs in the destination folder: give it the archive's
-    // full path, taken here, in the folder the file was written to.
+int CMyHttpDownloader::WriteWhole(const std::string& path, const char* body, DWORD length) {
+    // Another program (an on-access scanner) may hold the file a while: it
+    // is tried again until the wait limit, or the cancel.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) break;
+        if (!IsHeldElsewhere(GetLastError()) || GetTickCount() - start >= kFileWaitLimit)
+            return kFailLocal;
+        if (Cancelled()) return kFailCancelled;
+        Sleep(kRetryPause);
+    }
+    bool ok = true;
+    for (DWORD done = 0; ok && done < length;) {
+        if (Cancelled()) break;
+        const DWORD piece = length - done < kWritePiece ? length - done : kWritePiece;
+        DWORD written = 0;
+        if (WriteFile(file, body + done, piece, &written, nullptr) && written > 0) {
+            done += written;
+            continue;
+        }
+        const DWORD error = GetLastError();
+        // A range locked by another program for a moment: tried again.
+        ok = IsHeldElsewhere(error) && GetTickCount() - start < kFileWaitLimit;
+        if (ok) Sleep(kRetryPause);
+    }
+    CloseHandle(file);
+    if (ok && !Cancelled()) return 0;
+    DeleteFileA(path.c_str());
+    return Cancelled() ? kFailCancelled : kFailLocal;
+}
+
+void CMyHttpDownloader::Install(const std::string& archive, DWORD length) {
+    // The library gets the archive's full path: it does not look in the
+    // current folder.
     char full[MAX_PATH + 1] = {};
-    const DWORD fullLength = GetFullPathNameA(m_fileName.c_str(), sizeof full, full, nullptr);
-    if (fullLength == 0 || fullLength >= sizeof full) {
+    const DWORD fullLength = GetFullPathNameA(archive.c_str(), sizeof full, full, nullptr);
+    const std::string staging = StagingFolder(m_destFolder);
+    if (fullLength == 0 || fullLength >= sizeof full || !MakeFolder(m_destFolder)) {
         Post(4, kFailLocal);
         return;
     }
-    UnpackJob* job = new UnpackJob{m_notifyWindow, full, m_destFolder, length};
-    const uintptr_t thread = _beginthreadex(nullptr, 0, &RunUnpackJob, job, 0, nullptr);
-    if (thread)
-        CloseHandle(reinterpret_cast<HANDLE>(thread));
+    // One unpacking into a destination at a time, machine-wide: another
+    // one's staging folder is its own until it is done.
+    HANDLE busy = CreateMutexA(nullptr, FALSE, UnpackMutexName(staging).c_str());
+    if (!busy) {
+        Post(4, kFailLocal);
+        return;
+    }
+    DWORD waited = WAIT_TIMEOUT;
+    while (!Cancelled() && (waited = WaitForSingleObject(busy, kRetryPause)) == WAIT_TIMEOUT) {
+    }
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(busy);
+        DeleteFileA(full);
+        Post(4, kFailCancelled);
+        return;
+    }
+    // What an unpacking broken off earlier (by the end of its process) left.
+    RemoveTree(staging);
+    bool ok = MakeFolder(staging);
+    if (ok) {
+        CInfoZip zip(m_notifyWindow);
+        ok = zip.LoadUnzipLibrary() && zip.Extract(full, staging.c_str(), &m_cancelled) == 1;
+        zip.FreeUnzipLibrary();
+    }
+    int failure = kFailLocal;
+    if (ok && !Cancelled()) {
+        // The archive is whole: its files go into place. From here on the
+        // cancel is not looked at, so the destination is never left half
+        // moved by it; a failed move keeps the staging folder, which tells
+        // that the installation is not whole.
+        ok = MoveTree(staging, WithSlash(m_destFolder));
+        if (ok) RemoveTree(staging);
+    } else {
+        failure = Cancelled() ? kFailCancelled : kFailLocal;
+        ok = false;
+        RemoveTree(staging);
+    }
+    ReleaseMutex(busy);
+    CloseHandle(busy);
+    // A cancelled download leaves nothing behind; an archive that could not
+    // be unpacked is kept.
+    if (ok || failure == kFailCancelled) DeleteFileA(full);
+    if (ok)
+        Post(3, static_cast<LPARAM>(length));
     else
-        RunUnpackJob(job); // no thread to be had: unpack here
+        Post(4, failure);
 }

@@ -24,13 +24,24 @@
 //               the download address within the wait limit)
 // Errors of the unzip library arrive as CInfoZip::kZipErrorMessage.
 //
+// An archive is unpacked, on the download thread, into the staging folder
+// (StagingFolder) inside the destination; only when every entry has landed
+// there are the files moved into the destination and the staging folder
+// removed. While the staging folder exists the destination does not hold a
+// whole installation (IsUnpackingLeft): an unpacking broken off, even by the
+// end of the process, leaves no file in the destination, and one ended
+// during the moves leaves the folder behind. Only one downloader of the
+// machine unpacks into a destination at a time; another waits for it.
+//
 // Threads: SetNotifyWindow, Start, Cancel and the destructor on the window's
 // thread; the connect thread, the receive thread and the download thread
-// post. An archive is unpacked on a thread of its own that holds copies of
-// what it needs and posts the final code itself (the unzip library cannot be
-// broken off): the downloader may go while it runs. The destructor cancels
-// and waits for the three threads: after a cancel each ends within
-// milliseconds, well inside kStopLimit.
+// post. After Cancel every thread ends promptly: the connect looks at the
+// cancel every 20 ms, the receive thread polls every 10 ms, the download
+// waits on the cancel, and its last stage looks at the cancel between the
+// pieces of the signature check and of the write, while it waits for the
+// file or for another unpacking, and between the archive's entries. The
+// destructor cancels and waits, without a limit, until every thread has
+// ended: nothing runs on the object once it is gone.
 #pragma once
 
 #include "ClientSocket.h"
@@ -53,8 +64,9 @@ public:
     };
     // The longest reply text read.
     static const unsigned kMaxReply = 1023;
-    // How long the destructor waits, after its cancel, for the threads.
-    static const DWORD kStopLimit = 5000;
+    // How long the write waits for a file that another program holds (an
+    // on-access scanner) before it fails with kFailLocal.
+    static const DWORD kFileWaitLimit = 10000;
 
     CMyHttpDownloader();
     ~CMyHttpDownloader() override;
@@ -68,6 +80,11 @@ public:
 
     // The request frame for an application: length, kind 1, text.
     static std::string RequestFrame(const std::string& application, const std::string& version);
+    // The folder an archive is unpacked into before its files are moved
+    // into destination (ends in a backslash).
+    static std::string StagingFolder(const std::string& destination);
+    // True while destination holds what an unpacking left unfinished.
+    static bool IsUnpackingLeft(const std::string& destination);
 
     void OnProgress(int received) override;
     void OnError(int code) override;
@@ -85,9 +102,13 @@ private:
     // Fails the request (kFailTimeout) once the reply limit has passed
     // since it was sent.
     void CheckReplyTime();
-    // Unpacks the written archive on a thread of its own, which posts the
-    // final code.
-    void StartUnpack(DWORD length);
+    bool Cancelled() const { return m_cancelled != 0; }
+    // Writes the bytes under path in pieces; the final code to post (0 when
+    // written). A cancel removes what was written.
+    int WriteWhole(const std::string& path, const char* body, DWORD length);
+    // Unpacks the written archive through the staging folder; the final
+    // code's value (3 with the length, or 4 with the reason) is posted.
+    void Install(const std::string& archive, DWORD length);
 
     HWND m_notifyWindow;
     int m_unzip;
@@ -101,7 +122,7 @@ private:
     int m_serverPort;
     DWORD m_replyLimit;
     CUpdateReplyFrames m_frames; // receive thread: reply bytes not yet handled
-    std::atomic<bool> m_cancelled;
-    bool m_replied;      // receive thread: the reply has been handled
-    DWORD m_requestSent; // tick of the request, for the reply's time-out
+    volatile long m_cancelled;   // set by Cancel; the unzip library looks at it too
+    bool m_replied;              // receive thread: the reply has been handled
+    DWORD m_requestSent;         // tick of the request, for the reply's time-out
 };

@@ -9,8 +9,27 @@
 
 #include <vector>
 
+namespace {
+
+// The piece hashed between two looks at the stop flag.
+const size_t kHashPiece = 1u << 20;
+
+bool HashInPieces(HCRYPTHASH hash, const char* data, size_t length, const volatile long* stop) {
+    for (size_t done = 0; done < length;) {
+        if (stop && *stop) return false;
+        const size_t piece = length - done < kHashPiece ? length - done : kHashPiece;
+        if (!CryptHashData(hash, reinterpret_cast<const BYTE*>(data + done),
+                           static_cast<DWORD>(piece), 0))
+            return false;
+        done += piece;
+    }
+    return !(stop && *stop);
+}
+
+} // namespace
+
 bool VerifyUpdateSignature(const std::string& name, const char* data, size_t length,
-                           const std::string& signature) {
+                           const std::string& signature, const volatile long* stop) {
     const std::vector<unsigned char>& der = UpdatePublicKey();
     const std::string prefix = UpdateSignedNamePrefix(name);
     if (signature.empty() || der.empty() || prefix.empty() || (length && !data) ||
@@ -33,8 +52,7 @@ bool VerifyUpdateSignature(const std::string& name, const char* data, size_t len
                 std::vector<unsigned char> reversed(signature.rbegin(), signature.rend());
                 good = CryptHashData(hash, reinterpret_cast<const BYTE*>(prefix.data()),
                                      static_cast<DWORD>(prefix.size()), 0) &&
-                       CryptHashData(hash, reinterpret_cast<const BYTE*>(data),
-                                     static_cast<DWORD>(length), 0) &&
+                       HashInPieces(hash, data, length, stop) &&
                        CryptVerifySignatureA(hash, reversed.data(),
                                              static_cast<DWORD>(reversed.size()), key, nullptr, 0);
                 CryptDestroyHash(hash);

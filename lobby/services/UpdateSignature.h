@@ -9,6 +9,7 @@
 
 // True when signature (raw bytes, most significant first as openssl writes
 // them) is the update key's signature of the file saved as name with the
-// length bytes at data.
+// length bytes at data. The data is hashed in pieces, and stop (when given)
+// is looked at before each: once it is set the check ends, false.
 bool VerifyUpdateSignature(const std::string& name, const char* data, size_t length,
-                           const std::string& signature);
+                           const std::string& signature, const volatile long* stop = nullptr);

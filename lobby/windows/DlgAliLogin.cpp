@@ -147,12 +147,15 @@ LRESULT CDlgAliLogin::OnIgnored(WPARAM, LPARAM) {
 LRESULT CDlgAliLogin::OnLoadersDone(WPARAM ok, LPARAM text) {
     // A second report of the loaders (a step that timed out and finished
     // later) must not start the login again, nor one the server refused.
-    if (m_loadersDone) return 0;
+    if (m_loadersDone || m_loadersFailed) return 0;
     if (ok == 1) {
         m_loadersDone = true;
         SetTimer(kLoginDelayTimer, 500);
         return 0;
     }
+    // One failure, one box: set before the box, whose message loop may
+    // bring another report.
+    m_loadersFailed = true;
     const char* error = reinterpret_cast<const char*>(text);
     if (!error || !*error) {
         EndDialog(IDCANCEL);
@@ -191,7 +194,8 @@ void CDlgAliLogin::StartLogin() {
 void CDlgAliLogin::OnTimer(UINT_PTR id) {
     switch (id) {
     case kLoaderTimer:
-        if (!m_loadersDone)
+        // Once a step has failed its time-out must not report it again.
+        if (!m_loadersDone && !m_loadersFailed)
             m_loading.OnTimer(static_cast<int>(kLoaderTimer));
         else if (m_loginRunning)
             PollLogin();

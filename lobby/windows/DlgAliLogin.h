@@ -86,6 +86,8 @@ private:
     Gdiplus::Image* m_frameOne = nullptr;
     Gdiplus::Image* m_frameTwo = nullptr;
     bool m_loadersDone = false;
+    // A step failed: its box was shown and the loaders are left alone.
+    bool m_loadersFailed = false;
     bool m_loginRunning = false;
     // The newer-version notice is handled once, polled or posted.
     bool m_versionHandled = false;

@@ -172,7 +172,8 @@ void CDlgLogin::SetStatus(const CString& text) {
 void CDlgLogin::OnTimer(UINT_PTR id) {
     if (id == kStatusTimer) {
         KeepTopAbove();
-        if (!m_loadersDone) {
+        if (!m_loadersDone && !m_loadersFailed) {
+            // Once a step has failed its time-out must not report it again.
             m_loading.OnTimer(CLoadingBase::kTimerId);
             const char* text = m_loading.GetCurrentStatusText();
             SetStatus(CString(text ? text : "") + boxtext::NextDots(m_dots).c_str());
@@ -238,7 +239,7 @@ LRESULT CDlgLogin::OnLoadersDone(WPARAM wParam, LPARAM lParam) {
     // The loaders may report again (a step that timed out and finished
     // later): once they are done, a login may be running and nothing of
     // this changes any more.
-    if (m_loadersDone) return 0;
+    if (m_loadersDone || m_loadersFailed) return 0;
     const char* text = reinterpret_cast<const char*>(lParam);
     if (wParam == 1) {
         // Done before the notice's box, which runs a message loop of its own.
@@ -247,6 +248,9 @@ LRESULT CDlgLogin::OnLoadersDone(WPARAM wParam, LPARAM lParam) {
         if (!ShowNotice(text)) EndDialog(IDCANCEL);
         return 0;
     }
+    // One failure, one box: set before the box, whose message loop may
+    // bring another report.
+    m_loadersFailed = true;
     if (text && *text) {
         CString message;
         message.Format("很抱歉,出现以下意外:%s", text);

@@ -65,6 +65,8 @@ private:
     CLoading m_loading;
     CNLogin* m_login;
     bool m_loadersDone = false;
+    // A step failed: its box was shown and the loaders are left alone.
+    bool m_loadersFailed = false;
     bool m_loginRunning = false;
     int m_statusShownOnce = 0;
     int m_dots = 0;

@@ -301,6 +301,9 @@ int CMyVeskGameApp::IsAsciiText(const char* text) {
 
 int CMyVeskGameApp::IsGameClientInstalled(const char* gameCode) {
     if (!gameCode || std::string(gameCode) != "QTZ") return 0;
+    // An unpacking that did not finish leaves its staging folder: until a
+    // download has moved every file into place the client is not whole.
+    if (CMyHttpDownloader::IsUnpackingLeft(m_programFolder)) return 0;
     return FileExists((m_programFolder + "qtz.exe").c_str());
 }
 

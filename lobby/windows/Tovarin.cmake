@@ -102,11 +102,22 @@ set_tests_properties(lobby_gif_install_tests PROPERTIES
 add_executable(lobby_qtz_stub WIN32 tests/qtz_stub.cpp)
 set_target_properties(lobby_qtz_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
 add_dependencies(lobby_qtz_stub runtime_dlls)
+# The lobby program as Tovarin.exe is, but checking downloads against the
+# tests' update key: a test copies it over a scratch installation's program to
+# download and unpack a client the tests signed.
+add_executable(lobby_tovarin_testkey WIN32 TovarinMain.cpp Tovarin.rc ${DOWNLOAD_DIALOGS_RC}
+                                           ${CMAKE_SOURCE_DIR}/lobby/skin/SkinControls.rc)
+target_include_directories(lobby_tovarin_testkey PRIVATE ${LOBBY_ICON_DIR})
+target_link_libraries(lobby_tovarin_testkey PRIVATE LobbyWindows DownloadWindows LobbyServices
+                                                    UpdateKeyTest)
+set_target_properties(lobby_tovarin_testkey PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
+add_dependencies(lobby_tovarin_testkey runtime_dlls)
+
 vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp
   LIBS lobby_driver road_input gdiplus PEERS OWN_SCREEN TIMEOUT 900
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
-  PARTS "program=*LobbyProgram.*" "connection=*RoomConnection.*" "packet=*RoomEntry.*/Packets"
+  PARTS "program=*LobbyProgram.*:*LobbyDownload.*" "connection=*RoomConnection.*" "packet=*RoomEntry.*/Packets"
         "faults=*LobbyFaults.*")
-add_dependencies(lobby_room_tests Tovarin lobby_qtz_stub)
+add_dependencies(lobby_room_tests Tovarin lobby_qtz_stub lobby_tovarin_testkey update_test_files)
 # The stand-in client holds the machine-wide "VeskQTZ": no lobby beside it
 # (a screen of its own).

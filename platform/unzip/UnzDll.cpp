@@ -1,5 +1,7 @@
-// UNZDLL.DLL: unpacks a zip archive into the current working directory for
-// the program that fills an UnzipParams record (UnzipRecord.h).
+// UNZDLL.DLL: unpacks a zip archive into the folder named in the record (the
+// current working directory when it names none) for the program that fills
+// an UnzipParams record (UnzipRecord.h). It never changes the working
+// directory, so several threads may unpack at once.
 
 #include "UnzipRecord.h"
 #include "ZipExtractor.h"
@@ -50,8 +52,9 @@ uint32_t __stdcall GetUnzDllVersion() {
     return kVersion;
 }
 
-// Returns 0 when every matching entry was extracted, otherwise the number of
-// failures, each of which has been reported through the record's callback.
+// Returns 0 when every matching entry was extracted, kUnzipStopped when the
+// record's stop flag ended it early, otherwise the number of failures, each
+// of which has been reported through the record's callback.
 int __stdcall UnzDllExec(UnzipParams* params) {
     if (!params) return 1;
     UnzipCallback callback = params->m_callback;
@@ -72,6 +75,8 @@ int __stdcall UnzDllExec(UnzipParams* params) {
     ZipExtractor extractor(std::move(archive), [callback](int code, const std::string& message) {
         Report(callback, code, message);
     });
+    if (params->m_folder) extractor.SetFolder(params->m_folder);
+    extractor.SetStopFlag(params->m_stop);
     return extractor.ExtractAll(specs, params->m_overwrite != 0);
 }
 

@@ -34,13 +34,22 @@ enum UnzipErrorCode {
 
 const int kUnzipSpecSlots = 4096;
 
+// What UnzDllExec returns when the stop flag ended it before every entry
+// was done (nothing is reported through the callback for it).
+const int kUnzipStopped = -1;
+
 // The parameter record.
 struct UnzipParams {
     uint32_t m_reserved0;           // offset 0: 0
     uint32_t m_reserved1;           // offset 4: 0
     uint32_t m_version;             // offset 8: what GetUnzDllVersion returned
     UnzipCallback m_callback;       // offset 12: error callback, may be null
-    uint32_t m_unused[10];          // offsets 16 to 52: 0
+    char* m_folder;                 // offset 16: the folder to extract into, NUL-terminated;
+                                    //   null: the current working directory
+    volatile long* m_stop;          // offset 20: null, or a flag that the caller may set
+                                    //   from another thread: the library then stops before
+                                    //   its next entry and returns kUnzipStopped
+    uint32_t m_unused[8];           // offsets 24 to 52: 0
     uint32_t m_extract;             // offset 56: 1 = extract (0 extracts nothing)
     uint32_t m_overwrite;           // offset 60: 1 = replace existing files
     uint32_t m_specCount;           // offset 64: file patterns in use
@@ -53,6 +62,8 @@ static_assert(offsetof(UnzipErrorRecord, m_code) == 20, "error code at offset 20
 static_assert(offsetof(UnzipErrorRecord, m_message) == 28, "message at offset 28");
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(offsetof(UnzipParams, m_callback) == 12, "callback at offset 12");
+static_assert(offsetof(UnzipParams, m_folder) == 16, "folder at offset 16");
+static_assert(offsetof(UnzipParams, m_stop) == 20, "stop flag at offset 20");
 static_assert(offsetof(UnzipParams, m_extract) == 56, "extract flag at offset 56");
 static_assert(offsetof(UnzipParams, m_archive) == 68, "archive at offset 68");
 static_assert(offsetof(UnzipParams, m_specs) == 76, "patterns at offset 76");

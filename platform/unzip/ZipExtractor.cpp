@@ -29,11 +29,12 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
-// Creates every folder on the way to the file at relative path name.
-bool MakeParents(const std::string& name) {
+// Creates every folder on the way to the file at relative path name below
+// base ("" or a folder ending in a backslash, which exists).
+bool MakeParents(const std::string& base, const std::string& name) {
     for (size_t i = 0; i < name.size(); ++i) {
         if (name[i] != '\\') continue;
-        const std::string folder = name.substr(0, i);
+        const std::string folder = base + name.substr(0, i);
         if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             return false;
     }
@@ -175,15 +176,21 @@ bool ZipExtractor::Unpack(const Entry& entry, std::vector<unsigned char>& out,
     return true;
 }
 
+void ZipExtractor::SetFolder(const std::string& folder) {
+    m_folder = folder;
+    if (!m_folder.empty() && !IsSeparator(m_folder.back())) m_folder += '\\';
+}
+
 int ZipExtractor::ExtractEntry(const Entry& entry, bool overwrite) {
-    const std::string target = SafeRelativeName(entry.m_name);
-    if (target.empty()) return Fail(kUnzipRefusedName, "refused unsafe name: " + entry.m_name);
+    const std::string name = SafeRelativeName(entry.m_name);
+    if (name.empty()) return Fail(kUnzipRefusedName, "refused unsafe name: " + entry.m_name);
+    const std::string target = m_folder + name;
     const bool folder = IsSeparator(entry.m_name.back());
     std::vector<unsigned char> content;
     std::string why;
     if (!Unpack(entry, content, why))
         return Fail(kUnzipDamagedEntry, "damaged entry " + entry.m_name + ": " + why);
-    if (!MakeParents(folder ? target + "\\" : target))
+    if (!MakeParents(m_folder, folder ? name + "\\" : name))
         return Fail(kUnzipWriteFailed, "cannot create the folder of " + entry.m_name);
     if (folder) return 0;
     if (!overwrite && GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) return 0;
@@ -211,6 +218,8 @@ int ZipExtractor::ExtractAll(const std::vector<std::string>& specs, bool overwri
         return m_failures;
     }
     for (const Entry& e : entries) {
+        // Looked at between entries: an entry is written whole or not at all.
+        if (m_stop && *m_stop) return kUnzipStopped;
         bool wanted = false;
         for (const std::string& spec : specs)
             wanted = wanted || Matches(spec, e.m_name);

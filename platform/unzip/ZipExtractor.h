@@ -1,5 +1,6 @@
 // ZipExtractor: reads a zip archive from memory and writes the entries that
-// match a wildcard pattern below the current working directory.
+// match a wildcard pattern below a folder (the current working directory
+// unless one is given).
 // Stored and deflated entries; an entry is written only once it has been
 // inflated whole and its size and CRC-32 match. Entry names that are absolute,
 // carry a drive or have a ".." part are refused.
@@ -18,9 +19,16 @@ public:
 
     ZipExtractor(std::vector<unsigned char> archive, Reporter report);
 
+    // The folder the entries land in (the current working directory while
+    // none is set).
+    void SetFolder(const std::string& folder);
+    // A flag set from another thread to stop before the next entry.
+    void SetStopFlag(const volatile long* stop) { m_stop = stop; }
+
     // Extracts every entry that matches one of specs ("*.*" matches all);
     // existing files are replaced when overwrite is set and kept otherwise.
-    // Returns the number of failures reported (0: every entry landed).
+    // Returns the number of failures reported (0: every entry landed), or
+    // kUnzipStopped when the stop flag ended it early.
     int ExtractAll(const std::vector<std::string>& specs, bool overwrite);
 
     // The name as a relative path with backslashes, or "" when it must not be
@@ -47,5 +55,7 @@ private:
 
     std::vector<unsigned char> m_archive;
     Reporter m_report;
+    std::string m_folder; // "" or a folder ending in a backslash
+    const volatile long* m_stop = nullptr;
     int m_failures = 0;
 };

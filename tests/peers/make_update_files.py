@@ -14,6 +14,10 @@ Writes into OUTDIR:
   plain.bin       a file that is not an archive
   empty.bin       zero bytes
   big.bin         1 MiB, for the slow transfer that a test cancels
+  many.zip        a stand-in "qtz.exe", 4,000 small deflated entries, then
+                  8 MiB of stored noise: a client archive that takes a while to
+                  write and to unpack, for the tests that break off those
+                  stages
 and beside each of them <name>.sig: its RSA signature over SHA-256 (PKCS #1
 v1.5) of the message the lobby checks (lobby/services/keys/README.md): the
 name's length (32-bit little-endian), the name, the file's bytes; made with
@@ -21,6 +25,7 @@ the openssl command. Standard library and openssl only.
 """
 import io
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -59,6 +64,15 @@ def traversal():
     return archive([("first.txt", b"first", zipfile.ZIP_STORED)] +
                    [(n, b"escaped", zipfile.ZIP_STORED) for n in bad] +
                    [("sub/last.txt", b"last", zipfile.ZIP_DEFLATED)])
+
+
+def many():
+    entries = [("many/%04d.txt" % i,
+                b"".join(b"entry %04d line %03d\r\n" % (i, j) for j in range(400)),
+                zipfile.ZIP_DEFLATED) for i in range(4000)]
+    noise = random.Random(52).randbytes(8 << 20)
+    return archive([("qtz.exe", b"MZ stand-in", zipfile.ZIP_STORED)] + entries +
+                   [("many/noise.bin", noise, zipfile.ZIP_STORED)])
 
 
 def damaged():
@@ -107,6 +121,7 @@ def main():
         "plain.bin": bytes(range(256)) * 40 + b"tail",
         "empty.bin": b"",
         "big.bin": bytes((i * 7) & 0xFF for i in range(1 << 20)),
+        "many.zip": many(),
     }
     for name, data in files.items():
         path = os.path.join(out, name)

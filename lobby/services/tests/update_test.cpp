@@ -253,7 +253,8 @@ TEST_F(UpdateDownload, DestroyingTheDownloaderWaitsForItsThreads) {
     EXPECT_EQ(m_window->Codes(), seen);
 }
 
-// Unpacking that fails: the archive is kept and the window told with 4.
+// Unpacking that fails: the archive is kept, none of its entries lands in
+// the destination (not even the sound ones), and the window is told with 4.
 struct Unpacking {
     const char* file;
     std::vector<std::string> zipErrors; // prefixes of the posted texts
@@ -266,11 +267,10 @@ TEST_F(UpdateDownload, AnArchiveThatDoesNotUnpackWholeIsKept) {
         {"traversal.zip",
          {refused + "../x.txt", refused + "C:\\x.txt", refused + "\\x.txt", refused + "/abs.txt",
           refused + "a/../../y.txt", refused + "D:y.txt"},
-         {"traversal.zip", "dest/", "dest/qtz/", "dest/qtz/first.txt", "dest/qtz/sub/",
-          "dest/qtz/sub/last.txt"}},
+         {"traversal.zip", "dest/", "dest/qtz/"}},
         {"damaged.zip",
          {"Zip error 2:\ndamaged entry broken.txt"},
-         {"damaged.zip", "dest/", "dest/qtz/", "dest/qtz/sound.txt"}},
+         {"damaged.zip", "dest/", "dest/qtz/"}},
         {"notzip.zip", {"Zip error 4:\n"}, {"notzip.zip", "dest/", "dest/qtz/"}},
     };
     for (const Unpacking& c : cases) {

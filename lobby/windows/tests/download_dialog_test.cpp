@@ -1,6 +1,7 @@
 // The client download dialog under Xvfb against the scripted update service
 // (tests/peers/update_server.py): the whole download, the failures and the
-// boxes they show, the drawn progress, and the cancel button.
+// boxes they show, the drawn progress, and the cancel button, also while the
+// archive is written and while it is unpacked.
 #include "ClientDownloadOffer.h"
 #include "DlgDownload.h"
 #include "DownloadTestSupport.h"
@@ -16,6 +17,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,31 @@ protected:
     void Prepare(CDlgDownload& dialog, int port) {
         dialog.SetProgramFolder(m_folder.Path().c_str());
         dialog.SetParams("127.0.0.1", port, "QTZ", 1);
+    }
+
+    // When the cancel button was pressed, the dialog ended and it was gone.
+    struct CancelTimes {
+        DWORD pressed = 0, ended = 0, destroyed = 0;
+    };
+    // Runs a dialog against the service at port and presses its cancel
+    // button as soon as ready says so; the dialog must end with IDCANCEL.
+    CancelTimes RunAndCancel(int port, const std::function<bool(CDlgDownload&)>& ready) {
+        CancelTimes times;
+        {
+            CDlgDownload dialog;
+            Prepare(dialog, port);
+            ThreadScript script([&]() -> bool {
+                if (!dialog.GetSafeHwnd() || !ready(dialog)) return false;
+                times.pressed = ::GetTickCount();
+                ::SendMessageA(::GetDlgItem(dialog.GetSafeHwnd(), IDCANCEL), BM_CLICK, 0, 0);
+                return true;
+            });
+            EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+            times.ended = ::GetTickCount();
+            EXPECT_TRUE(script.Finished());
+        }
+        times.destroyed = ::GetTickCount();
+        return times;
     }
 
     downloadtest::ProgramFolder m_folder;
@@ -234,24 +262,115 @@ TEST_F(DownloadDialog, CancelDuringATransferEndsAboutASecondLaterWithoutABox) {
 // second later and goes at once; nothing waits for the connect to time out.
 TEST_F(DownloadDialog, CancelWhileTheConnectHangsLeavesTheWindowFree) {
     const testpeers::Peer stall = m_host.Start("stall_peer.py");
-    DWORD cancelledAt = 0, ended = 0, destroyed = 0;
+    const CancelTimes times = RunAndCancel(
+        stall.port, [](CDlgDownload& dialog) { return dialog.StatusText() == "正在连接...."; });
+    EXPECT_LT(times.ended - times.pressed, 2500u);
+    EXPECT_LT(times.destroyed - times.ended, 500u) << "the dialog waited for the connect";
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Every file and folder below folder with its size (folders -1).
+std::map<std::string, long long> Snapshot(const fs::path& folder) {
+    std::map<std::string, long long> entries;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(e.path(), folder).generic_string();
+        entries[name] = e.is_directory() ? -1 : static_cast<long long>(e.file_size());
+    }
+    return entries;
+}
+
+// Waits, pumping this thread's messages.
+bool PumpUntil(const std::function<bool()>& condition, DWORD ms) {
+    const DWORD start = ::GetTickCount();
+    while (!condition()) {
+        if (::GetTickCount() - start >= ms) return false;
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
+    return true;
+}
+
+// A cancel while the downloaded archive is being written (the test holds
+// the file, so the write waits for it) and while it is being unpacked (an
+// archive of 4,000 entries): the dialog ends about a second after the press
+// and only then goes, every thread of the download has ended by then, the
+// program folder is exactly as before, and the next download succeeds.
+TEST_F(DownloadDialog, CancelWhileTheArchiveIsWrittenOrUnpackedLeavesTheFolderAsItWas) {
+    const fs::path folder = m_folder.Path();
+    const fs::path staging = folder / "~update";
+    // A first download starts what WinINet keeps for the process.
     {
+        const testpeers::Peer peer = StartService("--file good.zip");
         CDlgDownload dialog;
-        Prepare(dialog, stall.port);
-        ThreadScript script([&]() -> bool {
-            if (!dialog.GetSafeHwnd() || dialog.StatusText() != "正在连接....") return false;
-            cancelledAt = ::GetTickCount();
-            ::SendMessageA(::GetDlgItem(dialog.GetSafeHwnd(), IDCANCEL), BM_CLICK, 0, 0);
+        Prepare(dialog, peer.port);
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        m_host.Stop(peer);
+    }
+    struct Stage {
+        const char* name;
+        bool holdFile; // the test holds the archive's file
+    } stages[] = {{"written", true}, {"unpacked", false}};
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        Boxes().clear();
+        const std::map<std::string, long long> before = Snapshot(folder);
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (stage.holdFile) {
+            held = ::CreateFileA((folder / "many.zip").string().c_str(), GENERIC_READ, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        const testpeers::Peer peer = StartService("--file many.zip");
+        const int threadsBefore = wintest::ThreadCount(::GetCurrentProcessId());
+        bool installedAtCancel = false;
+        const CancelTimes times = RunAndCancel(peer.port, [&](CDlgDownload& dialog) {
+            if (stage.holdFile) {
+                // Every byte is in: the archive is checked and written.
+                const int total = dialog.Meter().Total();
+                if (total == 0 || dialog.Meter().Received() < total) return false;
+            } else if (!fs::exists(staging / "many" / "0100.txt")) {
+                return false;
+            }
+            // Nothing has reached the program folder but the archive and the
+            // staging folder: a lobby ended now leaves no client.
+            std::map<std::string, long long> now = Snapshot(folder);
+            for (auto it = now.begin(); it != now.end();)
+                it = it->first.compare(0, 7, "~update") == 0 || it->first == "many.zip"
+                         ? now.erase(it)
+                         : std::next(it);
+            installedAtCancel = now != before;
             return true;
         });
-        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-        ended = ::GetTickCount();
-        ASSERT_TRUE(script.Finished());
+        EXPECT_FALSE(installedAtCancel);
+        EXPECT_GE(times.ended - times.pressed, 900u);
+        EXPECT_LT(times.destroyed - times.pressed, 3000u)
+            << "the dialog waited for a step that ignored the cancel";
+        // No thread of the download is left.
+        EXPECT_TRUE(PumpUntil(
+            [&] { return wintest::ThreadCount(::GetCurrentProcessId()) <= threadsBefore; }, 3000))
+            << wintest::ThreadCount(::GetCurrentProcessId()) << " threads, " << threadsBefore
+            << " before";
+        EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
+        if (held != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(held);
+            EXPECT_TRUE(::DeleteFileA((folder / "many.zip").string().c_str()));
+        }
+        EXPECT_EQ(Snapshot(folder), before);
+        m_host.Stop(peer);
+
+        // The next download succeeds.
+        const testpeers::Peer again = StartService("--file good.zip");
+        CDlgDownload dialog;
+        Prepare(dialog, again.port);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(fs::exists(folder / "readme.txt"));
+        EXPECT_FALSE(fs::exists(staging));
+        m_host.Stop(again);
     }
-    destroyed = ::GetTickCount();
-    EXPECT_LT(ended - cancelledAt, 2500u);
-    EXPECT_LT(destroyed - ended, 500u) << "the dialog waited for the connect";
-    EXPECT_TRUE(Boxes().empty());
 }
 
 } // namespace

@@ -277,6 +277,35 @@ TEST_F(LobbyStart, RefusalEmptiesThePassPhraseAndKeepsTheWindow) {
     EXPECT_TRUE(HasLine(lines, "VALIDATE text id=alice bad"));
 }
 
+// The boxes of the lobby with that caption that are shown now.
+int CountBoxes(const Lobby& lobby, const char* caption) {
+    int count = 0;
+    for (HWND h : lobby.Windows())
+        if (lobbydriver::CaptionOf(h) == caption) ++count;
+    return count;
+}
+
+// A start-up step that fails (the updater's settings are missing, so the
+// engine step cannot load the address book) shows one box, and no other one
+// when the step's 30 s time-out has passed while the box is up.
+TEST_F(LobbyStart, AFailedStartUpStepShowsOneBoxPastItsTimeOut) {
+    Installation install;
+    Lobby lobby(install);
+    ASSERT_TRUE(lobby.WaitFor(kLoginTitle, 30000));
+    HWND box = WaitBox(lobby, "错误", 30000);
+    ASSERT_TRUE(box);
+    const DWORD shown = ::GetTickCount();
+    int most = 0;
+    lobbydriver::WaitUntil(
+        [&] {
+            most = std::max(most, CountBoxes(lobby, "错误"));
+            return ::GetTickCount() - shown >= 35000;
+        },
+        40000);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(CountBoxes(lobby, "错误"), 1);
+}
+
 // The lobby started from another working folder (as a browser starts it)
 // still finds the updater beside itself and starts it there.
 TEST_F(LobbyStart, OldClientVersionStartsTheUpdaterFromTheProgramFolder) {

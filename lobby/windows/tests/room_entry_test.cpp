@@ -99,6 +99,18 @@ public:
         ::ReadProcessMemory(m_process, m_remote + 1024, text, sizeof(text) - 1, &done);
         return text;
     }
+    // The item's picture in the tree's image list.
+    int Image(HTREEITEM item) const {
+        TVITEMA tvi{};
+        tvi.mask = TVIF_IMAGE;
+        tvi.hItem = item;
+        tvi.iImage = -1;
+        SIZE_T done = 0;
+        ::WriteProcessMemory(m_process, m_remote, &tvi, sizeof(tvi), &done);
+        ::SendMessageA(m_tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(m_remote));
+        ::ReadProcessMemory(m_process, m_remote, &tvi, sizeof(tvi), &done);
+        return tvi.iImage;
+    }
     // Every caption, depth first, each indented by two blanks a level.
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
@@ -218,6 +230,10 @@ protected:
     void Open(const std::string& serverArguments, bool scriptedTree = true) {
         m_server = m_host.Start("lobby_server.py --user alice:secret --rooms " + serverArguments);
         m_install.UseServer(m_server.port, Packets());
+        StartLobby(scriptedTree);
+    }
+    // A lobby of the installation, logged in, with its game tree.
+    void StartLobby(bool scriptedTree = true) {
         m_lobby.reset(new Lobby(m_install));
         m_main = LogIn(*m_lobby);
         ASSERT_TRUE(m_main);
@@ -899,6 +915,129 @@ TEST_P(LobbyProgram, ASilentServerIsNoticedAndTheLobbyLogsInAgain) {
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(101)));
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Entered(102)));
 }
+
+// The game's picture in the tree without its client (2 with it).
+const int kGameMissing = 1;
+
+// The client download through the lobby program, built with the tests'
+// update key (which signs the served archives) and copied over the scratch
+// installation's Tovarin.exe; no client is installed.
+class LobbyDownload : public RoomEntry {
+protected:
+    void SetUp() override {
+        RoomEntry::SetUp();
+        std::filesystem::remove(Folder() / "qtz.exe");
+        std::filesystem::copy_file(lobbydriver::TestProgram("lobby_tovarin_testkey.exe"),
+                                   Folder() / "Tovarin.exe",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::path Folder() const { return m_install.Folder(); }
+    // The update service for the file, named in the updater's settings.
+    testpeers::Peer ServeUpdate(const char* file) {
+        const testpeers::Peer update = m_host.Start(std::string("update_server.py --file ") + file);
+        ::WritePrivateProfileStringA("system", "system",
+                                     ("<config><value ip=\"127.0.0.1\" port=\"" +
+                                      std::to_string(update.port) + "\" comport=\"1\"/></config>")
+                                         .c_str(),
+                                     (Folder() / "Updater" / "config.ini").string().c_str());
+        return update;
+    }
+    // The game node shows no client; a double click offers the download,
+    // which is answered with button (null when no offer came).
+    HWND OpenGameAndAnswer(int button) {
+        HTREEITEM game = m_tree->Find("斗地主");
+        if (!game) return nullptr;
+        EXPECT_EQ(m_tree->Image(game), kGameMissing) << "the client counts as installed";
+        m_tree->DoubleClick(game);
+        HWND offer = nullptr;
+        lobbydriver::WaitUntil([&] { return (offer = m_lobby->Box("提示")) != nullptr; }, 20000);
+        if (offer) lobbydriver::Click(offer, button);
+        return offer;
+    }
+    // Entries of the archive have landed, wherever the lobby unpacks them.
+    bool WaitForUnpacking() {
+        return lobbydriver::WaitUntil(
+            [&] {
+                return std::filesystem::exists(Folder() / "~update" / "many" / "0100.txt") ||
+                       std::filesystem::exists(Folder() / "many" / "0100.txt");
+            },
+            60000);
+    }
+    DWORD LobbyProcess() const {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(m_main, &pid);
+        return pid;
+    }
+};
+
+// The lobby ended (its process killed) while the downloaded client archive
+// is being unpacked: started again, it does not count the client as
+// installed, and opening the game offers the download again. The archive's
+// first entry is "qtz.exe".
+TEST_P(LobbyDownload, ALobbyEndedWhileTheClientIsUnpackedOffersItAgain) {
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const testpeers::Peer update = ServeUpdate("many.zip");
+    ASSERT_TRUE(OpenGameAndAnswer(IDOK));
+    ASSERT_TRUE(WaitForUnpacking()) << "the unpacking did not start";
+    HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, LobbyProcess());
+    ASSERT_TRUE(process);
+    ::TerminateProcess(process, 1);
+    EXPECT_EQ(::WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
+    ::CloseHandle(process);
+    m_host.Stop(update);
+
+    ASSERT_NO_FATAL_FAILURE(StartLobby());
+    EXPECT_TRUE(OpenGameAndAnswer(IDCANCEL)) << "the game opened without offering the download";
+    Close();
+}
+
+// The download window cancelled while the client is unpacked: the window
+// goes, every thread the download started has ended, nothing of the client
+// is in the program folder, and a new download then installs it.
+TEST_P(LobbyDownload, ACancelWhileTheClientIsUnpackedLeavesNoClientAndAFreshDownloadWorks) {
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const testpeers::Peer update = ServeUpdate("many.zip");
+    const int threadsBefore = wintest::ThreadCount(LobbyProcess());
+    const std::vector<HWND> before = m_lobby->Windows();
+    ASSERT_TRUE(OpenGameAndAnswer(IDOK));
+    ASSERT_TRUE(WaitForUnpacking()) << "the unpacking did not start";
+    HWND download = nullptr;
+    for (HWND h : m_lobby->Windows())
+        if (std::find(before.begin(), before.end(), h) == before.end() && ::GetDlgItem(h, IDCANCEL))
+            download = h;
+    ASSERT_TRUE(download);
+    lobbydriver::Click(download, IDCANCEL);
+    EXPECT_TRUE(lobbydriver::WaitUntil([&] { return !::IsWindow(download); }, 5000))
+        << "the window waited for a step that ignored the cancel";
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] { return wintest::ThreadCount(LobbyProcess()) <= threadsBefore; }, 5000))
+        << wintest::ThreadCount(LobbyProcess()) << " threads, " << threadsBefore << " before";
+    for (const char* name : {"qtz.exe", "many", "~update", "many.zip"})
+        EXPECT_FALSE(fs::exists(Folder() / name)) << name;
+    m_host.Stop(update);
+
+    const testpeers::Peer again = ServeUpdate("good.zip");
+    HWND offer = OpenGameAndAnswer(IDOK);
+    ASSERT_TRUE(offer);
+    // The box that tells the download is complete.
+    HWND done = nullptr;
+    EXPECT_TRUE(lobbydriver::WaitUntil(
+        [&] {
+            done = m_lobby->Box("提示");
+            return done && done != offer;
+        },
+        30000))
+        << (m_lobby->Box("错误") ? "the download failed" : "no box");
+    if (done) lobbydriver::Click(done, IDOK);
+    EXPECT_TRUE(fs::exists(Folder() / "readme.txt"));
+    EXPECT_FALSE(fs::exists(Folder() / "~update"));
+    m_host.Stop(again);
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, LobbyDownload, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Text"; });
 
 INSTANTIATE_TEST_SUITE_P(Text, LobbyProgram, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool>&) { return "Text"; });

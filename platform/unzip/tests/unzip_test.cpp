@@ -1,5 +1,6 @@
 // UNZDLL.DLL as a program loads it: by name, through its two plain exports,
-// with the parameter record, extracting into the current working directory.
+// with the parameter record, extracting into the current working directory
+// or into the folder the record names, and stopping on the record's flag.
 
 #include "UnzipRecord.h"
 
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -78,7 +80,10 @@ protected:
 
     // Runs the library on archive (a path) with the one pattern "*.*"
     // from inside the scratch folder; the library's result.
-    int Extract(const std::string& archive) {
+    int Extract(const std::string& archive) { return ExtractWith(archive, nullptr, nullptr); }
+    // The same with the record's folder and stop flag; with a folder the
+    // working directory is the outer folder, where nothing may land.
+    int ExtractWith(const std::string& archive, const char* folder, volatile long* stop) {
         static UnzipParams params; // 16 KiB: not on the stack
         std::memset(&params, 0, sizeof params);
         std::vector<char> path(archive.begin(), archive.end());
@@ -92,8 +97,17 @@ protected:
         params.m_archive = path.data();
         params.m_options = 7;
         params.m_specs[0] = spec;
-        EXPECT_TRUE(SetCurrentDirectoryA(m_inner.string().c_str()));
+        std::vector<char> target;
+        if (folder) {
+            target.assign(folder, folder + std::strlen(folder) + 1);
+            params.m_folder = target.data();
+        }
+        params.m_stop = stop;
+        EXPECT_TRUE(SetCurrentDirectoryA((folder ? m_outer : m_inner).string().c_str()));
         const int result = m_exec(&params);
+        char cwd[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, cwd);
+        m_cwdAfter = cwd;
         SetCurrentDirectoryA(m_previous.c_str());
         return result;
     }
@@ -110,6 +124,7 @@ protected:
     UnzDllExecFn m_exec = nullptr;
     fs::path m_outer, m_inner;
     std::string m_previous;
+    std::string m_cwdAfter; // the working directory when the library returned
 };
 
 TEST_F(UnzipLibrary, DecoratedNamesAreNotExported) {
@@ -167,6 +182,52 @@ TEST_F(UnzipLibrary, DamagedOrUnreadableArchivesAreReported) {
             EXPECT_FALSE(r.message.empty()) << c.archive;
         EXPECT_EQ(Tree(m_inner), c.tree) << c.archive;
     }
+}
+
+TEST_F(UnzipLibrary, TheRecordsFolderIsUsedAndTheWorkingDirectoryLeftAlone) {
+    const std::set<std::string> good = {"readme.txt", "data/", "data/big.txt", "data/deep/",
+                                        "data/deep/empty.txt"};
+    for (const std::string& folder : {m_inner.string(), m_inner.string() + "\\"}) {
+        fs::remove_all(m_outer);
+        fs::create_directories(m_inner);
+        EXPECT_EQ(ExtractWith(FilesFolder() + "good.zip", folder.c_str(), nullptr), 0) << folder;
+        EXPECT_EQ(fs::path(m_cwdAfter), m_outer) << "the library changed the working directory";
+        std::set<std::string> expected = {"a/", "a/target/"};
+        for (const std::string& name : good)
+            expected.insert("a/target/" + name);
+        EXPECT_EQ(Tree(m_outer), expected) << folder;
+    }
+    EXPECT_TRUE(g_reported.empty());
+}
+
+// The flag set before the call, and set by another thread once the
+// unpacking is under way: it ends between entries, every file that landed is
+// whole, and nothing is reported.
+TEST_F(UnzipLibrary, TheStopFlagEndsItBetweenEntries) {
+    const std::string folder = m_inner.string();
+    volatile long stop = 1;
+    EXPECT_EQ(ExtractWith(FilesFolder() + "many.zip", folder.c_str(), &stop), kUnzipStopped);
+    EXPECT_TRUE(Tree(m_outer) == (std::set<std::string>{"a/", "a/target/"}));
+
+    stop = 0;
+    const fs::path landed = m_inner / "many" / "0050.txt";
+    std::thread setter([&] {
+        while (!fs::exists(landed))
+            Sleep(1);
+        InterlockedExchange(&stop, 1);
+    });
+    const int result = ExtractWith(FilesFolder() + "many.zip", folder.c_str(), &stop);
+    setter.join();
+    EXPECT_EQ(result, kUnzipStopped);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(m_inner / "many")) {
+        ++files;
+        EXPECT_EQ(fs::file_size(e.path()), 8400u) << e.path();
+    }
+    EXPECT_GE(files, 51u);
+    EXPECT_LT(files, 4001u);
+    EXPECT_FALSE(fs::exists(m_inner / "many" / "noise.bin"));
+    EXPECT_TRUE(g_reported.empty());
 }
 
 TEST_F(UnzipLibrary, ARecordWithoutArchiveIsRefused) {

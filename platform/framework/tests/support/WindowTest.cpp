@@ -2,6 +2,8 @@
 
 #include "DibPixels.h"
 
+#include <tlhelp32.h>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -86,6 +88,19 @@ BOOL CALLBACK CollectProgramWindow(HWND hwnd, LPARAM lParam) {
 }
 
 } // namespace
+
+int ThreadCount(DWORD processId) {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    int count = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more;
+         more = ::Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == processId) ++count;
+    ::CloseHandle(snapshot);
+    return count;
+}
 
 std::vector<HWND> ProcessWindows(DWORD processId, bool visibleOnly) {
     ProgramWindows windows{processId, visibleOnly, {}};

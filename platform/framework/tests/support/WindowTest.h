@@ -21,6 +21,9 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs, bool pump = 
 // Top-level windows of a process, optionally visible only.
 std::vector<HWND> ProcessWindows(DWORD processId, bool visibleOnly = true);
 
+// The number of threads of a process (-1 when they cannot be listed).
+int ThreadCount(DWORD processId);
+
 // Ends a program that a test started: first as its player would, with the
 // system menu's Close on each of its shown top-level windows, and Yes in a
 // box that asks whether to leave (again every half second, for a window that
