@@ -158,6 +158,11 @@ TEST_F(LobbyOutage, AnotherRoomDuringARetryWaitKeepsItsTabWhileTheGameRuns) {
     Command(4, 103);
     HWND page = NewRoomPage(first);
     ASSERT_TRUE(page);
+    // The page shows before its desk view has laid out its seats, and while
+    // the box about the lost room (shown before the page came) holds the
+    // main window.
+    ASSERT_TRUE(lobbydriver::WaitUntil(
+        [&] { return SeatFree(page, 1, 2) && !m_lobby->Box("错误"); }, 15000));
     ::PostMessageA(SeatButton(page, 1, 2), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     ::PostMessageA(SeatButton(page, 1, 2), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     ASSERT_TRUE(lobbydriver::WaitUntil(
@@ -224,8 +229,8 @@ namespace {
 // One run of the answer watch: the lobby asks for rooms one after another,
 // each answered (or not) as the server's arguments say; the boxes the
 // answers bring are dismissed; then the lobby either notices a silent
-// server within the watch's wait or, past its real wait (30 s), has raised
-// no alarm.
+// server within the watch's wait or, past the wait, has raised no alarm
+// (one case with the lobby's own 30 s, the others with 4 s).
 struct WatchCase {
     const char* name;
     bool packets;
@@ -239,18 +244,34 @@ struct WatchCase {
 };
 
 const WatchCase kWatchCases[] = {
-    // A room refused for money, one refused by a kick, and one whose desk
-    // list comes as a packet that cannot be read; each is asked for again by
-    // the waiting page every 10 s, and the server answers each room once.
-    {"RefusalsAndADroppedAnswerSettleTheEntries",
-     true,
-     "--enter 101:money:gbkhex=c7aeb2bbb9bb --enter 102:kick:why --enter 103:broken: "
-     "--enter-once",
-     {101, 102, 103},
-     {"提示信息", "提示", nullptr},
+    // A room refused for money, then quiet past the lobby's own wait; the
+    // waiting page asks again every 10 s and the server answers once.
+    {"MoneyIsNotEnoughThenQuiet",
+     false,
+     "--enter 101:money:gbkhex=c7aeb2bbb9bb --enter-once",
+     {101},
+     {"提示信息"},
      "",
      false,
-     35000},
+     42000},
+    // A room refused by a kick that neither closes nor reconnects.
+    {"AKickAnswersTheEntry",
+     false,
+     "--enter 101:kick:why --enter-once",
+     {101},
+     {"提示"},
+     "4000",
+     false,
+     7000},
+    // A room whose desk list comes as a packet that cannot be read.
+    {"ADroppedAnswerPacketAnswersTheEntry",
+     true,
+     "--enter 101:broken: --enter-once",
+     {101},
+     {nullptr},
+     "4000",
+     false,
+     7000},
     // A room entry that the server answers only with a pushed game list,
     // then silence: the list answers the room list, not the entry.
     {"APushedListDoesNotAnswerARoomEntry",
