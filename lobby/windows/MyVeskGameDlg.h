@@ -147,7 +147,9 @@ private:
     CRoomWnd* GetRoomPage();
     // Command 3: the room page's connection is lost, or was never made.
     void OnRoomServerLost();
-    // The player chose a room: no retry of the last one.
+    // The player chose a room: no retry of the last one. The retry series
+    // ends: the server-lost flag is cleared and a retry's entry held for a
+    // new lobby login is dropped.
     void CancelRoomRetry();
     // A box about the room's connection; only one is up at a time, and one
     // asked for meanwhile follows when it closes.

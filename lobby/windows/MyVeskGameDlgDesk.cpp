@@ -80,8 +80,11 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
     if (newPage) {
         // The page is the room asked for last, with its title and server:
         // desks of another room (the late answer of a room the player has
-        // left behind) would show under that title, and are dropped.
-        if (!DesksOfRoom(*static_cast<CDeskInfoMsg*>(message.get()), m_lastRoomId)) return;
+        // left behind) would show under that title, and are dropped. Desks
+        // that come while no room is asked for name no room's page.
+        if (m_lastRoomId != 0 &&
+            !DesksOfRoom(*static_cast<CDeskInfoMsg*>(message.get()), m_lastRoomId))
+            return;
         RoomServer server;
         const bool listed = FindRoomServer(m_lastRoomId, server);
         if (listed && !server.port) {
