@@ -106,17 +106,26 @@ public:
     // the engine in the middle of it; sending takes only the engine's own
     // queue locks, never a socket lock, so the lock order holds.
     void SendOnLobby(const unsigned char* data, unsigned length);
-    // Sends a request that the server always answers ("RequestRoomList",
-    // "RequestEnterRoom") as SendOnLobby does, arming the lobby engine's
-    // answer watch at now (GetTickCount) before it goes out.
+    // Sends a request as SendOnLobby does. A request that the server always
+    // answers ("RequestRoomList", "RequestEnterRoom") first marks its answer
+    // owed on the lobby engine's answer watch, at now (GetTickCount).
     // While the lobby connection is lost or its new login has not yet
-    // succeeded, the request is held instead (once: a text already held is
-    // not held twice) and goes out when TakeHeldRequests hands it back.
+    // succeeded, the request is held instead and goes out when
+    // TakeHeldRequests hands it back: a text already held is not held twice,
+    // and of the room entries only the latest is held (it replaces the one
+    // held before).
     void SendRequestOnLobby(const unsigned char* data, unsigned length, uint32_t now);
+    // The same request again (the waiting page asks every ten seconds): it
+    // owes no second answer, so it marks nothing owed; held as above.
+    void RepeatRequestOnLobby(const unsigned char* data, unsigned length);
     // From now on requests are held (the lobby connection is lost).
     void HoldLobbyRequests();
+    // The player chose another room or gave up waiting: a held room entry
+    // is dropped.
+    void DropHeldRoomEntry();
     // Ends the holding (a new login has succeeded) and hands back the held
-    // requests, oldest first, for the caller to send.
+    // requests, oldest first, the held room entry last, for the caller to
+    // send.
     std::vector<std::string> TakeHeldRequests();
     // Replaces the lobby engine by a new one (closing the old one with the
     // store lock released) and empties the received queue. Nothing happens
@@ -212,6 +221,8 @@ private:
 
     // Closes and deletes the engines; lives with the engine code.
     void ReleaseConnections();
+    // SendRequestOnLobby and RepeatRequestOnLobby; arm: mark the answer owed.
+    void SendOrHold(const unsigned char* data, unsigned length, uint32_t now, bool arm);
 
     uint32_t m_requestStamp = 0; // guarded by m_stampLock
 
@@ -222,4 +233,5 @@ private:
     // Requests waiting for a new login of the lobby connection; m_lock.
     bool m_lobbyHeld = false;
     std::vector<std::string> m_heldRequests;
+    std::string m_heldRoomEntry; // empty: none
 };

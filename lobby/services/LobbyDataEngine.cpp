@@ -6,6 +6,8 @@
 #include "LobbyData.h"
 
 #include "LobbyProtocol.h"
+#include "Loomreader.h"
+#include "PacketForm.h"
 #include "ReceivedValue.h"
 #include "NetEngineEx.h"
 
@@ -19,6 +21,20 @@ CNetEngineEx* NewEngine() {
         return new CNetEngineEx;
     } catch (...) {
         return nullptr; // no worker thread or no memory
+    }
+}
+
+const char kRoomEntryName[] = "RequestEnterRoom";
+
+// The name of a request text built by the protocol ("RequestEnterRoom");
+// empty for a text that is not one.
+std::string RequestName(const unsigned char* data, unsigned length) {
+    try {
+        XMLTextReader reader;
+        reader.SetXmlData(reinterpret_cast<const char*>(data), static_cast<int>(length));
+        return ReadRequestName(reader);
+    } catch (...) {
+        return std::string();
     }
 }
 
@@ -95,18 +111,32 @@ void CLobbyData::SendOnLobby(const unsigned char* data, unsigned length) {
 }
 
 void CLobbyData::SendRequestOnLobby(const unsigned char* data, unsigned length, uint32_t now) {
+    SendOrHold(data, length, now, true);
+}
+
+void CLobbyData::RepeatRequestOnLobby(const unsigned char* data, unsigned length) {
+    SendOrHold(data, length, 0, false);
+}
+
+void CLobbyData::SendOrHold(const unsigned char* data, unsigned length, uint32_t now, bool arm) {
+    const std::string name = RequestName(data, length);
     CAutoLock<LobbyStoreLock> guard(&m_lock);
     // A lost connection is replaced by a new one whose login comes first:
     // what is asked meanwhile waits for that login.
     if (!m_netEngine || m_netEngine->m_alive == 0) m_lobbyHeld = true;
     if (m_lobbyHeld) {
         std::string text(reinterpret_cast<const char*>(data), length);
-        if (std::find(m_heldRequests.begin(), m_heldRequests.end(), text) == m_heldRequests.end())
+        // The room asked for last is the one to enter: an earlier one's
+        // answer would open a page the player has left behind.
+        if (name == kRoomEntryName)
+            m_heldRoomEntry = std::move(text);
+        else if (std::find(m_heldRequests.begin(), m_heldRequests.end(), text) ==
+                 m_heldRequests.end())
             m_heldRequests.push_back(std::move(text));
         return;
     }
     // Armed first: an answer that comes back at once must find it armed.
-    m_netEngine->m_answerWatch.Arm(now);
+    if (arm) m_netEngine->m_answerWatch.Arm(now, CAnswerWatch::OwedByRequest(name));
     m_netEngine->SendText(data, length);
 }
 
@@ -115,11 +145,18 @@ void CLobbyData::HoldLobbyRequests() {
     m_lobbyHeld = true;
 }
 
+void CLobbyData::DropHeldRoomEntry() {
+    CAutoLock<LobbyStoreLock> guard(&m_lock);
+    m_heldRoomEntry.clear();
+}
+
 std::vector<std::string> CLobbyData::TakeHeldRequests() {
     CAutoLock<LobbyStoreLock> guard(&m_lock);
     m_lobbyHeld = false;
     std::vector<std::string> held;
     held.swap(m_heldRequests);
+    if (!m_heldRoomEntry.empty()) held.push_back(std::move(m_heldRoomEntry));
+    m_heldRoomEntry.clear();
     return held;
 }
 

@@ -10,18 +10,6 @@
 #include <windows.h>
 #endif
 
-namespace {
-
-// The replies that answer the requests which arm the answer watch: the room
-// list ("GameList") and a room entry ("DeskList", "EnterRoomFailed",
-// "ReadyToEnterRoom").
-bool AnswersARequest(int type) {
-    return type == LOBBY_MSG_GAME_INFO || type == LOBBY_MSG_DESK_INFO ||
-           type == LOBBY_MSG_REJECT_START || type == LOBBY_MSG_START_GAME;
-}
-
-} // namespace
-
 CNetEngineEx::CNetEngineEx() = default;
 
 CNetEngineEx::~CNetEngineEx() {
@@ -36,25 +24,32 @@ void CNetEngineEx::Deliver(char* text, int length, ReceivedForm form) {
     std::unique_ptr<char[]> owned(text);
     try {
         const int type = CLobbyData::Instance()->PushReceived(text, length, form, m_room);
-        m_answerWatch.Heard(::GetTickCount(), AnswersARequest(type));
+        m_answerWatch.Heard(::GetTickCount(), CAnswerWatch::AnswersOfType(type));
     } catch (...) {
         OnError(0);
     }
 }
 
 void CNetEngineEx::OnReceiveBinary(unsigned char* data, int length) {
-    // Even a packet that is dropped shows that the server is there.
-    m_answerWatch.Heard(::GetTickCount(), false);
     std::unique_ptr<unsigned char[]> owned(data);
     char* text = nullptr;
+    // A packet that is dropped still shows that the server is there, and
+    // when its id names an answer it answers its request: the server will
+    // not send that answer again.
+    unsigned answers = CAnswerWatch::kNone;
     try {
         CTranslateMsg translator;
         text = translator.BinaryToXml(data, length > 0 ? static_cast<unsigned>(length) : 0);
+        if (!text && length >= 2 && translator.FindMessageById(data[1]))
+            answers = CAnswerWatch::AnswersOfName(translator.CurrentEntry().name);
     } catch (...) {
         text = nullptr; // no memory for the text: the packet is dropped
     }
     owned.reset();
-    if (text) Deliver(text, static_cast<int>(std::strlen(text)), ReceivedForm::Packet);
+    if (text)
+        Deliver(text, static_cast<int>(std::strlen(text)), ReceivedForm::Packet);
+    else
+        m_answerWatch.Heard(::GetTickCount(), answers);
 }
 
 void CNetEngineEx::OnError(int) {

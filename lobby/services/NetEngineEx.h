@@ -48,8 +48,8 @@ public:
     std::atomic<bool> m_connected{false};
     std::atomic<uint32_t> m_connectedAt{0};
     // Armed by the requests that the server always answers (see
-    // CLobbyData::SendRequestOnLobby); each of their answers settles one,
-    // and every frame received restarts its clock.
+    // CLobbyData::SendRequestOnLobby); their replies settle them, a dropped
+    // answer packet too, and every frame received restarts its clock.
     CAnswerWatch m_answerWatch;
 
 private:

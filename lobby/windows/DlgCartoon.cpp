@@ -37,7 +37,7 @@ void DlgCartoon::OnTimer(UINT_PTR id) {
         m_current = (m_current + 1) % m_frames;
         Invalidate(FALSE);
     } else if (id == 2) {
-        if (m_commandTarget) ::PostMessageA(m_commandTarget, WM_LOBBY_COMMAND, 2, 0);
+        if (m_commandTarget) ::PostMessageA(m_commandTarget, WM_LOBBY_COMMAND, 2, kRepeatEntry);
     } else if (id == 3) {
         KillTimer(3);
         if (m_commandTarget) ::PostMessageA(m_commandTarget, WM_LOBBY_COMMAND, 8, 0);

@@ -1,6 +1,6 @@
 // DlgCartoon: the waiting page (template 147), a tab page that plays an
 // animation strip while a room is being entered. Not entered within 10 s:
-// command 2 (enter the room again) every 10 s; once entered (6580, wParam
+// command 2 (enter the room again, lParam kRepeatEntry) every 10 s; once entered (6580, wParam
 // 2), the game must start within 20 s or command 8 follows.
 //
 // Threads: the user-interface thread.
@@ -15,6 +15,9 @@ class Image;
 
 // Message 6579: a command to the main window (wParam the command).
 const UINT WM_LOBBY_COMMAND = 6579;
+// lParam of the waiting page's command 2: the room asked for again, a
+// request that owes no second answer.
+const LPARAM kRepeatEntry = 1;
 // Message 6580 to the waiting page: wParam 2, the room was entered.
 const UINT WM_LOBBY_WAIT = 6580;
 

@@ -354,8 +354,7 @@ void CDlgLogin::PollLogin() {
         if (m_updaterHandled) break;
         m_updaterHandled = true;
         Invalidate();
-        App().ModalMessageBox("当前客户的版本过低!\r\n 将为您更新为最新版本...", "提示", 0);
-        StartUpdater();
+        App().UpdateOldClient();
         EndDialog(IDCANCEL);
         break;
     default:
@@ -371,18 +370,11 @@ void CDlgLogin::ResetForRetry() {
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_PASS), TRUE);
 }
 
-void CDlgLogin::StartUpdater() {
-    // The same file that was looked for: "Updater.exe" of the program folder.
-    const std::string folder = App().ProgramFolder();
-    ::ShellExecuteA(nullptr, "open", (folder + "Updater.exe").c_str(), ".", folder.c_str(),
-                    SW_SHOW);
-}
-
 LRESULT CDlgLogin::OnNewVersion(WPARAM, LPARAM) {
     if (m_updaterHandled) return 0;
     m_updaterHandled = true;
     if (CMyVeskGameApp::FileExists((App().ProgramFolder() + "Updater.exe").c_str()))
-        StartUpdater();
+        App().StartUpdater();
     else
         ::MessageBoxA(nullptr, "缺少更新主程序Updater.exe，请登陆官方网站重新下载客户端!",
                       "Tovarin", MB_OK);

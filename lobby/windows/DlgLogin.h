@@ -55,7 +55,6 @@ private:
     // 1 when the notice allows the login to go on.
     int ShowNotice(const char* text);
     void SetStatus(const CString& text);
-    void StartUpdater();
     // Puts the top window back over this one when it is not.
     void KeepTopAbove();
     // Ends the dialog once for the newer-version paths.

@@ -287,6 +287,17 @@ void CMyVeskGameApp::StartClient(HWND owner, const std::string& program,
                     m_programFolder.c_str(), SW_SHOWNORMAL);
 }
 
+void CMyVeskGameApp::StartUpdater() const {
+    // The same file that was looked for: "Updater.exe" of the program folder.
+    ::ShellExecuteA(nullptr, "open", (m_programFolder + "Updater.exe").c_str(), ".",
+                    m_programFolder.c_str(), SW_SHOW);
+}
+
+void CMyVeskGameApp::UpdateOldClient() {
+    ModalMessageBox("当前客户的版本过低!\r\n 将为您更新为最新版本...", "提示", 0);
+    StartUpdater();
+}
+
 int CMyVeskGameApp::FileExists(const char* path) {
     WIN32_FIND_DATAA data;
     HANDLE find = ::FindFirstFileA(path, &data);

@@ -72,6 +72,11 @@ public:
     // Starts a game client of this installation with its command line: the
     // program beside the lobby, never one found on the search path.
     void StartClient(HWND owner, const std::string& program, const std::string& line) const;
+    // Starts "Updater.exe" of the program folder.
+    void StartUpdater() const;
+    // The server says this client is too old: the box that says an update
+    // follows, then the updater. The caller ends the lobby.
+    void UpdateOldClient();
     std::string ConfigPath() const { return m_programFolder + "config.ini"; }
 
     CSkinRes m_skin;

@@ -69,11 +69,15 @@ CMyVeskGameDlg::CMyVeskGameDlg() : CDialog(IDD_MAIN, nullptr) {}
 
 CMyVeskGameDlg::~CMyVeskGameDlg() {
     CloseRoomEngine();
-    if (m_reconnectLogin) {
-        m_reconnectLogin->SetState(CNLogin::kAbandoned);
-        delete m_reconnectLogin;
-        m_reconnectLogin = nullptr;
-    }
+    DropReconnectLogin();
+}
+
+void CMyVeskGameDlg::DropReconnectLogin() {
+    CNLogin* done = m_reconnectLogin;
+    m_reconnectLogin = nullptr;
+    if (!done) return;
+    done->SetState(CNLogin::kAbandoned);
+    delete done;
 }
 
 BOOL CMyVeskGameDlg::OnInitDialog() {
@@ -263,11 +267,9 @@ void CMyVeskGameDlg::ReconnectStep() {
     m_reconnectLogin->PollReply();
     const int state = m_reconnectLogin->GetState();
     if (state == CNLogin::kLoggedIn) {
-        CNLogin* done = m_reconnectLogin;
-        m_reconnectLogin = nullptr;
-        done->SetState(CNLogin::kAbandoned);
-        delete done;
-        // Logged in: the tree first, then what was asked meanwhile.
+        DropReconnectLogin();
+        // Logged in: the tree first, then what was asked meanwhile (of the
+        // room entries, only the room asked for last).
         CLobbyData* store = CLobbyData::Instance();
         const std::vector<std::string> held = store->TakeHeldRequests();
         SendRoomListRequest();
@@ -278,7 +280,16 @@ void CMyVeskGameDlg::ReconnectStep() {
         m_reconnecting = 0;
         CLobbyData::Instance()->m_reconnected = 1;
         App().PostMessageBox("连接服务器成功", "提示", 0, 1, 5, 0);
-    } else if (state <= 10 && ::GetTickCount() - m_reconnectStart > kReconnectWait) {
+    } else if (state == CNLogin::kNewVersion) {
+        // The server now refuses this client's version: as at the first
+        // login, the player is told, the updater starts and the lobby ends.
+        // The worker goes first, so no tick inside the box comes here again.
+        DropReconnectLogin();
+        App().UpdateOldClient();
+        EndDialog(IDCANCEL);
+    } else if (::GetTickCount() - m_reconnectStart > kReconnectWait) {
+        // Failed, still trying, or never started (its thread did not run):
+        // a new worker on a new connection.
         StartReconnect();
     }
 }

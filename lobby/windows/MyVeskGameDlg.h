@@ -94,7 +94,8 @@ public:
     void OnPlayerCount(CPlayerCountList* message);
     void RefreshOnlineTotal();
     int FindMatchRooms(int matchId, CString& out);
-    void EnterRoom(int roomId);
+    // repeat: the waiting page asks again for the room it waits for.
+    void EnterRoom(int roomId, bool repeat = false);
     void EnterRoomList(const CString& rooms);
     int ParseRoomList(const CString& rooms);
     void OnEnterRoomFailed(CRejectStartGame* message);
@@ -138,20 +139,25 @@ private:
     void SetRoundRegion();
     void HandleNotice(CMessage* message);
     void SendRoomListRequest();
+    // Stops and deletes the reconnection's login worker, if there is one.
+    void DropReconnectLogin();
     // The room page's messages (MyVeskGameDlgDesk.cpp).
     void HandleRoomPageMessage(std::unique_ptr<CMessage>& message);
     void OnDeskInfo(std::unique_ptr<CMessage>& message);
     CRoomWnd* GetRoomPage();
     // Command 3: the room page's connection is lost, or was never made.
     void OnRoomServerLost();
-    // The player chose a room: no retry of the last one.
+    // The player chose a room: no retry of the last one. The retry series
+    // ends: the server-lost flag is cleared and a retry's entry held for a
+    // new lobby login is dropped.
     void CancelRoomRetry();
     // A box about the room's connection; only one is up at a time, and one
     // asked for meanwhile follows when it closes.
     void PostRoomBox(const char* text, int countdownSeconds);
     // Codes 4 to 6 and 20 to 24 of the dispatcher.
     void DispatchRoomMessage(CMessage* message);
-    void SendEnterRoomRequest(int roomId);
+    // repeat: the same request again, which owes no second answer.
+    void SendEnterRoomRequest(int roomId, bool repeat = false);
     void ShowWaitPage();
     void CloseWaitPage();
     CRoomTreeBuilder MakeTreeBuilder();

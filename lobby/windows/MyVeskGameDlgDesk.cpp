@@ -12,6 +12,7 @@
 #include "MessageBoxRequest.h"
 #include "MyVeskGameApp.h"
 #include "ReceivedValue.h"
+#include "RoomDeskList.h"
 #include "RoomPageOpener.h"
 #include "RoomWnd.h"
 
@@ -53,6 +54,14 @@ bool FindRoomServer(int roomId, RoomServer& server) {
     return true;
 }
 
+// No desk of the list names a room other than roomId.
+bool DesksOfRoom(const CDeskInfoMsg& message, int roomId) {
+    if (!message.desks) return true;
+    for (const CRoomDeskInfo* desk : message.desks->m_desks)
+        if (desk && ClampedAtoi(desk->m_roomId) != roomId) return false;
+    return true;
+}
+
 } // namespace
 
 CRoomWnd* CMyVeskGameDlg::GetRoomPage() {
@@ -69,6 +78,13 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
     const bool newPage = m_roomPageId == -1 || !m_mid.GetPage(m_roomPageId);
     bool connected = true;
     if (newPage) {
+        // The page is the room asked for last, with its title and server:
+        // desks of another room (the late answer of a room the player has
+        // left behind) would show under that title, and are dropped. Desks
+        // that come while no room is asked for name no room's page.
+        if (m_lastRoomId != 0 &&
+            !DesksOfRoom(*static_cast<CDeskInfoMsg*>(message.get()), m_lastRoomId))
+            return;
         RoomServer server;
         const bool listed = FindRoomServer(m_lastRoomId, server);
         if (listed && !server.port) {
@@ -128,6 +144,10 @@ void CMyVeskGameDlg::OnRoomServerLost() {
 void CMyVeskGameDlg::CancelRoomRetry() {
     KillTimer(kRoomRetryTimer);
     m_roomRetries = 0;
+    // The series is over: the tab strip guards the next room's page again,
+    // and a retry's entry held during a lobby outage is not sent.
+    App().m_serverLost = 0;
+    CLobbyData::Instance()->DropHeldRoomEntry();
 }
 
 void CMyVeskGameDlg::PostRoomBox(const char* text, int countdownSeconds) {

@@ -195,13 +195,17 @@ void CMyVeskGameDlg::DispatchRoomMessage(CMessage* message) {
 
 // ---- room entry -----------------------------------------------------------------
 
-void CMyVeskGameDlg::SendEnterRoomRequest(int roomId) {
+void CMyVeskGameDlg::SendEnterRoomRequest(int roomId, bool repeat) {
     CLobbyData* store = CLobbyData::Instance();
     if (!store->Protocol()) return;
     unsigned length = 0;
     std::unique_ptr<unsigned char[]> request(store->Protocol()->BuildRequestEnterRoom(
         store->m_userName, std::to_string(roomId), &length));
-    if (request) store->SendRequestOnLobby(request.get(), length, ::GetTickCount());
+    if (!request) return;
+    if (repeat)
+        store->RepeatRequestOnLobby(request.get(), length);
+    else
+        store->SendRequestOnLobby(request.get(), length, ::GetTickCount());
 }
 
 void CMyVeskGameDlg::ShowWaitPage() {
@@ -228,7 +232,7 @@ void CMyVeskGameDlg::CloseWaitPage() {
     m_waitPageId = -1;
 }
 
-void CMyVeskGameDlg::EnterRoom(int roomId) {
+void CMyVeskGameDlg::EnterRoom(int roomId, bool repeat) {
     if (m_roomPageId != -1 && m_mid.GetPage(m_roomPageId)) {
         if (m_roomPageRoomId == roomId) {
             m_mid.ActivatePage(m_roomPageId);
@@ -245,7 +249,7 @@ void CMyVeskGameDlg::EnterRoom(int roomId) {
         return;
     }
     m_lastRoomId = roomId;
-    SendEnterRoomRequest(roomId);
+    SendEnterRoomRequest(roomId, repeat);
     ShowWaitPage();
 }
 
@@ -356,6 +360,10 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             if (m_roomPageId != -1) m_mid.ClosePage(m_roomPageId);
             break;
         case 1:
+            // The player closed the waiting page: a room entry held for
+            // the lobby's new login is dropped with it.
+            if (static_cast<int>(lParam) == m_waitPageId && m_waitPageId != -1)
+                CLobbyData::Instance()->DropHeldRoomEntry();
             if (static_cast<int>(lParam) == m_roomPageId) {
                 // Leaving the room ends its connection.
                 CloseRoomEngine();
@@ -366,7 +374,7 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             break;
         case 2:
             App().m_serverLost = 0;
-            EnterRoom(m_lastRoomId);
+            EnterRoom(m_lastRoomId, lParam == kRepeatEntry);
             break;
         case 3:
             OnRoomServerLost();

@@ -22,6 +22,14 @@ request came in (packets for a packet, texts for a text), then prints
 "SENT <count>". In packet form it first sends three packets the lobby must
 drop (too short, an unknown id, an over-long field).
 
+When a "RequestEnterRoom" arrives, its room id chooses the answer, sent in
+the request's form, then "SENT enter <room id>" is printed: "push" gives a
+"PlayerCount" and a "GameList" (frames that answer no room entry), "money"
+a "MoneyIsNotEnough" (text in both forms: it has no packet form), "kick" a
+"KickPlayer" that neither closes nor reconnects, "broken" (packets only) a
+"DeskList" packet cut short after its first field; any other room id gets
+no answer.
+
 When a "Chat" request whose chat content is "garbage" arrives, it sends a
 text frame that is not XML ("abc"), then a "GameStart" text (3, 12), and
 prints "SENT garbage".
@@ -193,6 +201,29 @@ def read_request_text(body):
     return tags[1][1][0], (tags[2][1] if len(tags) > 2 else [])
 
 
+def answer_enter(conn, kind, room, by_name):
+    def one(name, values):
+        if kind == 0:
+            return frame(0, reply_packet(name, values, by_name))
+        return frame(1, reply_text(name, values))
+    replies = dict(scripted_replies())
+    if room == "push":
+        out = one("PlayerCount", [["12", "9"]]) + one("GameList", replies["GameList"][:1])
+    elif room == "money":
+        out = frame(1, ('<GameMessage game="QTZ"><Message name="MoneyIsNotEnough" '
+                        'type="Request">%s</Message></GameMessage>' %
+                        element("money", ["text", "address"], ["no money", "aHR0cDovL3gv"])
+                        ).encode("latin-1"))
+    elif room == "kick":
+        out = one("KickPlayer", ["why", "False", "False"])
+    elif room == "broken" and kind == 0:
+        out = frame(0, bytes([1, by_name["DeskList"] & 0xFF, 1]) + field("true"))
+    else:
+        return
+    conn.sendall(out)
+    print("SENT enter %s" % room, flush=True)
+
+
 def serve(conn, by_id, by_name):
     while True:
         header = recv_exact(conn, 5)
@@ -222,6 +253,8 @@ def serve(conn, by_id, by_name):
         if name == "Chat" and request[1][-1:] == ["garbage"]:
             conn.sendall(frame(1, b"abc") + frame(1, reply_text("GameStart", ["3", "12"])))
             print("SENT garbage", flush=True)
+        if name == "RequestEnterRoom" and len(request[1]) > 1:
+            answer_enter(conn, kind, request[1][1], by_name)
         if name == "RequestRoomList":
             replies = scripted_replies()
             out = []

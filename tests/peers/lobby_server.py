@@ -54,7 +54,8 @@ Lobby server options:
                                test tells the peer a line); list replies:
                                addgame:ID|CODE|NAME|VERSION, removegame:ID,
                                addroom:<the twelve room values joined by |>,
-                               removeroom:ID, count:ROOM|N; texts are sent in
+                               removeroom:ID, count:ROOM|N, gamelist (the
+                               scripted game list); texts are sent in
                                GBK, or given as gbkhex=<hex of the GBK bytes>;
                                desklist:AUTO:ROOM:DESKS (DESKS is
                                desks joined by ";", each ID/START/PLAYERS, PLAYERS
@@ -73,8 +74,21 @@ Lobby server options:
                                gbkhex=, sent in Base64)
     --enter ROOM:desks:AUTO    ... with a DeskList of two desks, the auto-arrange
                                flag AUTO
+    --enter ROOM:money:TEXT    ... with MoneyIsNotEnough (TEXT in GBK or
+                               gbkhex=; always as text: it has no packet form)
+    --enter ROOM:kick:REASON   ... with KickPlayer asking neither to close nor
+                               to reconnect
+    --enter ROOM:broken:       ... with a DeskList packet cut short after its
+                               first field (to a lobby that speaks packets;
+                               nothing to one that speaks text)
+    --enter-once               each room's entry is answered the first time
+                               only; later ones are printed and left unanswered
     --enter-desks DESKS        the desks of those DeskLists (the desklist
                                form of --push; a player id may be gbkhex=)
+    --room-desks ROOM=DESKS    the desks of ROOM's DeskList instead
+                               (repeatable)
+    --desks-first ROOM         every DeskList answer is preceded by the
+                               DeskList of ROOM (a late answer for that room)
     --enter-delay MS           wait this long before each such answer
     --enter-await ROOM         the answer for ROOM waits for a line on
                                standard input (the test's TELL) instead
@@ -270,6 +284,7 @@ class Lobby:
         self.pushed = False
         self.muted = set()
         self.logged_in = set()  # connections whose login succeeded
+        self.entered = set()  # rooms whose entry was asked for
         if os.path.isfile(args.msgini):
             self.by_id, self.by_name = read_table(args.msgini)
 
@@ -309,6 +324,8 @@ class Lobby:
                 time.sleep(int(rest) / 1000.0)
             elif kind == "await":
                 sys.stdin.readline()
+            elif kind == "gamelist":
+                self.send_game_list(conn, form)
             elif kind == "desklist":
                 auto, room, desks = rest.split(":", 2)
                 self.send_desk_list(conn, form, auto, room, desks, text_bytes)
@@ -346,8 +363,20 @@ class Lobby:
             games.append(element("game", GAME_ATTRS, [v.encode("gbk") for v in game], children))
         self.reply(conn, form, "GameList", games)
 
+    def desks_of(self, room):
+        for spec in self.args.room_desks:
+            want, _, desks = spec.partition("=")
+            if want == room:
+                return desks
+        return self.args.enter_desks
+
     def answer_enter(self, conn, form, player, room):
         import base64
+        with OUT_LOCK:
+            again = room in self.entered
+            self.entered.add(room)
+        if again and self.args.enter_once:
+            return
         for spec in self.args.enter:
             want, kind, value = spec.split(":", 2)
             if want not in ("*", room):
@@ -365,7 +394,19 @@ class Lobby:
             elif kind == "desks":
                 text_bytes = (lambda t: bytes.fromhex(t[7:]) if t.startswith("gbkhex=")
                               else t.encode("gbk"))
-                self.send_desk_list(conn, form, value, room, self.args.enter_desks, text_bytes)
+                if self.args.desks_first:
+                    first = self.args.desks_first
+                    self.send_desk_list(conn, form, value, first, self.desks_of(first), text_bytes)
+                self.send_desk_list(conn, form, value, room, self.desks_of(room), text_bytes)
+            elif kind == "money":
+                self.reply(conn, form, "MoneyIsNotEnough",
+                           [El("money", [("text", data),
+                                         ("address", base64.b64encode(b"http://pay.test/"))])])
+            elif kind == "kick":
+                self.send(conn, form, "KickPlayer", [data, b"False", b"False"])
+            elif kind == "broken" and form == "packet":
+                conn.sendall(frame(0, packet(self.by_name["DeskList"], [b"true"])))
+                report("SENT packet DeskList broken")
             return
 
     def send(self, conn, asked_form, name, values, extra=None):
@@ -662,6 +703,9 @@ def main():
     p.add_argument("--list-delay", type=int, default=0)
     p.add_argument("--game-port", default="")
     p.add_argument("--enter-desks", default="1/false/;2/true/")
+    p.add_argument("--room-desks", action="append", default=[])
+    p.add_argument("--desks-first", default="")
+    p.add_argument("--enter-once", action="store_true")
     p.add_argument("--game-ports", default="")
     p.add_argument("--status", type=int, default=200)
     p.add_argument("--notice", default=None)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -274,50 +275,75 @@ INSTANTIATE_TEST_SUITE_P(Forms, RoundTripTest, ::testing::Values(0, 1),
                              return info.param ? "Packets" : "Texts";
                          });
 
-// The answer watch on a real connection: a request sent as one the server
-// always answers arms it and it stays armed while the server says nothing;
-// an ordinary send leaves it as it is; the answers among the frames
-// received, text or packet, settle it.
-class AnswerWatchTest : public LobbyConnectionTest, public ::testing::WithParamInterface<int> {};
+// The answer watch on a real connection. A chat line owes nothing. A room
+// entry owes its
+// answer while the server sends frames that answer something else (a player
+// count, a pushed game list): each restarts the clock, none settles it.
+// Every reply the protocol gives to the entry settles it, the refusals
+// included, and so does an answer packet that cannot be read (the server
+// will not send it again).
+class AnswerWatchTest : public LobbyConnectionTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SendRequest(unsigned char* text, const unsigned& length) {
+        ASSERT_NE(text, nullptr);
+        m_store->SendRequestOnLobby(text, length, ::GetTickCount());
+        delete[] text;
+    }
+    void Drain() {
+        while (Queued())
+            delete m_store->PopMessage();
+    }
+};
 
-TEST_P(AnswerWatchTest, ArmedByARequestSettledByTheAnswers) {
+TEST_P(AnswerWatchTest, OnlyARequestsOwnRepliesSettleIt) {
     ConnectToPeer(GetParam());
     CNetEngineEx* engine = m_store->NetEngine();
-    EXPECT_FALSE(engine->m_answerWatch.Armed());
-    // The peer answers no chat line: the watch stays armed.
+    CAnswerWatch& watch = engine->m_answerWatch;
+    CLobbyProtocol* p = m_store->Protocol();
     unsigned n = 0;
-    std::unique_ptr<unsigned char[]> chat(
-        m_store->Protocol()->BuildChat("0,0,0", "p", "1", "all", "hello", &n));
-    ASSERT_NE(chat, nullptr);
-    m_store->SendRequestOnLobby(chat.get(), n, 1000);
-    EXPECT_TRUE(engine->m_answerWatch.Armed());
-    EXPECT_FALSE(WaitFor([&] { return !engine->m_answerWatch.Armed(); }, 1));
-    EXPECT_FALSE(engine->m_answerWatch.Overdue(1000 + 500, 500));
-    EXPECT_TRUE(engine->m_answerWatch.Overdue(1000 + 501, 500));
-    // A room list sent as an ordinary text: the peer's replies disarm it.
-    std::unique_ptr<unsigned char[]> list(m_store->Protocol()->BuildRequestRoomList("u1", &n));
-    ASSERT_NE(list, nullptr);
-    m_store->SendOnLobby(list.get(), n);
-    EXPECT_TRUE(WaitFor([&] { return !engine->m_answerWatch.Armed(); }, 30));
+    SendRequest(p->BuildChat("0,0,0", "p", "1", "all", "hello", &n), n);
+    EXPECT_FALSE(watch.Armed()) << "a chat line owes nothing";
+
+    // The entry's answers, each after the frames that answer nothing.
+    std::vector<std::string> answers = {"money", "kick"};
+    if (GetParam()) answers.push_back("broken");
+    for (const std::string& answer : answers) {
+        SendRequest(p->BuildRequestEnterRoom("u1", "push", &n), n);
+        EXPECT_EQ(watch.Owed(), unsigned(CAnswerWatch::kRoomEntry));
+        ASSERT_TRUE(WaitFor([&] { return Queued() == 2; }, 30)) << answer;
+        EXPECT_EQ(watch.Owed(), unsigned(CAnswerWatch::kRoomEntry))
+            << "a player count or a pushed list settled the entry";
+        Drain();
+        // Asked again before the answer: still one answer owed.
+        SendRequest(p->BuildRequestEnterRoom("u1", answer, &n), n);
+        EXPECT_TRUE(WaitFor([&] { return !watch.Armed(); }, 30)) << answer;
+        Drain();
+    }
     EXPECT_EQ(engine->m_alive.load(), 1);
-    StopPeer();
+    const std::vector<std::string> lines = StopPeer();
+    for (const std::string& answer : answers)
+        EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "SENT enter " + answer)) << answer;
 }
 
 // While the lobby connection is held (lost, its new login not yet done)
 // requests wait: none goes out and none arms the watch, each distinct one is
-// handed back once, in order. A reset of the lobby connection leaves the
-// room connection's queue alone.
+// handed back once, in order, and of the room entries only the latest, last;
+// a dropped room entry is not handed back. A reset of the lobby connection
+// leaves the room connection's queue alone.
 TEST_F(LobbyConnectionTest, HeldRequestsWaitAndRoomMessagesOutliveAReset) {
     ConnectToPeer(0);
     m_store->HoldLobbyRequests();
-    unsigned n = 0, m = 0;
+    unsigned n = 0, m = 0, k = 0;
     std::unique_ptr<unsigned char[]> list(m_store->Protocol()->BuildRequestRoomList("u1", &n));
     std::unique_ptr<unsigned char[]> enter(
         m_store->Protocol()->BuildRequestEnterRoom("u1", "101", &m));
-    ASSERT_TRUE(list && enter);
-    m_store->SendRequestOnLobby(list.get(), n, 1000);
+    std::unique_ptr<unsigned char[]> other(
+        m_store->Protocol()->BuildRequestEnterRoom("u1", "102", &k));
+    ASSERT_TRUE(list && enter && other);
     m_store->SendRequestOnLobby(enter.get(), m, 1000);
     m_store->SendRequestOnLobby(list.get(), n, 1000);
+    m_store->SendRequestOnLobby(other.get(), k, 1000);
+    m_store->RepeatRequestOnLobby(list.get(), n);
     EXPECT_FALSE(m_store->NetEngine()->m_answerWatch.Armed());
     const std::string chat = "<GameMessage game=\"QTZ\"><Message name=\"GameStart\" "
                              "type=\"Request\"><desk RoomID=\"1\" DeskId=\"2\"/></Message>"
@@ -330,8 +356,16 @@ TEST_F(LobbyConnectionTest, HeldRequestsWaitAndRoomMessagesOutliveAReset) {
     const std::vector<std::string> held = m_store->TakeHeldRequests();
     ASSERT_EQ(held.size(), 2u);
     EXPECT_EQ(held[0], std::string(reinterpret_cast<char*>(list.get()), n));
-    EXPECT_EQ(held[1], std::string(reinterpret_cast<char*>(enter.get()), m));
+    EXPECT_EQ(held[1], std::string(reinterpret_cast<char*>(other.get()), k));
     EXPECT_TRUE(m_store->TakeHeldRequests().empty());
+    // Held again, then dropped: only the room list comes back.
+    m_store->HoldLobbyRequests();
+    m_store->SendRequestOnLobby(enter.get(), m, 1000);
+    m_store->SendRequestOnLobby(list.get(), n, 1000);
+    m_store->DropHeldRoomEntry();
+    const std::vector<std::string> left = m_store->TakeHeldRequests();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], std::string(reinterpret_cast<char*>(list.get()), n));
     for (const std::string& line : StopPeer())
         EXPECT_EQ(line.find("Request"), std::string::npos) << line;
 }

@@ -101,6 +101,16 @@ void Installation::AddUpdater() const {
                 FALSE);
 }
 
+void Installation::AddStandInClient() const {
+    ::CopyFileA((TestDir() + "lobby_qtz_stub.exe").c_str(), (Folder() + "qtz.exe").c_str(), FALSE);
+}
+
+void CloseStandInClient() {
+    const char title[] = "Vesk斗地主";
+    if (HWND table = ::FindWindowA(nullptr, title)) ::PostMessageA(table, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !::FindWindowA(nullptr, title); }, 10000);
+}
+
 std::string Installation::UpdaterRecord() const {
     std::ifstream in(Folder() + "updater-ran.txt", std::ios::binary);
     std::stringstream s;

@@ -27,6 +27,8 @@ public:
     std::string Config(const char* section, const char* key) const;
     // Puts the test's stand-in updater in as "Updater.exe".
     void AddUpdater() const;
+    // Puts the test's stand-in card-game client in as "qtz.exe".
+    void AddStandInClient() const;
     // The stand-in updater's record of its start (empty when it did not run).
     std::string UpdaterRecord() const;
     void AddDeveloperMarker() const;
@@ -65,6 +67,9 @@ private:
     bool m_started = false;
 };
 
+// Closes the stand-in card-game client's table window, if one is open, and
+// waits until it is gone.
+void CloseStandInClient();
 // Waits for the login window to be ready, logs in with the user name and
 // pass phrase and waits for the main window, which it answers (null when
 // any step did not come).
