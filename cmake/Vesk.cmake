@@ -348,3 +348,15 @@ function(vesk_test_code_flags)
     endif()
   endforeach()
 endfunction()
+
+# The benchmarks (targets named *_bench) are made on request only
+# (`cmake --build build/<name> --target engine_bench`): no test runs them,
+# and the test command's builds need not make them.
+function(vesk_benchmarks_on_request)
+  _vesk_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(t ${targets})
+    if(t MATCHES "_bench$")
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endforeach()
+endfunction()
