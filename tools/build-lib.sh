@@ -26,8 +26,21 @@ configure_build() {  # configure_build host|host32|win32|win64|fuzz
     fuzz)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang
                  -DCMAKE_CXX_COMPILER=clang++ -DVESK_FUZZ=ON) ;;
   esac
-  if _use_ccache; then
-    args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # The compiler cache (VESK_CCACHE=1, the default), never (0), or where it
+  # holds something already (auto, what the test command asks for): on a
+  # fresh machine every compilation misses, and storing its result costs
+  # about a third more processor time than the compilation itself. A build
+  # keeps what its first configure chose.
+  if [ ! -f "build/$name/CMakeCache.txt" ] && _use_ccache; then
+    case "${VESK_CCACHE:-1}" in
+      0) ;;
+      auto) if _ccache_holds_something; then
+              args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+            else
+              echo "-- build/$name compiles without the compiler cache: it is empty (VESK_CCACHE=1 fills it)"
+            fi ;;
+      *) args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache) ;;
+    esac
   fi
   # Configure every time: a layout folder that gained a CMakeLists.txt is
   # only picked up by a new configure.
@@ -64,6 +77,12 @@ _use_ccache() {
   export CCACHE_NOHASHDIR=1
   # The precompiled <windows.h> (cmake/VeskPch.cmake) stays cacheable.
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+}
+
+_ccache_holds_something() {
+  local files
+  files=$(ccache --print-stats 2>/dev/null | sed -n 's/^files_in_cache\t//p')
+  [ "${files:-0}" -gt 0 ]
 }
 
 # The Windows build whose tests run here: win32 where 32-bit Wine starts,

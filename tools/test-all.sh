@@ -26,6 +26,9 @@ trap finish EXIT
 
 run_stage installs bash tools/install-deps.sh
 . tools/build-lib.sh
+# The compiler cache only where it holds something already: on a fresh
+# machine it would only cost (tools/build-lib.sh).
+export VESK_CCACHE=${VESK_CCACHE:-auto}
 . tools/wine-env.sh
 
 echo "== formatting (clang-format)"
