@@ -118,6 +118,10 @@ else()
   endif()
 endif()
 
+# Python (the scripted peers, the generators), looked for once: each look
+# starts the interpreter a few times to check it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
 set(VESK_PEERS_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/peers)
 get_filename_component(VESK_PEERS_DIR ${VESK_PEERS_DIR} ABSOLUTE)
 
@@ -226,7 +230,9 @@ function(vesk_test name)
   endif()
   set(_run)
   if(T_PEERS)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    if(NOT Python3_EXECUTABLE)
+      find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    endif()
     if(VESK_WINDOWS)
       set(_run ${CMAKE_BINARY_DIR}/wine-run.sh)
     endif()
