@@ -11,7 +11,9 @@
 
 VESK_STAGE_T0=${EPOCHREALTIME}
 VESK_STAGE_RECORDS=$(mktemp)
-VESK_STAGE_LOGS=${VESK_STAGE_LOGS:-$(mktemp -d)}
+# The background stages' output: build/stage-logs/NAME.log.
+VESK_STAGE_LOGS=${VESK_STAGE_LOGS:-$PWD/build/stage-logs}
+mkdir -p "$VESK_STAGE_LOGS"
 VESK_STAGE_TICK=$(getconf CLK_TCK)
 declare -A VESK_STAGE_PIDS=()
 
