@@ -118,6 +118,10 @@ else()
   endif()
 endif()
 
+# Python (the scripted peers, the generators), looked for once: each look
+# starts the interpreter a few times to check it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
 set(VESK_PEERS_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/peers)
 get_filename_component(VESK_PEERS_DIR ${VESK_PEERS_DIR} ABSOLUTE)
 
@@ -226,7 +230,9 @@ function(vesk_test name)
   endif()
   set(_run)
   if(T_PEERS)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    if(NOT Python3_EXECUTABLE)
+      find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    endif()
     if(VESK_WINDOWS)
       set(_run ${CMAKE_BINARY_DIR}/wine-run.sh)
     endif()
@@ -345,6 +351,18 @@ function(vesk_test_code_flags)
       list(GET entry 1 abs)
       set_property(SOURCE ${abs} DIRECTORY ${dir} APPEND PROPERTY COMPILE_OPTIONS
                    ${VESK_TEST_CODE_FLAGS})
+    endif()
+  endforeach()
+endfunction()
+
+# The benchmarks (targets named *_bench) are made on request only
+# (`cmake --build build/<name> --target engine_bench`): no test runs them,
+# and the test command's builds need not make them.
+function(vesk_benchmarks_on_request)
+  _vesk_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(t ${targets})
+    if(t MATCHES "_bench$")
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
   endforeach()
 endfunction()

@@ -68,6 +68,16 @@ wine_up() {  # wine_up BUILD_DIR
     export DISPLAY=:${line%% *}
   fi
   . "$build/wine-vars.sh"
+  _wine_make_prefix "$build"
+  "$VESK_WINESERVER" -p
+  "$VESK_WINE" wineboot >/dev/null 2>&1 || true
+  _wine_keep_desktop "$build" "$WINEPREFIX"
+}
+
+# The build's Wine prefix (after its wine-vars.sh): made on first use, and
+# given the settings above where its stamp is older.
+_wine_make_prefix() {  # BUILD_DIR
+  local build="$1"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     "$VESK_WINE" wineboot -i >/dev/null 2>&1 || true
@@ -80,9 +90,24 @@ wine_up() {  # wine_up BUILD_DIR
     "$VESK_WINESERVER" -k >/dev/null 2>&1 || true
     touch "$WINEPREFIX/$_wine_settings_stamp"
   fi
-  "$VESK_WINESERVER" -p
-  "$VESK_WINE" wineboot >/dev/null 2>&1 || true
-  _wine_keep_desktop "$build" "$WINEPREFIX"
+}
+
+# wine_prepare BUILD_DIR COUNT: makes the build's Wine prefix and the COUNT
+# screens' copies of it ahead (wine_up and wine_screens_up then find them
+# made), on a display of its own, and stops what it started. Needs only the
+# build's configuration (wine-vars.sh): the test command runs it while the
+# build compiles.
+wine_prepare() {
+  local build="$1" count="$2"
+  (
+    line=$(_wine_new_display 97)
+    trap 'kill "${line#* }" >/dev/null 2>&1 || true' EXIT
+    export DISPLAY=:${line%% *}
+    . "$build/wine-vars.sh"
+    _wine_make_prefix "$build"
+    _wine_copy_screens "$build" "$count" "$WINEPREFIX" >/dev/null
+    "$VESK_WINESERVER" -k >/dev/null 2>&1 || true
+  )
 }
 
 # Wine ends the desktop's process a few seconds after the last program on it
@@ -119,30 +144,16 @@ _wine_new_display() {
 # resource "screens") and wine-run.sh moves a test there. Such tests then
 # run beside each other and beside the others on the shared display.
 wine_screens_up() {
-  local build="$1" count="$2" id line copied=
+  local build="$1" count="$2" id line copied
   local main_prefix="$WINEPREFIX"
   mkdir -p "$build/screens"
   rm -f "$build"/screens/*.sh
   VESK_SCREEN_PIDS=()
   VESK_SCREEN_PREFIXES=()
   local json='{"version": {"major": 1, "minor": 0}, "local": [{"screens": ['
-  # Copies of the build's prefix (without its temporary files), made again
-  # when the build's prefix has newer settings; its server stops first, which
-  # writes its registry out.
-  for id in $(seq 1 "$count"); do
-    if [ ! -f "$build/screens/wineprefix-$id/$_wine_settings_stamp" ]; then
-      "$VESK_WINESERVER" -k >/dev/null 2>&1 || true
-      copied=1
-      break
-    fi
-  done
+  copied=$(_wine_copy_screens "$build" "$count" "$main_prefix")
   for id in $(seq 1 "$count"); do
     local prefix="$build/screens/wineprefix-$id"
-    if [ ! -f "$prefix/$_wine_settings_stamp" ]; then
-      rm -rf "$prefix"
-      mkdir -p "$prefix"
-      tar -C "$main_prefix" --exclude='./drive_c/users/*/Temp/*' -cf - . | tar -C "$prefix" -xf -
-    fi
     line=$(_wine_new_display 200)
     VESK_SCREEN_PIDS+=("${line#* }")
     VESK_SCREEN_PREFIXES+=("$prefix")
@@ -169,6 +180,30 @@ wine_screens_up() {
     boots+=($!)
   done
   wait "${boots[@]}"
+}
+
+# Copies of the build's prefix PREFIX (without its temporary files) for
+# screens 1 to COUNT, made again where the build's prefix has newer
+# settings; its server stops first, which writes its registry out. Prints
+# "copied" when it made one.
+_wine_copy_screens() {  # BUILD_DIR COUNT PREFIX
+  local build="$1" count="$2" main_prefix="$3" id copied=
+  for id in $(seq 1 "$count"); do
+    if [ ! -f "$build/screens/wineprefix-$id/$_wine_settings_stamp" ]; then
+      "$VESK_WINESERVER" -k >/dev/null 2>&1 || true
+      copied=1
+      break
+    fi
+  done
+  for id in $(seq 1 "$count"); do
+    local prefix="$build/screens/wineprefix-$id"
+    if [ ! -f "$prefix/$_wine_settings_stamp" ]; then
+      rm -rf "$prefix"
+      mkdir -p "$prefix"
+      tar -C "$main_prefix" --exclude='./drive_c/users/*/Temp/*' -cf - . | tar -C "$prefix" -xf -
+    fi
+  done
+  [ -z "$copied" ] || echo copied
 }
 
 wine_down() {
