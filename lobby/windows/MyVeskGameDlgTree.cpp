@@ -283,6 +283,8 @@ void CMyVeskGameDlg::EndMatchWalk() {
 }
 
 void CMyVeskGameDlg::OnEnterRoomFailed(CRejectStartGame* message) {
+    // A refused room ends a series of retries.
+    CancelRoomRetry();
     CLobbyData* store = CLobbyData::Instance();
     StoreGuard lock(&store->m_lock);
     int next = 0;
@@ -357,7 +359,9 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             break;
         case 1:
             if (static_cast<int>(lParam) == m_roomPageId) {
-                // Leaving the room ends its connection.
+                // Leaving the room ends its connection, and its retries
+                // (a page closed for a retry is not left).
+                if (!m_roomRetryWaiting) CancelRoomRetry();
                 CloseRoomEngine();
                 m_roomPageId = -1;
                 m_roomPageRoomId = 0;

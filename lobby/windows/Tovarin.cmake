@@ -102,11 +102,11 @@ set_tests_properties(lobby_gif_install_tests PROPERTIES
 add_executable(lobby_qtz_stub WIN32 tests/qtz_stub.cpp)
 set_target_properties(lobby_qtz_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
 add_dependencies(lobby_qtz_stub runtime_dlls)
-vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp
+vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp tests/room_trust_test.cpp
   LIBS lobby_driver road_input gdiplus PEERS OWN_SCREEN TIMEOUT 900
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
   PARTS "program=*LobbyProgram.*" "connection=*RoomConnection.*" "packet=*RoomEntry.*/Packets"
-        "faults=*LobbyFaults.*")
+        "faults=*LobbyFaults.*" "trust=*RoomTrust.*:*ServerSeatedRoom.*")
 add_dependencies(lobby_room_tests Tovarin lobby_qtz_stub)
 # The stand-in client holds the machine-wide "VeskQTZ": no lobby beside it
 # (a screen of its own).
