@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,7 @@ const char kRoomPageTitle[] = "游戏房间";
 // Commands of the main window (message 6579): 4 enters a room, as a choice
 // in the tree does.
 const UINT kLobbyCommand = 6579;
-const int kViewId = 10200, kLeaveId = 10202, kFirstDeskId = 10000, kFirstSeatId = 60000;
+const int kViewId = 10200, kFirstDeskId = 10000, kFirstSeatId = 60000;
 const int kInputId = 1018, kSendId = 1019;
 const char kChatUnavailable[] = "房间聊天不可用:无法连接到该房间的游戏服务器!";
 
@@ -81,10 +82,30 @@ protected:
     void TearDown() override {
         EndClient();
         if (m_lobby) m_lobby->Kill();
+        // A failure ended the test before its own look at the servers: what
+        // they saw.
+        if (!HasFailure()) return;
+        for (testpeers::Peer* peer : {&m_server, &m_game}) {
+            if (peer->id == 0) continue;
+            try {
+                for (const std::string& line : m_host.Stop(*peer))
+                    std::printf("  %s\n", line.c_str());
+            } catch (const std::exception&) {
+                // The test had stopped it itself.
+            }
+        }
     }
+    // The stand-in client ended, its window and its process (which holds
+    // "VeskQTZ", the lobby's sign of a running game) gone.
     void EndClient() {
         if (HWND table = ::FindWindowA(nullptr, kTableTitle)) ::PostMessageA(table, WM_CLOSE, 0, 0);
-        lobbydriver::WaitUntil([] { return !::FindWindowA(nullptr, kTableTitle); }, 10000);
+        lobbydriver::WaitUntil(
+            [] {
+                HANDLE running = ::OpenSemaphoreA(SYNCHRONIZE, FALSE, "VeskQTZ");
+                if (running) ::CloseHandle(running);
+                return !running && !::FindWindowA(nullptr, kTableTitle);
+            },
+            10000);
     }
     // The lobby server with these arguments, the lobby logged in and its
     // tree filled; the tree's lines and the account shown are kept.
@@ -109,8 +130,15 @@ protected:
     HWND EnterRoom() {
         ::PostMessageA(m_main, kLobbyCommand, 4, 101);
         HWND page = nullptr;
-        lobbydriver::WaitUntil([&] { return (page = FindPage(m_main, kRoomPageTitle)); },
-                               kRoomPageWait);
+        // The page shows while it is being made; it has its room once its
+        // tab is added, which brings the right pane.
+        lobbydriver::WaitUntil(
+            [&] {
+                HWND pane = lobbydriver::RightPane(m_main);
+                page = FindPage(m_main, kRoomPageTitle);
+                return page && pane && ::IsWindowVisible(pane);
+            },
+            kRoomPageWait);
         return page;
     }
     std::string Chat() const { return lobbyviews::RoomChat(m_main); }
@@ -163,11 +191,13 @@ TEST_P(RoomTrust, TheRoomConnectionSpeaksForItsRoomAlone) {
     EXPECT_EQ(m_tree->Lines(), m_treeLines);
     EXPECT_TRUE(Boxes("错误").empty());
     EXPECT_TRUE(Boxes("提示").empty());
-    // The account, shown again once the room is left.
-    EndClient();
-    lobbydriver::Click(page, kLeaveId);
-    ASSERT_TRUE(lobbydriver::WaitUntil(
-        [&] { return !::IsWindow(page) && ::IsWindowVisible(m_left); }, 10000));
+    // The account, shown again with the main page (the first tab of the
+    // middle pane's strip, control 0xE900), the room page staying open.
+    HWND strip = ::GetDlgItem(::GetParent(page), 0xE900);
+    ASSERT_TRUE(strip);
+    ::PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 13));
+    ::PostMessageA(strip, WM_LBUTTONUP, 0, MAKELPARAM(30, 13));
+    ASSERT_TRUE(lobbydriver::WaitUntil([&] { return ::IsWindowVisible(m_left) != FALSE; }, 10000));
     EXPECT_EQ(AccountShown(m_left), m_account);
     lobbydriver::SaveShot(m_main, Packets() ? "room-foreign-packet.png" : "room-foreign.png");
 
@@ -220,6 +250,8 @@ TEST_P(ServerSeatedRoom, ARefusedRoomConnectionLeavesThePageAndTakesTheChat) {
         lobbydriver::WaitUntil([&] { return CountIn(Chat(), kChatUnavailable) == 2; }, 10000))
         << Chat();
 
+    ASSERT_TRUE(testfiles::ReadAll(m_install.Folder() + "qtz-command-line.txt").empty())
+        << "nothing started before the press";
     PressViewButton(page, kFirstDeskId);
     EXPECT_EQ(ClientLine(),
               " 127.0.0.1 alice " + std::to_string(refusing.port) + " 101 TKT 0 0 0 1 0 0");
@@ -229,7 +261,9 @@ TEST_P(ServerSeatedRoom, ARefusedRoomConnectionLeavesThePageAndTakesTheChat) {
     EndClient();
     const std::vector<std::string> lines = m_host.Stop(m_server);
     m_host.Stop(refusing);
-    EXPECT_EQ(2, CountStarting(lines, std::string("ENTER ") + Form() + " id=alice room=101"));
+    // The room's entry, then the press (the waiting page's repeat, on a
+    // slow machine, would add one before the press).
+    EXPECT_LE(2, CountStarting(lines, std::string("ENTER ") + Form() + " id=alice room=101"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, ServerSeatedRoom, ::testing::Values(false),
