@@ -558,8 +558,10 @@ bool Shown(HWND window) {
 TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     // The room page connects to the room's game server: one that answers.
     const testpeers::Peer game = m_host.Start("game_server.py --room");
+    // A room whose seats the player picks: its page goes with its game
+    // server (a room that seats its players itself keeps it).
     ASSERT_NO_FATAL_FAILURE(
-        Open("--enter 101:desks:true --game-port " + std::to_string(game.port)));
+        Open("--enter 101:desks:false --game-port " + std::to_string(game.port)));
     // The left pane (the tree's parent), while it shows.
     HWND left = ::GetParent(FindDescendant(m_main, "SysTreeView32", nullptr));
     ASSERT_TRUE(left);
