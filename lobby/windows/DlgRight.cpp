@@ -25,6 +25,7 @@ using PaneGuard = CAutoLock<CCirSecLock>;
 
 const COLORREF kWhite = RGB(255, 255, 255);
 const char kTooFast[] = "对不起,你说话的速度太快,请休息一下!\r\n";
+const char kNotSent[] = "没有连接到游戏服务器,你的消息没有发出!\r\n";
 const char kHeadings[] = "昵称,90;游戏币,90;性别,40;总局数,50;赢,50;输,50;平局,50;断线,50";
 const int kInputLimit = 256;
 
@@ -231,7 +232,8 @@ void CDlgRight::OnSend() {
     }
     CMyVeskGameDlg* main = CMyVeskGameApp::Get()->m_mainDlg;
     if (!main || !main->SendRoomChat(line)) {
-        AppendText(main ? main->ChatRefusal() : "", kWhite);
+        const char* refusal = main ? main->ChatRefusal() : nullptr;
+        AppendText(refusal ? refusal : kNotSent, kWhite);
         m_chat.ScrollToEnd();
     }
     m_input.SetWindowText("");

@@ -78,9 +78,9 @@ public:
     // Sends the player's chat line on the room connection, when there is a
     // room page and its connection is alive: 1. Otherwise nothing is sent: 0.
     int SendRoomChat(const CLobbyChatMsg& line);
-    // The line the chat shows for a line that was not sent: the room chat
-    // is unavailable (a room that seats its players itself, whose room
-    // connection failed), or there is no connection.
+    // The line the chat shows for a line that was not sent while the room
+    // chat is unavailable (a room that seats its players itself, whose room
+    // connection failed); null otherwise.
     const char* ChatRefusal() const;
     // The web pages of the middle pane (MyVeskGameDlgWeb.cpp).
     void OpenExplanationPage(const char* address);

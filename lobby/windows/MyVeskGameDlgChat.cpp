@@ -14,7 +14,6 @@
 
 namespace {
 
-const char kNotSent[] = "没有连接到游戏服务器,你的消息没有发出!\r\n";
 // Shown once when the room chat goes, and for every line that cannot go.
 const char kChatUnavailable[] = "房间聊天不可用:无法连接到该房间的游戏服务器!\r\n";
 
@@ -55,5 +54,5 @@ int CMyVeskGameDlg::SendRoomChat(const CLobbyChatMsg& line) {
 }
 
 const char* CMyVeskGameDlg::ChatRefusal() const {
-    return m_roomChatDown ? kChatUnavailable : kNotSent;
+    return m_roomChatDown ? kChatUnavailable : nullptr;
 }
