@@ -39,8 +39,9 @@ public:
     // between the two never leaves it connecting on a new, blocking socket
     // (which would hold the handle lock for as long as the connect takes).
     void ConnectOpen(const std::string& host, unsigned short port);
-    // Switches the socket to non-blocking mode.
-    void SetNonBlocking();
+    // Switches the socket to non-blocking mode. Virtual so that a test can
+    // hold a connect attempt between this step and the next.
+    virtual void SetNonBlocking();
     // Sends the whole buffer, waiting out full send buffers in 1 ms steps.
     void SendAll(const char* data, unsigned int length);
     // The count received, 0 when the peer has closed its side.

@@ -189,6 +189,51 @@ TEST(Adaptor, AConnectAfterTheOwnersCloseNeverMakesANewBlockingSocket) {
     host.Stop(stall);
 }
 
+// The same step through the worker's own connect: the owner's close comes
+// while the attempt is held right after it made its socket non-blocking.
+// The attempt ends at once with WSAENOTSOCK on the closed socket and makes
+// no second one.
+TEST(Adaptor, TheWorkersConnectEndsWhenTheOwnerClosesBeforeItsLastStep) {
+    testpeers::PeerHost host;
+    const testpeers::Peer stall = host.Start("stall_peer.py");
+    struct Held {
+        HANDLE nonBlocking = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::atomic<int> creates{0};
+        ~Held() {
+            CloseHandle(nonBlocking);
+            CloseHandle(release);
+        }
+    } held;
+    struct HoldingAdaptor : TestAdaptor {
+        HoldingAdaptor(Signals& s, Held& held) : TestAdaptor(s), m_held(held) {}
+        void Create(int type) override {
+            ++m_held.creates;
+            TestAdaptor::Create(type);
+        }
+        void SetNonBlocking() override {
+            TestAdaptor::SetNonBlocking();
+            SetEvent(m_held.nonBlocking);
+            WaitForSingleObject(m_held.release, 10000);
+        }
+        Held& m_held;
+    };
+    Signals s;
+    auto* adaptor = new HoldingAdaptor(s, held);
+    adaptor->Connect("127.0.0.1", static_cast<unsigned short>(stall.port));
+    ASSERT_TRUE(Signalled(held.nonBlocking, 5000));
+    adaptor->Disconnect(); // from here on the adaptor is the worker's
+    const DWORD start = GetTickCount();
+    SetEvent(held.release);
+    EXPECT_TRUE(Signalled(s.error, 1000));
+    EXPECT_EQ(s.errorCode.load(), WSAENOTSOCK);
+    EXPECT_TRUE(Signalled(s.destroyed, 1000));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(held.creates.load(), 1);
+    EXPECT_EQ(s.connectResults.load(), 0);
+    host.Stop(stall);
+}
+
 // The owner's Stop or Disconnect closes the socket before the worker has
 // made one (the connect command was taken, the socket not yet created): the
 // connect then goes ahead on the new socket, and the worker closes it when it

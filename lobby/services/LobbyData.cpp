@@ -110,10 +110,24 @@ CMessage* CLobbyData::PopRoomMessage() {
     return PopFront(m_roomReceived);
 }
 
-int CLobbyData::PushReceived(const char* text, int length, ReceivedForm form, bool room) {
+int CLobbyData::PushReceived(const char* text, int length, ReceivedForm form, bool room,
+                             std::string* firstDrop) {
     CAutoLock<LobbyStoreLock> guard(&m_lock);
     CLobbyProtocol stateless;
-    CMessage* message = (m_protocol ? m_protocol : &stateless)->Parse(text, length, form);
+    bool refused = false;
+    std::string name;
+    CMessage* message = (m_protocol ? m_protocol : &stateless)
+                            ->Parse(text, length, form, room ? ReceivedOn::Room : ReceivedOn::Lobby,
+                                    &refused, &name);
+    if (refused) {
+        // Names are the peer's: a few, cut short, are remembered for the
+        // log; kinds beyond them are dropped without a line.
+        const size_t kKinds = 64, kNameLength = 64;
+        const std::string kind = name.substr(0, kNameLength);
+        if (m_roomDropped.size() < kKinds && m_roomDropped.insert(kind).second && firstDrop)
+            *firstDrop = "the room connection carries no \"" + kind + "\": dropped";
+        return -1;
+    }
     const int type = message ? message->type : -1;
     try {
         (room ? m_roomReceived : m_received).push_back(message);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,13 @@ public:
     // XMLReadError out of this call, and nothing is queued.
     // form: how the text arrived (a packet's text has fewer room values).
     // room: the text came on the room connection; it goes to the room's
-    // queue, which a reset of the lobby connection leaves alone.
-    // Returns the queued message's type code; -1 for a null entry.
+    // queue, which a reset of the lobby connection leaves alone. A text of
+    // a kind the room connection does not carry is dropped unparsed and
+    // nothing is queued; when that kind was never dropped before,
+    // *firstDrop becomes the line to log about it (once per kind).
+    // Returns the queued message's type code; -1 for a null entry or none.
     int PushReceived(const char* text, int length, ReceivedForm form = ReceivedForm::Text,
-                     bool room = false);
+                     bool room = false, std::string* firstDrop = nullptr);
     // The oldest message of the room connection's queue, as PopMessage.
     CMessage* PopRoomMessage();
 
@@ -202,6 +206,9 @@ public:
     // The room connection's messages, kept apart from the lobby
     // connection's; owned entries, may hold nulls; m_lock.
     std::deque<CMessage*> m_roomReceived;
+    // The kinds dropped on the room connection so far (the first 64, each
+    // name cut to 64 characters); m_lock.
+    std::set<std::string> m_roomDropped;
 
     // 1: requests go out as packets; 0: as text. Set once at start-up.
     int m_packetSwitch = 0;

@@ -1,6 +1,7 @@
 #include "LobbyProtocol.h"
 
 #include "LobbyData.h"
+#include "ListCost.h"
 #include "LobbyMessages.h"
 #include "SystemSeam.h"
 #include "ReceivedValue.h"
@@ -192,8 +193,45 @@ template <class List, class Fill> void TakeItems(Walk& w, const char* item, List
     }
 }
 
-CMessage* ParseGameList(Walk& w, CLobbyData* store, ReceivedForm form) {
+// The list is read whole before the store sees any of it: a list that is
+// refused, or that fails half way, leaves the store's list, the request
+// stamp and the settings as they were.
+CMessage* ParseGameList(Walk& w, CLobbyData* store, ReceivedForm form, size_t length) {
     std::unique_ptr<CGameInfoMsg> msg(new CGameInfoMsg);
+
+    // Games under construction, with their rooms, until the store takes them.
+    struct PendingGames {
+        std::vector<GameEntry*> games;
+        ~PendingGames() {
+            for (GameEntry* game : games) {
+                for (RoomEntry* room : game->rooms)
+                    delete room;
+                delete game;
+            }
+        }
+    } pending;
+
+    size_t entries = 0;
+    w.Next();
+    while (w.At("game")) {
+        if (!ListWithinBudget(++entries, length)) return nullptr;
+        std::unique_ptr<GameEntry> made(new GameEntry);
+        GameEntry* game = made.get();
+        pending.games.push_back(game);
+        made.release();
+        TakeGame(w, *game);
+        w.Next();
+        while (w.At("room")) {
+            if (!ListWithinBudget(++entries, length)) return nullptr;
+            std::unique_ptr<RoomEntry> room(new RoomEntry);
+            TakeRoom(w, *room);
+            if (form == ReceivedForm::Packet) CompletePacketRoom(*room, game->id);
+            room->game = game;
+            game->rooms.push_back(room.get());
+            room.release();
+            w.Next();
+        }
+    }
 
     // A room list that came back slowly makes the next start choose the
     // fastest server first.
@@ -207,35 +245,7 @@ CMessage* ParseGameList(Walk& w, CLobbyData* store, ReceivedForm form) {
     }
     store->ClearRequestTime();
     store->ClearGameLists();
-
-    // A game under construction, with its rooms, until the store takes it.
-    struct PendingGame {
-        GameEntry* game = new GameEntry;
-        ~PendingGame() {
-            if (!game) return;
-            for (RoomEntry* room : game->rooms)
-                delete room;
-            delete game;
-        }
-    };
-
-    w.Next();
-    while (w.At("game")) {
-        PendingGame pending;
-        TakeGame(w, *pending.game);
-        w.Next();
-        while (w.At("room")) {
-            std::unique_ptr<RoomEntry> room(new RoomEntry);
-            TakeRoom(w, *room);
-            if (form == ReceivedForm::Packet) CompletePacketRoom(*room, pending.game->id);
-            room->game = pending.game;
-            pending.game->rooms.push_back(room.get());
-            room.release();
-            w.Next();
-        }
-        store->m_gameList.push_back(pending.game);
-        pending.game = nullptr;
-    }
+    store->m_gameList.swap(pending.games);
     return msg.release();
 }
 
@@ -270,7 +280,8 @@ CMessage* ParseDeskList(Walk& w) {
 }
 
 // Everything after the message name; runs under the store lock.
-CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store, ReceivedForm form) {
+CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store, ReceivedForm form,
+                    size_t length) {
     if (name == "LoginKey") {
         std::unique_ptr<CLoginAckMsg> m(new CLoginAckMsg);
         w.Next();
@@ -415,7 +426,7 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store, Receive
         store->m_money = w.Take();
         return nullptr;
     }
-    if (name == "GameList") return ParseGameList(w, store, form);
+    if (name == "GameList") return ParseGameList(w, store, form, length);
     if (name == "DeskList") return ParseDeskList(w);
     if (name == "RoomPlayerList") {
         std::unique_ptr<CRoomPlayerList> m(new CRoomPlayerList);
@@ -477,18 +488,34 @@ CMessage* ParseBody(const std::string& name, Walk& w, CLobbyData* store, Receive
 
 } // namespace
 
-CMessage* CLobbyProtocol::Parse(const char* text, int length, ReceivedForm form) {
+bool CLobbyProtocol::RoomCarries(const std::string& name) {
+    static const char* const kRoomNames[] = {
+        "EnterDeskAK", "PlayerChangeDesk", "PlayerState",       "GameStart",   "GameOver",
+        "Chat",        "RoomPlayerList",   "RefreshPlayerInfo", "PlayerLeave", "ValidateFailed"};
+    for (const char* carried : kRoomNames)
+        if (name == carried) return true;
+    return false;
+}
+
+CMessage* CLobbyProtocol::Parse(const char* text, int length, ReceivedForm form, ReceivedOn on,
+                                bool* refused, std::string* refusedName) {
+    if (refused) *refused = false;
     XMLTextReader reader;
     reader.SetXmlData(text, length); // a rejected text leaves before the lock
     Walk w(reader);
     w.Next(); // GameMessage
     w.Next(); // Message
     const std::string name = w.Take();
+    if (on == ReceivedOn::Room && !RoomCarries(name)) {
+        if (refused) *refused = true;
+        if (refusedName) *refusedName = name;
+        return nullptr;
+    }
 
     CLobbyData* store = CLobbyData::Instance();
     CAutoLock<LobbyStoreLock> guard(&store->m_lock);
     try {
-        return ParseBody(name, w, store, form);
+        return ParseBody(name, w, store, form, length > 0 ? static_cast<size_t>(length) : 0);
     } catch (...) {
         return nullptr; // what was under construction is freed on the way out
     }

@@ -22,6 +22,9 @@ class CMessage;
 // The form a received text came in: sent as text, or translated from a
 // compact packet (which carries fewer room values than the text form).
 enum class ReceivedForm { Text, Packet };
+// The connection a text came on: the lobby connection, or a room page's
+// connection to its room's game server.
+enum class ReceivedOn { Lobby, Room };
 
 class CLobbyProtocol {
 public:
@@ -51,5 +54,17 @@ public:
     // CLobbyData::PacketRoomGroup gives, and in a "GameList" the id of the game it is listed under;
     // an "AddRoom" room keeps an empty game id, which the lobby windows fill when they add the
     // room. Rooms of a text keep every position as sent.
-    CMessage* Parse(const char* text, int length, ReceivedForm form = ReceivedForm::Text);
+    //
+    // on: the connection the text came on. The room connection speaks for
+    // its room alone: a text whose name it does not carry (RoomCarries) is
+    // not parsed further, so that nothing of it reaches the store: null,
+    // with *refused set to true and *refusedName to the name.
+    CMessage* Parse(const char* text, int length, ReceivedForm form = ReceivedForm::Text,
+                    ReceivedOn on = ReceivedOn::Lobby, bool* refused = nullptr,
+                    std::string* refusedName = nullptr);
+
+    // The messages a room's game server sends on the room connection: the
+    // seat answer, the desks' changes, the room chat, the room's player
+    // list, and "ValidateFailed" for a ticket it refuses.
+    static bool RoomCarries(const std::string& name);
 };

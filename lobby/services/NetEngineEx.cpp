@@ -1,6 +1,7 @@
 #include "NetEngineEx.h"
 
 #include "LobbyData.h"
+#include "LogManager.h"
 #include "TranslateMsg.h"
 
 #include <cstring>
@@ -23,7 +24,9 @@ void CNetEngineEx::OnReceive(char* text, int length) {
 void CNetEngineEx::Deliver(char* text, int length, ReceivedForm form) {
     std::unique_ptr<char[]> owned(text);
     try {
-        const int type = CLobbyData::Instance()->PushReceived(text, length, form, m_room);
+        std::string dropped;
+        const int type = CLobbyData::Instance()->PushReceived(text, length, form, m_room, &dropped);
+        if (!dropped.empty()) LogManager::Instance().Write("room", dropped);
         m_answerWatch.Heard(::GetTickCount(), CAnswerWatch::AnswersOfType(type));
     } catch (...) {
         OnError(0);

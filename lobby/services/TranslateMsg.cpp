@@ -1,6 +1,7 @@
 #include "TranslateMsg.h"
 
 #include "LobbyData.h"
+#include "ListCost.h"
 #include "LobbyPacketTable.h"
 #include "ReceivedValue.h"
 #include "Loomreader.h"
@@ -96,7 +97,7 @@ char* CTranslateMsg::BinaryToXml(const unsigned char* packet, unsigned length) {
         break;
     }
     case LobbyReplyShape::GameList:
-        ok = ConvertGameList(in, out);
+        ok = ConvertGameList(in, out, length);
         break;
     case LobbyReplyShape::DeskList:
         ok = ConvertDeskList(in, out);
@@ -109,12 +110,14 @@ char* CTranslateMsg::BinaryToXml(const unsigned char* packet, unsigned length) {
 }
 
 // Games are written as they are read: each game's element holds its rooms.
-bool CTranslateMsg::ConvertGameList(PacketFieldCursor& in, PacketReplyText& out) {
+bool CTranslateMsg::ConvertGameList(PacketFieldCursor& in, PacketReplyText& out, unsigned length) {
     const LobbyNestedNames& names = kLobbyGameListNames;
     std::string value;
     if (!in.Next(value, kMaxFieldLength)) return false;
     const int games = CountOf(value);
+    size_t entries = 0;
     for (int g = 0; g < games; ++g) {
+        if (!ListWithinBudget(++entries, length)) return false;
         out.Start(names.item);
         for (int i = 0; i < names.itemAttributeCount; ++i) {
             if (!in.Next(value, kMaxFieldLength)) return false;
@@ -123,6 +126,7 @@ bool CTranslateMsg::ConvertGameList(PacketFieldCursor& in, PacketReplyText& out)
         if (!in.Next(value, kMaxFieldLength)) return false;
         const int rooms = CountOf(value);
         for (int r = 0; r < rooms; ++r) {
+            if (!ListWithinBudget(++entries, length)) return false;
             out.Start(names.child);
             for (int i = 0; i < names.childAttributeCount; ++i) {
                 if (!in.Next(value, kMaxFieldLength)) return false;

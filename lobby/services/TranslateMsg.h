@@ -69,7 +69,9 @@ public:
 
 private:
     bool ConvertDeskList(PacketFieldCursor& in, PacketReplyText& out);
-    bool ConvertGameList(PacketFieldCursor& in, PacketReplyText& out);
+    // A list that would cost more than its budget (ListCost.h) for a
+    // packet of length bytes is refused: false.
+    bool ConvertGameList(PacketFieldCursor& in, PacketReplyText& out, unsigned length);
     void ClearStaging();
 
     unsigned m_packetLength = 0;

@@ -232,7 +232,8 @@ void CDlgRight::OnSend() {
     }
     CMyVeskGameDlg* main = CMyVeskGameApp::Get()->m_mainDlg;
     if (!main || !main->SendRoomChat(line)) {
-        AppendText(kNotSent, kWhite);
+        const char* refusal = main ? main->ChatRefusal() : nullptr;
+        AppendText(refusal ? refusal : kNotSent, kWhite);
         m_chat.ScrollToEnd();
     }
     m_input.SetWindowText("");

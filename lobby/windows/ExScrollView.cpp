@@ -322,8 +322,8 @@ int CExScrollView::FindPlayerSeat(const std::string& playerId, int& desk, int& s
         if (!n) continue;
         for (DeskPlayer* player : d->m_players) {
             if (player->m_playerId != playerId) continue;
-            const int s = ClampedAtoi(player->m_seatNo);
-            if (s < 0 || s > 2) continue;
+            const int s = SeatPicker::SeatOf(player->m_seatNo);
+            if (s < 0) continue;
             desk = n;
             seat = s;
             return 1;
@@ -343,9 +343,13 @@ int CExScrollView::RequestSeat(int deskIndex, int seat) {
             ? store->Protocol()->BuildRequestEnterDesk(m_roomId, std::to_string(deskIndex + 1),
                                                        std::to_string(seat), &length)
             : nullptr);
-    m_chosenDesk = deskIndex + 1;
-    m_chosenSeat = seat;
-    if (request && store->SendOnRoom(request.get(), length)) return 1;
+    // Only a seat that was asked for is awaited: a confirmation of nothing
+    // that went out starts nothing.
+    if (request && store->SendOnRoom(request.get(), length)) {
+        m_chosenDesk = deskIndex + 1;
+        m_chosenSeat = seat;
+        return 1;
+    }
     QueueBox(kNoRoomConnection, "提示", 0);
     return 0;
 }
@@ -520,15 +524,16 @@ void CExScrollView::DrawPlayers(CDC& dc, int scrollY, int clientHeight) {
             if (measure.Width() > kNameWidth) nameH *= measure.Width() / kNameWidth + 1;
             int px, py;
             CRect box;
-            if (player->m_seatNo == "0") {
+            const int seat = SeatPicker::SeatOf(player->m_seatNo);
+            if (seat == 0) {
                 px = x - w;
                 py = y + personY;
                 box = CRect(x - kNameWidth, py + h, x, py + h + nameH);
-            } else if (player->m_seatNo == "1") {
+            } else if (seat == 1) {
                 px = x + personX;
                 py = y - h;
                 box = CRect(px, py - nameH, px + kNameWidth, py);
-            } else if (player->m_seatNo == "2") {
+            } else if (seat == 2) {
                 px = x + grid.DeskWidth();
                 py = y + personY;
                 box = CRect(px, py + h, px + kNameWidth, py + h + nameH);

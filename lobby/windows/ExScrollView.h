@@ -90,8 +90,8 @@ private:
     void OnPlayerChangeDesk(CPlayerChangeMsg* message);
     void SetDeskOverlay(const std::string& deskId, int start);
     // Sends "RequestEnterDesk" on the room connection and remembers the seat
-    // as the chosen one: 1. Without a live connection nothing is sent and
-    // the player is told: 0.
+    // as the chosen one: 1. Without a live connection nothing is sent, no
+    // seat is remembered and the player is told: 0.
     int RequestSeat(int deskIndex, int seat);
     void DrawPlayers(CDC& dc, int scrollY, int clientHeight);
 

@@ -233,6 +233,7 @@ void CMyVeskGameDlg::OnTimer(UINT_PTR id) {
     }
     if (id == kRoomRetryTimer) {
         KillTimer(kRoomRetryTimer);
+        m_roomRetryWaiting = false;
         SendMessage(WM_LOBBY_COMMAND, 2, 0);
         return;
     }

@@ -78,6 +78,10 @@ public:
     // Sends the player's chat line on the room connection, when there is a
     // room page and its connection is alive: 1. Otherwise nothing is sent: 0.
     int SendRoomChat(const CLobbyChatMsg& line);
+    // The line the chat shows for a line that was not sent while the room
+    // chat is unavailable (a room that seats its players itself, whose room
+    // connection failed); null otherwise.
+    const char* ChatRefusal() const;
     // The web pages of the middle pane (MyVeskGameDlgWeb.cpp).
     void OpenExplanationPage(const char* address);
     int OpenMainWebPage(int repost);
@@ -146,10 +150,16 @@ private:
     void OnDeskInfo(std::unique_ptr<CMessage>& message);
     CRoomWnd* GetRoomPage();
     // Command 3: the room page's connection is lost, or was never made.
+    // A room that seats its players itself keeps its page: only its chat
+    // becomes unavailable.
     void OnRoomServerLost();
-    // The player chose a room: no retry of the last one. The retry series
-    // ends: the server-lost flag is cleared and a retry's entry held for a
-    // new lobby login is dropped.
+    // The room chat of the open page is unavailable: one line says so.
+    void RoomChatUnavailable();
+    // The retry series ends, however it ends: no retry is waiting, the count
+    // starts afresh and the server-lost flag is cleared.
+    void EndRoomRetries();
+    // The player chose a room: no retry of the last one. The series ends and
+    // a retry's entry held for a new lobby login is dropped.
     void CancelRoomRetry();
     // A box about the room's connection; only one is up at a time, and one
     // asked for meanwhile follows when it closes.
@@ -195,6 +205,12 @@ private:
     std::string m_roomListText;
     // Failures of the room connection in a row, for the same room.
     int m_roomRetries = 0;
+    // A retry of the room is planned: the room page closing meanwhile was
+    // closed for it, not left by the player.
+    bool m_roomRetryWaiting = false;
+    // The open room page's chat is unavailable (its connection failed in a
+    // room that seats its players itself).
+    bool m_roomChatDown = false;
     // A room connection box is up; the text of one that waits for it.
     bool m_roomBoxUp = false;
     std::string m_roomBoxNext;

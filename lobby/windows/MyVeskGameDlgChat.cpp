@@ -14,6 +14,9 @@
 
 namespace {
 
+// Shown once when the room chat goes, and for every line that cannot go.
+const char kChatUnavailable[] = "房间聊天不可用:无法连接到该房间的游戏服务器!\r\n";
+
 // The pane's kind of each message (wParam of 7174).
 WPARAM PaneKind(int type) {
     switch (type) {
@@ -48,4 +51,8 @@ int CMyVeskGameDlg::SendRoomChat(const CLobbyChatMsg& line) {
         store->Protocol()->BuildChat(roomchat::ColourText(line.colour), line.playername,
                                      line.messageplace, line.sendto, line.chatcontent, &length));
     return request && store->SendOnRoom(request.get(), length) ? 1 : 0;
+}
+
+const char* CMyVeskGameDlg::ChatRefusal() const {
+    return m_roomChatDown ? kChatUnavailable : nullptr;
 }

@@ -90,6 +90,7 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
         if (listed && !server.port) {
             // A port that is none: nothing to connect to, and no room
             // page that could seat the player.
+            CancelRoomRetry();
             EndMatchWalk();
             CloseWaitPage();
             App().PostMessageBox(kBadRoomPort, "错误", 0, 0, 0, 0);
@@ -100,26 +101,44 @@ void CMyVeskGameDlg::OnDeskInfo(std::unique_ptr<CMessage>& message) {
         connected = !listed ||
                     store->OpenRoomEngine(server.host, server.port, server.altHost, server.altPort);
         if (!listed) store->CloseRoomEngine();
+        m_roomChatDown = false;
     }
-    CAutoLock<LobbyStoreLock> guard(&store->m_lock);
-    // The room answered: a walk over a room list is over, so later room
-    // lists are heard again.
-    EndMatchWalk();
-    CloseWaitPage();
-    // Every entry starts the room's chat afresh.
-    if (m_right.GetSafeHwnd()) m_right.ClearChat();
-    std::unique_ptr<CDeskInfoMsg> desks(static_cast<CDeskInfoMsg*>(message.release()));
-    // The seat path's validation text is the login's ticket, the one that
-    // the room connection's first frame showed to the game server.
-    if (OpenRoomPage(m_mid, m_roomPageId, std::move(desks), m_lastRoomId, store->m_ticket))
-        m_roomPageRoomId = GetRoomPage() ? GetRoomPage()->GetRoomId() : 0;
+    bool opened = false;
+    {
+        CAutoLock<LobbyStoreLock> guard(&store->m_lock);
+        // The room answered: a walk over a room list is over, so later room
+        // lists are heard again.
+        EndMatchWalk();
+        CloseWaitPage();
+        // Every entry starts the room's chat afresh.
+        if (m_right.GetSafeHwnd()) m_right.ClearChat();
+        std::unique_ptr<CDeskInfoMsg> desks(static_cast<CDeskInfoMsg*>(message.release()));
+        // The seat path's validation text is the login's ticket, the one
+        // that the room connection's first frame showed to the game server.
+        opened =
+            OpenRoomPage(m_mid, m_roomPageId, std::move(desks), m_lastRoomId, store->m_ticket) != 0;
+        if (opened) m_roomPageRoomId = GetRoomPage() ? GetRoomPage()->GetRoomId() : 0;
+    }
+    // A connection made for a page that could not be made serves nothing:
+    // it ends (with the store lock released), and what it queued with it.
+    if (newPage && !opened) {
+        store->CloseRoomEngine();
+        return;
+    }
     // A listed room's page whose connection could not be made goes the way
     // of a lost one.
     if (!connected && GetRoomPage()) PostMessage(WM_LOBBY_COMMAND, 3, 0);
 }
 
 void CMyVeskGameDlg::OnRoomServerLost() {
-    if (!GetRoomPage()) return;
+    CRoomWnd* page = GetRoomPage();
+    if (!page) return;
+    // A room that seats its players itself seats them through the lobby
+    // connection: its page stays, and only the room chat is gone.
+    if (page->GetRoomMode() != 0) {
+        RoomChatUnavailable();
+        return;
+    }
     // A connection that worked for a while and is lost now starts a new
     // series of retries; one that was never made, or dropped soon after it
     // was made, continues the series.
@@ -129,6 +148,7 @@ void CMyVeskGameDlg::OnRoomServerLost() {
     // The tab strip reads it: the room page may close while the client
     // still runs.
     App().m_serverLost = 1;
+    m_roomRetryWaiting = m_roomRetries < kRoomRetries;
     SendMessage(WM_LOBBY_COMMAND, 0, 0);
     if (m_roomRetries >= kRoomRetries) {
         m_roomRetries = 0;
@@ -141,13 +161,26 @@ void CMyVeskGameDlg::OnRoomServerLost() {
     ++m_roomRetries;
 }
 
-void CMyVeskGameDlg::CancelRoomRetry() {
+void CMyVeskGameDlg::EndRoomRetries() {
     KillTimer(kRoomRetryTimer);
+    m_roomRetryWaiting = false;
     m_roomRetries = 0;
-    // The series is over: the tab strip guards the next room's page again,
-    // and a retry's entry held during a lobby outage is not sent.
+    // The series is over: the tab strip guards the next room's page again.
     App().m_serverLost = 0;
+}
+
+void CMyVeskGameDlg::CancelRoomRetry() {
+    EndRoomRetries();
+    // A retry's entry held during a lobby outage is not sent.
     CLobbyData::Instance()->DropHeldRoomEntry();
+}
+
+void CMyVeskGameDlg::RoomChatUnavailable() {
+    if (m_roomChatDown) return;
+    m_roomChatDown = true;
+    if (!m_right.GetSafeHwnd()) return;
+    m_right.AppendText(ChatRefusal(), RGB(255, 255, 255));
+    m_right.ChatView().ScrollToEnd();
 }
 
 void CMyVeskGameDlg::PostRoomBox(const char* text, int countdownSeconds) {

@@ -287,6 +287,8 @@ void CMyVeskGameDlg::EndMatchWalk() {
 }
 
 void CMyVeskGameDlg::OnEnterRoomFailed(CRejectStartGame* message) {
+    // A refused room ends a series of retries.
+    CancelRoomRetry();
     CLobbyData* store = CLobbyData::Instance();
     StoreGuard lock(&store->m_lock);
     int next = 0;
@@ -365,7 +367,11 @@ LRESULT CMyVeskGameDlg::OnLobbyCommand(WPARAM wParam, LPARAM lParam) {
             if (static_cast<int>(lParam) == m_waitPageId && m_waitPageId != -1)
                 CLobbyData::Instance()->DropHeldRoomEntry();
             if (static_cast<int>(lParam) == m_roomPageId) {
-                // Leaving the room ends its connection.
+                // Leaving the room ends its connection, and its retries
+                // (a page closed for a retry is not left). A room entry held
+                // for the lobby's new login is the player's next choice and
+                // stays.
+                if (!m_roomRetryWaiting) EndRoomRetries();
                 CloseRoomEngine();
                 m_roomPageId = -1;
                 m_roomPageRoomId = 0;

@@ -92,8 +92,9 @@ void CRoomWnd::SetRoomId(const std::string& roomId) {
     // text is cut.
     std::unique_ptr<char[]> block(new char[kRoomIdBlock]());
     std::memcpy(block.get(), roomId.data(), std::min(roomId.size(), kRoomIdBlock - 1));
-    if (view->PostMessage(CExScrollView::kRoomMessage, 0, reinterpret_cast<LPARAM>(block.get())))
-        block.release();
+    // Sent, not posted: the page shows while it is being made, and a seat
+    // pressed meanwhile must already name its room. The view frees it.
+    view->SendMessage(CExScrollView::kRoomMessage, 0, reinterpret_cast<LPARAM>(block.release()));
     m_roomId = static_cast<int>(std::atol(roomId.c_str()));
 }
 

@@ -33,6 +33,9 @@ public:
     ~CRoomWnd() override;
 
     void SetRoomMode(int mode) { m_roomMode = mode; }
+    // 0: the player picks a seat on the room connection; 1: the server
+    // seats the player (desk presses ask the lobby server).
+    int GetRoomMode() const { return m_roomMode; }
     int SetSkin(CSkinRes* skin);
     void SetValidation(const std::string& text);
     // Hands the view the room id (it refreshes its desks), then keeps it.

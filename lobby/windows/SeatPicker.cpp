@@ -1,20 +1,24 @@
 #include "SeatPicker.h"
 
+#include "ReceivedValue.h"
 #include "RoomDeskList.h"
 
-#include <cstdlib>
+int SeatPicker::SeatOf(const std::string& seatNo) {
+    const int seat = ClampedAtoi(seatNo);
+    return seat >= 0 && seat <= 2 ? seat : -1;
+}
 
 bool SeatPicker::SeatTaken(CRoomDeskInfo& desk, int seat) {
     CAutoLock<CRoomDeskInfo> guard(&desk);
     for (const DeskPlayer* player : desk.m_players)
-        if (std::atoi(player->m_seatNo.c_str()) == seat) return true;
+        if (seat >= 0 && SeatOf(player->m_seatNo) == seat) return true;
     return false;
 }
 
 bool SeatPicker::DeskEnabled(CRoomDeskInfo& desk, int ownDesk) {
     CAutoLock<CRoomDeskInfo> guard(&desk);
     if (desk.GetPlayerCount() != 3) return true;
-    return std::atoi(desk.m_deskId.c_str()) == ownDesk;
+    return ClampedAtoi(desk.m_deskId) == ownDesk;
 }
 
 int SeatPicker::FirstShownSeat(const DeskButtons& desk) {

@@ -3,6 +3,7 @@
 // seat a quick-seat press or a desk press asks for.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class CRoomDeskInfo;
@@ -19,11 +20,15 @@ public:
         int seat = -1;
     };
 
-    // Seat s (0 to 2) is taken when a player's seat number reads (atoi) as
-    // s; other numbers take no seat. Takes the desk's owner lock.
+    // A seat number as every part of the desk view reads it: the clamped
+    // reading of the text, 0 (left), 1 (above) or 2 (right); -1 for a
+    // number that names no seat.
+    static int SeatOf(const std::string& seatNo);
+    // Seat s (0 to 2) is taken when a player's seat number reads (SeatOf)
+    // as s; other numbers take no seat. Takes the desk's owner lock.
     static bool SeatTaken(CRoomDeskInfo& desk, int seat);
     // A full desk (3 players) is enabled only when it is the player's own
-    // desk (its desk number equals ownDesk).
+    // desk (its desk id, read clamped, equals ownDesk).
     static bool DeskEnabled(CRoomDeskInfo& desk, int ownDesk);
 
     // Quick seat: the first free seat of the first enabled desk with exactly

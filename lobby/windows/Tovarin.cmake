@@ -113,11 +113,12 @@ target_link_libraries(lobby_tovarin_testkey PRIVATE LobbyWindows DownloadWindows
 set_target_properties(lobby_tovarin_testkey PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_TEST_DIR})
 add_dependencies(lobby_tovarin_testkey runtime_dlls)
 
-vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp tests/outage_test.cpp
+vesk_test(lobby_room_tests SOURCES tests/room_entry_test.cpp tests/outage_test.cpp tests/room_trust_test.cpp
   LIBS lobby_driver road_input gdiplus PEERS OWN_SCREEN TIMEOUT 900
   ENV "VESK_DIST_DIR=${VESK_DIST_DIR}" "VESK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
   PARTS "program=*LobbyProgram.*:*LobbyDownload.*" "connection=*RoomConnection.*" "packet=*RoomEntry.*/Packets"
-        "faults=*LobbyFaults.*" "outage=*LobbyOutage.*:*AnswerWatchRun.*")
+        "faults=*LobbyFaults.*" "outage=*LobbyOutage.*:*AnswerWatchRun.*"
+        "trust=*RoomTrust.*:*ServerSeatedRoom.*")
 add_dependencies(lobby_room_tests Tovarin lobby_qtz_stub lobby_tovarin_testkey update_test_files)
 # The stand-in client holds the machine-wide "VeskQTZ": no lobby beside it
 # (a screen of its own).

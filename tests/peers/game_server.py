@@ -7,7 +7,7 @@
                     [--match-wait] [--no-total]]
                    [--room [--room-nick NICK] [--room-refuse] [--room-cut MS]
                            [--room-seat-delay MS] [--room-late-chat TEXT]
-                           [--room-unasked-ak]]
+                           [--room-unasked-ak] [--room-foreign]]
 
 It speaks the game protocol in text frames and in packet frames, the packet
 form built from its own reading of the message-id table (game_wire.py).
@@ -346,6 +346,9 @@ def main():
                     help="answer a seat request MS later")
     ap.add_argument("--room-late-chat", default="",
                     help="a chat line sent before a late seat answer")
+    ap.add_argument("--room-foreign", action="store_true",
+                    help="send the lobby server's own kinds on a room connection after its "
+                         "first frame (room_service.FOREIGN)")
     args = ap.parse_args()
     server = Server(args)
     srv = socket.socket()

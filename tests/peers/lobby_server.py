@@ -90,6 +90,8 @@ Lobby server options:
     --desks-first ROOM         every DeskList answer is preceded by the
                                DeskList of ROOM (a late answer for that room)
     --enter-delay MS           wait this long before each such answer
+    --enter-each-once          each --enter answers one request only: a later
+                               request takes the next one that matches
     --enter-await ROOM         the answer for ROOM waits for a line on
                                standard input (the test's TELL) instead
                                (repeatable)
@@ -282,6 +284,7 @@ class Lobby:
             self.accounts[parts[0]] = (parts[1] if len(parts) > 1 else "", parts[2:])
         self.by_name, self.by_id = {}, {}
         self.pushed = False
+        self.used_enters = set()  # --enter answers used up (--enter-each-once)
         self.muted = set()
         self.logged_in = set()  # connections whose login succeeded
         self.entered = set()  # rooms whose entry was asked for
@@ -377,10 +380,12 @@ class Lobby:
             self.entered.add(room)
         if again and self.args.enter_once:
             return
-        for spec in self.args.enter:
+        for number, spec in enumerate(self.args.enter):
             want, kind, value = spec.split(":", 2)
-            if want not in ("*", room):
+            if want not in ("*", room) or number in self.used_enters:
                 continue
+            if self.args.enter_each_once:
+                self.used_enters.add(number)
             data = bytes.fromhex(value[7:]) if value.startswith("gbkhex=") else value.encode("gbk")
             if room in self.args.enter_await:
                 sys.stdin.readline()
@@ -699,6 +704,7 @@ def main():
     p.add_argument("--rooms", action="store_true")
     p.add_argument("--enter", action="append", default=[])
     p.add_argument("--enter-delay", type=int, default=0)
+    p.add_argument("--enter-each-once", action="store_true")
     p.add_argument("--enter-await", action="append", default=[])
     p.add_argument("--list-delay", type=int, default=0)
     p.add_argument("--game-port", default="")

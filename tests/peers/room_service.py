@@ -20,8 +20,14 @@ What it does (game_server.py --room):
   - --room-unasked-ak: sends "EnterDeskAK" True before it echoes the first
     "Chat", a seat confirmation nobody asked for;
   - --room-seat-delay MS: answers a seat request MS later (the connection
-    goes on meanwhile), first with the line --room-late-chat when given.
+    goes on meanwhile), first with the line --room-late-chat when given;
+  - --room-foreign: after the first frame, sends what only the lobby server
+    may send (FOREIGN: a game list renaming the rooms, the player's money,
+    a kick asking to reconnect, a start of the card-game client, a refused
+    login and a kick asking to close), in the connection's form where the
+    message has a packet row.
 Lines printed (n the connection's number):
+    ROOM <n> FORM text|packet          (the form of its first frame)
     ROOM <n> PlayerValidate id=<id> ticket=<ticket>
     ROOM <n> RequestEnterDesk room=<room> desk=<desk> seat=<seat> ok|taken
     ROOM <n> Chat <percent-encoded content>
@@ -36,10 +42,34 @@ import time
 import urllib.parse
 
 from lobby_server import parse_text
-from lobby_wire import DEFAULT_TABLE, FIXED, El, frame, packet, read_packet, read_table, reply_text
+from lobby_wire import (DEFAULT_TABLE, FIXED, El, frame, packet, read_packet, read_table,
+                        reply_fields, reply_game, reply_text)
 
 KIND_PACKET = 0
 KIND_TEXT = 1
+
+
+def foreign(pid):
+    """The lobby server's own messages, as a room's server might send them on
+    a room connection: (name, reply body) in the order they are sent."""
+    def el(tag, attrs, values, children=()):
+        return El(tag, zip(attrs, values), children)
+    gbk = lambda text: text.encode("gbk")
+    room = el("room", ["id", "chinesename", "ip", "port", "vip", "playercount", "style",
+                       "category", "description"],
+              [b"101", gbk("外来房"), b"127.0.0.1", b"1", b"false", b"9", b"0", b"1", b"1"])
+    game = el("game", ["id", "name", "chinesename", "version"],
+              [b"1", b"QTZ", gbk("外来游戏"), b"1"], [room])
+    kick = FIXED["KickPlayer"][2]
+    return [
+        ("GameList", [game]),
+        ("playerinfo", [el("player", ["name", "money"], [pid, b"987654.00"])]),
+        ("KickPlayer", [el("kick", kick, [gbk("外来踢出"), b"False", b"True"])]),
+        ("ReadyToEnterRoom", [el("player", FIXED["ReadyToEnterRoom"][2],
+                                 [pid, b"FOREIGN", b"101"])]),
+        ("LoginFailed", [el("failed", FIXED["LoginFailed"][2], [gbk("外来登录失败")])]),
+        ("KickPlayer", [el("kick", kick, [gbk("外来关闭"), b"True", b"False"])]),
+    ]
 
 
 class Room:
@@ -65,6 +95,7 @@ class Room:
         if parsed is None or parsed[0] != "PlayerValidate":
             return None
         link = RoomLink(self, sock, number, "text" if kind == KIND_TEXT else "packet")
+        link.say("FORM %s" % link.form)
         with self.lock:
             self.links.append(link)
         link.identify(parsed[1])
@@ -84,6 +115,14 @@ class Room:
             return frame(KIND_PACKET, packet(self.by_name[name], values))
         body = [El(element, zip(attrs, values))] if element else []
         return frame(KIND_TEXT, reply_text(game, name, body))
+
+    def encode_reply(self, form, name, body):
+        """A reply of any shape: a packet when the link speaks packets and
+        the reply has a packet row, else text."""
+        fields = reply_fields(name, body) if form == "packet" else None
+        if fields is None or name not in self.by_name:
+            return frame(KIND_TEXT, reply_text(reply_game(name), name, body))
+        return frame(KIND_PACKET, packet(self.by_name[name], fields))
 
     def broadcast(self, name, values):
         with self.lock:
@@ -112,9 +151,15 @@ class RoomLink:
         self.room.out("ROOM %d %s" % (self.number, text))
 
     def send(self, name, values):
+        self.send_frame(name, self.room.encode(self.form, name, values))
+
+    def send_reply(self, name, body):
+        self.send_frame(name, self.room.encode_reply(self.form, name, body))
+
+    def send_frame(self, name, data):
         try:
             with self.send_lock:
-                self.sock.sendall(self.room.encode(self.form, name, values))
+                self.sock.sendall(data)
             self.say("SENT %s" % name)
         except OSError:
             pass
@@ -134,6 +179,9 @@ class RoomLink:
         if cut:
             threading.Thread(target=self.cut_later, args=(self.room.args.room_cut,),
                              daemon=True).start()
+        if self.room.args.room_foreign:
+            for name, body in foreign(self.pid):
+                self.send_reply(name, body)
 
     def cut_later(self, ms):
         """Ends the connection with a reset and nothing before it: no FIN

@@ -249,6 +249,73 @@ TEST_F(SlowRoomListTest, AQuickListOrNoStampChangesNothing) {
     EXPECT_EQ(Time4InFile(), "0");
 }
 
+// The room connection speaks for its room alone. A text of any other kind
+// that comes on it is dropped before it is parsed: nothing is queued on
+// either queue, and the game list, the money, the request stamp and "time4"
+// (written for a list that comes back slowly) stay as they were. Each kind
+// is reported once. The room's own kinds are queued on the room's queue.
+TEST_F(SlowRoomListTest, TheRoomConnectionCarriesOnlyItsRoomsMessages) {
+    CLobbyData* s = CLobbyData::Instance();
+    ParseGameList(kGameList);
+    s->m_money = "100";
+    s->m_timeValue[4] = 0;
+    s->SetRequestTime();
+    WaitPast(s->GetRequestTime(), 2);
+    const uint32_t stamp = s->GetRequestTime();
+    const std::string dropped[] = {
+        Reply("Lobby", "GameList", "<game id=\"7\" name=\"QTZ\"/><room id=\"70\"/>"),
+        Reply("Lobby", "playerinfo", "<player name=\"alice\" money=\"999\"/>"),
+        Reply("LoginKey", "LoginFailed", "<failed reason=\"x\"/>"),
+        Reply("QTZ", "KickPlayer", "<kick reason=\"x\" close=\"True\" recontect=\"False\"/>"),
+        Reply("QTZ", "KickPlayer", "<kick reason=\"x\" close=\"False\" recontect=\"True\"/>"),
+        Reply("lobby", "ReadyToEnterRoom", "<player id=\"alice\" ticket=\"T\" roomid=\"12\"/>"),
+        Reply("QTZ", "DeskList", "<Room AutoArrange=\"false\"/>"),
+        Reply("Lobby", "Notice", "<Notice body=\"eA==\" style=\"1\"/>"),
+        Reply("QTZ", "KeepAlive", ""),
+    };
+    std::set<std::string> logged;
+    for (const std::string& text : dropped) {
+        std::string first;
+        EXPECT_EQ(s->PushReceived(text.c_str(), static_cast<int>(text.size()), ReceivedForm::Text,
+                                  true, &first),
+                  -1)
+            << text;
+        if (!first.empty()) EXPECT_TRUE(logged.insert(first).second) << first;
+    }
+    EXPECT_EQ(logged.size(), 8u) << "one line for each kind, KickPlayer once";
+    EXPECT_TRUE(s->m_roomReceived.empty());
+    EXPECT_TRUE(s->m_received.empty());
+    EXPECT_EQ(s->m_money, "100");
+    ASSERT_EQ(s->m_gameList.size(), 3u);
+    EXPECT_NE(s->FindRoomById(12), nullptr);
+    EXPECT_EQ(s->FindRoomById(70), nullptr);
+    EXPECT_EQ(s->GetRequestTime(), stamp);
+    EXPECT_EQ(s->m_timeText[3], "0");
+    EXPECT_EQ(Time4InFile(), "0");
+
+    // The same GameList on the lobby connection is taken.
+    EXPECT_EQ(s->PushReceived(dropped[0].c_str(), static_cast<int>(dropped[0].size())),
+              LOBBY_MSG_GAME_INFO);
+    EXPECT_NE(s->FindRoomById(70), nullptr);
+    std::unique_ptr<CMessage>(s->PopMessage());
+
+    const std::pair<std::string, int> carried[] = {
+        {Reply("QTZ", "EnterDeskAK", "<result Success=\"True\"/>"), LOBBY_MSG_ENTER_DESK_AK},
+        {Reply("QTZ", "GameOver", "<desk RoomID=\"1\" DeskId=\"2\"/>"), LOBBY_MSG_GAME_OVER},
+        {Reply("lobby", "Chat", "<desk sysmsg=\"0\"/>"), LOBBY_MSG_CHAT},
+        {Reply("QTZ", "PlayerLeave", "<player playerID=\"b\"/>"), LOBBY_MSG_ROOM_PLAYER_LEAVE},
+        {Reply("QTZ", "ValidateFailed", "<kick reason=\"x\"/>"), LOBBY_MSG_VALIDATE_FAIL},
+    };
+    for (const auto& c : carried) {
+        std::string first;
+        EXPECT_EQ(s->PushReceived(c.first.c_str(), static_cast<int>(c.first.size()),
+                                  ReceivedForm::Text, true, &first),
+                  c.second);
+        EXPECT_TRUE(first.empty());
+    }
+    EXPECT_EQ(s->m_roomReceived.size(), 5u);
+}
+
 TEST_F(StoreTest, StartDirectoryIsTheCurrentDirectoryAtCreation) {
     EXPECT_EQ(CLobbyData::Instance()->GetCurrentDir(), systemseam::CurrentDirectory());
     EXPECT_FALSE(CLobbyData::Instance()->GetCurrentDir().empty());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +79,26 @@ TEST(SeatPickerTest, TakenSeatsAndEnabledDesks) {
     EXPECT_FALSE(SeatPicker::DeskEnabled(*desk, 4));
     EXPECT_FALSE(SeatPicker::DeskEnabled(*desk, -1));
     EXPECT_TRUE(SeatPicker::DeskEnabled(*desk, 5)) << "the player's own desk stays enabled";
+}
+
+// Seat numbers are read one way everywhere (seat buttons, the player's own
+// seat, drawing): clamped, and 0 to 2 only.
+TEST(SeatPickerTest, SeatNumbersReadOneWay) {
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0},  {"1", 1},  {"2", 2},   {"01", 1}, {" 2", 2},           {"+1", 1},
+        {"1x", 1}, {"3", -1}, {"-1", -1}, {"", 0},   {"99999999999", -1}, {"x", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SeatPicker::SeatOf(c.first), c.second) << c.first;
+    CRoomDeskList list;
+    CRoomDeskInfo* desk = list.AddDesk(0, 0, "_", "3", "05");
+    desk->AddPlayer("a", "A", "01", 0, 0);
+    desk->AddPlayer("b", "B", "-1", 0, 0);
+    EXPECT_FALSE(SeatPicker::SeatTaken(*desk, 0));
+    EXPECT_TRUE(SeatPicker::SeatTaken(*desk, 1));
+    EXPECT_FALSE(SeatPicker::SeatTaken(*desk, -1)) << "no seat is taken by a number out of range";
+    desk->AddPlayer("c", "C", "2", 0, 0);
+    EXPECT_TRUE(SeatPicker::DeskEnabled(*desk, 5)) << "desk \"05\" is desk 5";
 }
 
 SeatPicker::DeskButtons Desk(bool enabled, bool left, bool above, bool right) {

@@ -7,6 +7,7 @@
 // speaking packets, the server answering in the same form: rooms read from
 // packets carry no group key, so each forms a group of its own.
 #include "LobbyDriver.h"
+#include "LobbyViews.h"
 #include "PeerHost.h"
 #include "RoadInput.h"
 #include "TestFiles.h"
@@ -63,98 +64,7 @@ HWND LogIn(Lobby& lobby) {
     return lobby.WaitFor(kMainTitle, 30000);
 }
 
-// The lobby's game tree, read from the test's process through memory of the
-// lobby's process (the tree's item records hold pointers).
-class RemoteTree {
-public:
-    explicit RemoteTree(HWND tree) : m_tree(tree) {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(tree, &pid);
-        m_process =
-            ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (m_process)
-            m_remote = static_cast<char*>(
-                ::VirtualAllocEx(m_process, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE));
-    }
-    ~RemoteTree() {
-        if (m_remote) ::VirtualFreeEx(m_process, m_remote, 0, MEM_RELEASE);
-        if (m_process) ::CloseHandle(m_process);
-    }
-    bool Ready() const { return m_remote != nullptr; }
-
-    HTREEITEM Next(HTREEITEM item, UINT code) const {
-        return reinterpret_cast<HTREEITEM>(
-            ::SendMessageA(m_tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
-    }
-    std::string Text(HTREEITEM item) const {
-        TVITEMA tvi{};
-        tvi.mask = TVIF_TEXT;
-        tvi.hItem = item;
-        tvi.pszText = m_remote + 1024;
-        tvi.cchTextMax = 1024;
-        SIZE_T done = 0;
-        ::WriteProcessMemory(m_process, m_remote, &tvi, sizeof(tvi), &done);
-        ::SendMessageA(m_tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(m_remote));
-        char text[1024] = "";
-        ::ReadProcessMemory(m_process, m_remote + 1024, text, sizeof(text) - 1, &done);
-        return text;
-    }
-    // The item's picture in the tree's image list.
-    int Image(HTREEITEM item) const {
-        TVITEMA tvi{};
-        tvi.mask = TVIF_IMAGE;
-        tvi.hItem = item;
-        tvi.iImage = -1;
-        SIZE_T done = 0;
-        ::WriteProcessMemory(m_process, m_remote, &tvi, sizeof(tvi), &done);
-        ::SendMessageA(m_tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(m_remote));
-        ::ReadProcessMemory(m_process, m_remote, &tvi, sizeof(tvi), &done);
-        return tvi.iImage;
-    }
-    // Every caption, depth first, each indented by two blanks a level.
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        Walk(Next(nullptr, TVGN_ROOT), 0, lines);
-        return lines;
-    }
-    HTREEITEM Find(const std::string& caption) const {
-        return FindBelow(Next(nullptr, TVGN_ROOT), caption);
-    }
-    // Selects the item and double-clicks its middle.
-    void DoubleClick(HTREEITEM item) const {
-        ::SendMessageA(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
-        RECT rect{};
-        std::memcpy(&rect, &item, sizeof(item));
-        SIZE_T done = 0;
-        ::WriteProcessMemory(m_process, m_remote, &rect, sizeof(rect), &done);
-        ::SendMessageA(m_tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(m_remote));
-        ::ReadProcessMemory(m_process, m_remote, &rect, sizeof(rect), &done);
-        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        ::PostMessageA(m_tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        ::PostMessageA(m_tree, WM_LBUTTONUP, 0, at);
-        ::PostMessageA(m_tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        ::PostMessageA(m_tree, WM_LBUTTONUP, 0, at);
-    }
-
-private:
-    void Walk(HTREEITEM item, int depth, std::vector<std::string>& lines) const {
-        for (; item; item = Next(item, TVGN_NEXT)) {
-            lines.push_back(std::string(2 * depth, ' ') + Text(item));
-            Walk(Next(item, TVGN_CHILD), depth + 1, lines);
-        }
-    }
-    HTREEITEM FindBelow(HTREEITEM item, const std::string& caption) const {
-        for (; item; item = Next(item, TVGN_NEXT)) {
-            if (Text(item) == caption) return item;
-            if (HTREEITEM found = FindBelow(Next(item, TVGN_CHILD), caption)) return found;
-        }
-        return nullptr;
-    }
-
-    HWND m_tree;
-    HANDLE m_process = nullptr;
-    char* m_remote = nullptr;
-};
+using lobbyviews::RemoteTree;
 
 // The tree of the scripted game list: group 7 holds rooms 101 and 102, room
 // 401 has no group key, the match room 201 sits in its own category, and the
@@ -513,43 +423,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, RoomEntry, ::testing::Values(false, true),
 // Tests of the lobby as a whole that speak the text form only.
 class LobbyProgram : public RoomEntry {};
 
-// The account values that the left pane draws (money, name and the three
-// others), each read from the screen once two readings agree.
-std::vector<std::vector<uint32_t>> AccountShown(HWND left) {
-    static const RECT kValues[] = {{156, 27, 239, 38},
-                                   {12, 80, 93, 98},
-                                   {156, 45, 239, 58},
-                                   {156, 63, 239, 76},
-                                   {156, 79, 239, 97}};
-    auto read = [&] {
-        ::RedrawWindow(left, nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        RECT at{};
-        ::GetWindowRect(left, &at);
-        std::vector<std::vector<uint32_t>> values;
-        for (const RECT& r : kValues)
-            values.push_back(wintest::CaptureScreen(RECT{at.left + r.left, at.top + r.top,
-                                                         at.left + r.right, at.top + r.bottom})
-                                 .pixels);
-        return values;
-    };
-    std::vector<std::vector<uint32_t>> last;
-    lobbydriver::WaitUntil(
-        [&] {
-            auto now = read();
-            const bool same = now == last;
-            last = now;
-            return same;
-        },
-        5000);
-    return last;
-}
-
-// Pixels of more than one colour: something is drawn there.
-bool Drawn(const std::vector<uint32_t>& pixels) {
-    return std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<uint32_t>()) !=
-           pixels.end();
-}
+using lobbyviews::AccountShown;
+using lobbyviews::Drawn;
 
 // The lobby server ends (its system closes the connection in order) while
 // the main window shows a room page: the lobby says it lost the server,
@@ -687,8 +562,10 @@ bool Shown(HWND window) {
 TEST_P(LobbyProgram, TheProgramsOwnStartWiresSkinPanesAccountAndLostServer) {
     // The room page connects to the room's game server: one that answers.
     const testpeers::Peer game = m_host.Start("game_server.py --room");
+    // A room whose seats the player picks: its page goes with its game
+    // server (a room that seats its players itself keeps it).
     ASSERT_NO_FATAL_FAILURE(
-        Open("--enter 101:desks:true --game-port " + std::to_string(game.port)));
+        Open("--enter 101:desks:false --game-port " + std::to_string(game.port)));
     // The left pane (the tree's parent), while it shows.
     HWND left = ::GetParent(FindDescendant(m_main, "SysTreeView32", nullptr));
     ASSERT_TRUE(left);
@@ -1049,7 +926,7 @@ INSTANTIATE_TEST_SUITE_P(Text, LobbyProgram, ::testing::Values(false),
 namespace {
 
 const int kViewId = 10200, kLeaveId = 10202, kFirstSeatId = 60000;
-const int kChatId = 1016, kInputId = 1018, kSendId = 1019;
+const int kInputId = 1018, kSendId = 1019;
 
 bool StartsWith(const std::string& line, const std::string& start) {
     return line.compare(0, start.size(), start) == 0;
@@ -1108,12 +985,7 @@ protected:
                     page ? "" : (" (none); " + Describe()).c_str());
         return page;
     }
-    std::string Chat() const {
-        HWND pane = lobbydriver::RightPane(m_main);
-        std::string text = pane ? lobbydriver::ItemText(pane, kChatId) : "";
-        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-        return text;
-    }
+    std::string Chat() const { return lobbyviews::RoomChat(m_main); }
     // Sends the line from the right pane and waits for the room's echo.
     bool ChatEchoed(const char* line) {
         HWND pane = lobbydriver::RightPane(m_main);
@@ -1124,12 +996,7 @@ protected:
         return lobbydriver::WaitUntil([&] { return Chat().find(echo) != std::string::npos; },
                                       20000);
     }
-    std::vector<HWND> Boxes(const char* title) const {
-        std::vector<HWND> boxes;
-        for (HWND h : m_lobby->Windows())
-            if (lobbydriver::CaptionOf(h) == title) boxes.push_back(h);
-        return boxes;
-    }
+    std::vector<HWND> Boxes(const char* title) const { return lobbyviews::Boxes(*m_lobby, title); }
 
     testpeers::Peer m_game;
 };

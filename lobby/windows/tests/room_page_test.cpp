@@ -7,6 +7,7 @@
 #include "DlgMid.h"
 #include "ExScrollView.h"
 #include "LobbyData.h"
+#include "LobbyProtocol.h"
 #include "LobbyMessages.h"
 #include "PaneSwitches.h"
 #include "PngButton.h"
@@ -195,6 +196,31 @@ TEST_F(RoomPage, DesksAndSeatsFollowTheListAndQuickSeatPicksTheThirdSeat) {
         EXPECT_EQ(!!view->GetSeatButton(e.desk, 2)->IsWindowVisible(), e.right) << e.desk;
     }
     EXPECT_EQ(view->GetDeskButton(2)->GetOverlayState(), 1) << "a game runs at desk 3";
+
+    // A seat is awaited only when its request goes out on the room
+    // connection: here one to a listener of the test's own on loopback,
+    // which takes the connection and reads nothing.
+    WSADATA wsa;
+    ASSERT_EQ(::WSAStartup(MAKEWORD(2, 2), &wsa), 0);
+    SOCKET listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof at;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size), 0);
+    CLobbyData* store = CLobbyData::Instance();
+    if (!store->m_protocol) store->m_protocol = new CLobbyProtocol;
+    ASSERT_EQ(store->OpenRoomEngine("127.0.0.1", ntohs(at.sin_port), "0", 0), 1);
+    struct Ending {
+        SOCKET listener;
+        ~Ending() {
+            CLobbyData::Instance()->CloseRoomEngine();
+            ::closesocket(listener);
+            ::WSACleanup();
+        }
+    } ending{listener};
 
     ::SendMessageA(Page()->GetSafeHwnd(), WM_COMMAND,
                    MAKEWPARAM(CRoomWnd::kQuickSeatId, BN_CLICKED), 0);
