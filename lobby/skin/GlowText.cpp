@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,15 +27,31 @@ Gdiplus::StringAlignment Alignment(int value) {
                         : Gdiplus::StringAlignmentNear;
 }
 
+// The lines of a text as GDI+ breaks them: a line ends at "\n"; the "\r" of
+// a "\r\n" is dropped, and a lone "\r" ends a line too (drawn as it is, a
+// carriage return shows as a box).
+std::wstring Lines(const wchar_t* text) {
+    std::wstring lines;
+    for (const wchar_t* at = text; *at; ++at) {
+        if (*at != L'\r')
+            lines += *at;
+        else if (at[1] != L'\n')
+            lines += L'\n';
+    }
+    return lines;
+}
+
 // The text drawn on a new picture cleared to the key with the alpha given.
-Gdiplus::Bitmap* Render(const wchar_t* text, const wchar_t* family, int size, int style,
+Gdiplus::Bitmap* Render(const wchar_t* rawText, const wchar_t* family, int size, int style,
                         COLORREF colour, int horizontal, int vertical, BYTE clearAlpha) {
-    if (!text || !family) return nullptr;
+    if (!rawText || !family) return nullptr;
     Gdiplus::FontFamily fontFamily(family);
     if (fontFamily.GetLastStatus() != Gdiplus::Ok) return nullptr;
     Gdiplus::Font font(&fontFamily, static_cast<Gdiplus::REAL>(size), style, Gdiplus::UnitPixel);
     if (font.GetLastStatus() != Gdiplus::Ok) return nullptr;
-    const int length = static_cast<int>(std::wcslen(text));
+    const std::wstring lines = Lines(rawText);
+    const wchar_t* text = lines.c_str();
+    const int length = static_cast<int>(lines.size());
 
     Gdiplus::RectF measured;
     {

@@ -112,6 +112,32 @@ TEST(GlowText, TextPicturesAreTwoPixelsLargerThanTheText) {
     ASSERT_TRUE(glowing);
 }
 
+// A box's text breaks its lines with "\r\n": the carriage return is no
+// character to draw (drawn, it shows as a box at the line's end), so the
+// picture is the one of the same lines broken with "\n" alone, pixel for
+// pixel; a lone "\r" breaks the line as well.
+TEST(GlowText, ACarriageReturnBreaksTheLineAndDrawsNothing) {
+    auto pixels = [](const wchar_t* text) {
+        std::unique_ptr<Gdiplus::Bitmap> picture(
+            RenderTextBitmap(text, kFamily, 12, 0, RGB(0, 0, 0), 1, 1));
+        std::vector<uint32_t> all;
+        if (!picture) return all;
+        all.push_back(picture->GetWidth());
+        all.push_back(picture->GetHeight());
+        for (UINT y = 0; y < picture->GetHeight(); ++y)
+            for (UINT x = 0; x < picture->GetWidth(); ++x) {
+                Gdiplus::Color c;
+                picture->GetPixel(static_cast<INT>(x), static_cast<INT>(y), &c);
+                all.push_back(c.GetValue());
+            }
+        return all;
+    };
+    const std::vector<uint32_t> broken = pixels(L"当前版本过低!\n 将为您更新");
+    ASSERT_GT(broken.size(), 2u);
+    EXPECT_EQ(pixels(L"当前版本过低!\r\n 将为您更新"), broken);
+    EXPECT_EQ(pixels(L"当前版本过低!\r 将为您更新"), broken);
+}
+
 TEST(GlowText, AFontFamilyThatDoesNotExistMakesNoPictureAndNoWindow) {
     EXPECT_EQ(RenderTextBitmap(L"OK", L"No Such Family 9", 12, 0, 0, 0, 0), nullptr);
     EXPECT_EQ(CreateGlowTextBitmap(L"OK", L"No Such Family 9", 12, 0, 0, 0, 0, 0), nullptr);
